@@ -1,0 +1,158 @@
+#include "foundation/logfile.h"
+
+#include "foundation/appsupport.h"
+#include "foundation/clock.h"
+#include "platform/privatefile.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QWidget>
+
+QFile logDevice;
+LogFile *logFile = nullptr;
+
+namespace {
+
+QString logLineBuffer;
+// The log's path: a file opened from a descriptor keeps no name of its own.
+QString logPath;
+QPointer<QWidget> logViewer;
+QPointer<QPlainTextEdit> logViewerText;
+QPointer<QPlainTextEdit> logMirror;
+
+const char *const buildDate = "20.09.2011";
+const char *const buildTime = "13:24";
+
+QString label(const char *name)
+{
+    return QString::fromLatin1(name).leftJustified(17, QLatin1Char(' ')) + QStringLiteral(": ");
+}
+
+// A paragraph of the views holds one hand-over; its final line feed is the
+// paragraph's end, not an empty line.
+void appendParagraph(QPlainTextEdit *view, QString text)
+{
+    if (!view)
+        return;
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    view->appendPlainText(text);
+}
+
+void handOverToViews()
+{
+    appendParagraph(logViewerText, logLineBuffer);
+    appendParagraph(logMirror, logLineBuffer);
+    logLineBuffer.clear();
+}
+
+QString readWholeLog()
+{
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream stream(&file);
+    QString text;
+    while (!stream.atEnd())
+        text += stream.readLine() + QLatin1Char('\n');
+    // In a view the last line feed ends the last paragraph.
+    text.chop(1);
+    return text;
+}
+
+} // namespace
+
+LogFile::LogFile(const QString &path)
+{
+    setObjectName(QStringLiteral("LogFile"));
+    if (logDevice.isOpen())
+        logDevice.close();
+    logPath = path;
+    if (!platform::openPrivateAppendFile(logDevice, path))
+        return;
+    setDevice(&logDevice);
+    setEncoding(QStringConverter::System);
+
+    const QString stars(74, QLatin1Char('*'));
+    const QStringList arguments = QCoreApplication::arguments();
+    *this << stars << "\n";
+    *this << "********** ZERN Setup (c) ZERN Torvanic Software - Log file **************\n";
+    *this << stars << "\n";
+    *this << label("App.") << arguments.value(0) << "\n";
+    *this << label("App. Build") << buildDate << " " << buildTime << "\n";
+    *this << label("Date")
+          << QLocale::system().toString(Clock::now(), QStringLiteral("yyyy-MMMM-dd (dddd) * hh:mm:ss"))
+          << "\n";
+    *this << label("Qt version") << qVersion() << "\n";
+}
+
+LogFile::~LogFile()
+{
+    if (logDevice.isOpen()) {
+        flush();
+        logDevice.close();
+    }
+}
+
+LogFile &LogFile::operator<<(const QString &text)
+{
+    if (device()) {
+        static_cast<QTextStream &>(*this) << text;
+        flush();
+    }
+    logLineBuffer += text;
+    if (text.contains(QLatin1Char('\n')))
+        handOverToViews();
+    return *this;
+}
+
+LogFile &LogFile::operator<<(const char *text)
+{
+    return *this << QString::fromLocal8Bit(text);
+}
+
+QString LogFile::timeStamp()
+{
+    return Clock::now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ");
+}
+
+void showLogViewer(QWidget *parent)
+{
+    if (!logViewer) {
+        logViewer = new QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                            | Qt::WindowStaysOnTopHint);
+        logViewer->setObjectName(QStringLiteral("MainLogfile"));
+        logViewer->setPalette(mainWidget() ? mainWidget()->palette() : QApplication::palette());
+        auto *layout = new QGridLayout(logViewer);
+        layout->setContentsMargins(0, 0, 0, 0);
+
+        logViewerText = new QPlainTextEdit(logViewer);
+        logViewerText->setObjectName(QStringLiteral("TxtBrowser"));
+        logViewerText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        QFont font = logViewerText->font();
+        font.setFamily(QStringLiteral("Courier"));
+        font.setPixelSize(12);
+        font.setWeight(QFont::Normal);
+        logViewerText->setFont(font);
+        logViewerText->setLineWrapMode(QPlainTextEdit::NoWrap);
+        logViewerText->setPlainText(readWholeLog());
+        layout->addWidget(logViewerText, 0, 0);
+        logViewer->setGeometry(10, 100, 1000, 800);
+    }
+    logViewer->show();
+    logViewer->raise();
+}
+
+void attachLogMirror(QPlainTextEdit *edit)
+{
+    if (!edit)
+        return;
+    edit->setPlainText(readWholeLog());
+    edit->show();
+    logMirror = edit;
+}

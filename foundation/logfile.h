@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QTextStream>
+
+class QPlainTextEdit;
+class QWidget;
+
+// The log of a run: a fixed header, then every text the program writes,
+// flushed at once so that the file is complete at any moment. Besides the
+// file it feeds the log viewer and the mirror (the progress page's view),
+// a paragraph for every line feed written.
+class LogFile : public QObject, public QTextStream
+{
+    Q_OBJECT
+public:
+    explicit LogFile(const QString &path);
+    ~LogFile() override;
+
+    LogFile &operator<<(const QString &text);
+    LogFile &operator<<(const char *text);
+
+    // The current local time as "hh:mm:ss  ", for callers that want a time
+    // in front of a line.
+    static QString timeStamp();
+};
+
+// The log file under the run's `LogFile`; open once the constructor could
+// open it, which is how `main` learns whether the log exists.
+extern QFile logDevice;
+// The run's log: the installer's start-up makes it, the remover its own.
+extern LogFile *logFile;
+
+// Opens (building it on the first call) or raises the log viewer window.
+void showLogViewer(QWidget *parent);
+// Makes `edit` show the log so far and every line from now on; null changes
+// nothing, a second call moves the live lines to the new view.
+void attachLogMirror(QPlainTextEdit *edit);

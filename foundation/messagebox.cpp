@@ -1,0 +1,121 @@
+#include "foundation/messagebox.h"
+
+#include "foundation/appsupport.h"
+#include "foundation/commonconstants.h"
+#include "foundation/uiseam.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// A dialog rather than QMessageBox: the box must give 0 for Escape and the
+// close button whatever buttons it has, and its labels must be its direct
+// children so that they can take the box's font.
+class ModalInfoBox : public QDialog
+{
+public:
+    explicit ModalInfoBox(const BoxRequest &request)
+        : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    {
+        setObjectName(QStringLiteral("ModalInfoBox"));
+        setWindowTitle(request.caption);
+        setModal(true);
+
+        auto *iconLabel = new QLabel(this);
+        const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation,
+                                                  QStyle::SP_MessageBoxWarning,
+                                                  QStyle::SP_MessageBoxCritical};
+        if (request.icon >= 1 && request.icon <= 3)
+            iconLabel->setPixmap(style()->standardIcon(pixmaps[request.icon - 1]).pixmap(48, 48));
+        iconLabel->setAlignment(Qt::AlignTop);
+
+        auto *textLabel = new QLabel(this);
+        textLabel->setTextFormat(Qt::PlainText);
+        textLabel->setText(request.text);
+
+        auto *buttonRow = new QHBoxLayout;
+        buttonRow->addStretch();
+        for (int i = 0; i < request.buttons.size(); ++i) {
+            auto *button = new QPushButton(request.buttons.at(i), this);
+            buttonRow->addWidget(button);
+            button->setAutoDefault(false);
+            const int number = i + 1;
+            if (number == request.defaultButton) {
+                button->setDefault(true);
+                button->setFocus();
+            }
+            connect(button, &QPushButton::clicked, this, [this, number] { done(number); });
+        }
+        buttonRow->addStretch();
+
+        auto *textRow = new QHBoxLayout;
+        textRow->addWidget(iconLabel);
+        textRow->addWidget(textLabel, 1);
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(textRow);
+        layout->addLayout(buttonRow);
+
+        setPalette(mainWidget() ? mainWidget()->palette() : QApplication::palette());
+        for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            QFont font = label->font();
+            font.setFamily(QStringLiteral("Helvetica"));
+            font.setPixelSize(18);
+            label->setFont(font);
+        }
+    }
+};
+
+} // namespace
+
+int modalInfoBox(const QString &text, int icon, int defaultButton, const QString &text1,
+                 const QString &text2, const QString &text3)
+{
+    BoxRequest request;
+    request.caption = installerTitle;
+    request.text = text;
+    request.icon = icon;
+    request.defaultButton = defaultButton;
+    request.buttons << (text1.isEmpty() ? QApplication::translate("QMessageBox", "Ok") : text1);
+    if (!text2.isEmpty()) {
+        request.buttons << text2;
+        if (!text3.isEmpty())
+            request.buttons << text3;
+    }
+
+    // A wait cursor set by the caller must not show over the box.
+    QApplication::restoreOverrideCursor();
+
+    if (const std::optional<int> answer = answerBoxWithoutShowing(request))
+        return *answer;
+
+    ModalInfoBox box(request);
+    const int result = box.exec();
+    // Let the windows under the box repaint before the caller goes on.
+    processPendingEvents(1000);
+    return result;
+}
+
+int criticalBox(const QString &text, int defaultButton, const QString &text1,
+                const QString &text2, const QString &text3)
+{
+    return modalInfoBox(text, 3, defaultButton, text1, text2, text3);
+}
+
+int warningBox(const QString &text, int defaultButton, const QString &text1,
+               const QString &text2, const QString &text3)
+{
+    return modalInfoBox(text, 2, defaultButton, text1, text2, text3);
+}
+
+int informationBox(const QString &text, int defaultButton, const QString &text1,
+                   const QString &text2, const QString &text3)
+{
+    return modalInfoBox(text, 1, defaultButton, text1, text2, text3);
+}

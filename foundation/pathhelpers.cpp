@@ -1,0 +1,99 @@
+#include "foundation/pathhelpers.h"
+
+#include "platform/environment.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString normalizePath(const QString &path, bool dropLast)
+{
+    QString result = path;
+    if (!result.isEmpty() && !result.endsWith(QLatin1Char('/')) && !result.endsWith(QLatin1Char('\\')))
+        result += QLatin1Char('/');
+    while (result.contains(QLatin1String(" /")))
+        result.replace(QLatin1String(" /"), QLatin1String("/"));
+    while (result.contains(QLatin1String(" \\")))
+        result.replace(QLatin1String(" \\"), QLatin1String("\\"));
+    if (dropLast)
+        result.chop(1);
+    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::toNativeSeparators(result);
+}
+
+bool makeDirectoryPath(const QDir &dir)
+{
+    if (dir.isRoot())
+        return false;
+    const QString path = dir.path();
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString parentPath = info.path();
+    // "." and the like name no parent of their own: nothing to create.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || parentPath == path)
+        return false;
+    const QDir parent(parentPath);
+    if (!parent.exists() && !makeDirectoryPath(parent))
+        return false;
+    return parent.mkdir(name);
+}
+
+QString nearestExistingDir(const QString &path)
+{
+    QString current = path;
+    current.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (!QDir(current).exists()) {
+        const int slash = current.lastIndexOf(QLatin1Char('/'));
+        if (slash > 0)
+            current = current.left(slash);
+        else if (slash == 0)
+            current = QStringLiteral("/"); // this machine's only drive root
+        else
+            break;
+    }
+    return QDir(current).absolutePath();
+}
+
+QString tempPath()
+{
+    return platform::temporaryDirectory();
+}
+
+bool isDirectoryEmpty(const QDir &dir)
+{
+    QDir listing(dir);  // the caller's object keeps its cached listing
+    listing.refresh();
+    return listing.entryList().size() < 3;
+}
+
+bool isDirectoryWritable(const QDir &dir)
+{
+    const QFileInfo dot(dir, QStringLiteral("."));
+    if (!dot.exists() || !dot.isDir())
+        return false;
+    if (dot.isWritable())
+        return true;
+    return probeDirectoryWritable(dir);
+}
+
+bool probeDirectoryWritable(const QDir &dir)
+{
+    QString candidate = dir.path() + QStringLiteral("/tmpzrn");
+    for (;;) {
+        candidate += QLatin1Char('0');
+        const QFileInfo existing(candidate);
+        if (existing.exists() || existing.isSymLink())
+            continue;
+        // Created exclusively, so a link planted in the meantime is never
+        // followed; a name taken in the meantime means trying the next one.
+        QFile probe(candidate);
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            probe.close();
+            probe.remove();
+            return true;
+        }
+        const QFileInfo after(candidate);
+        if (!after.exists() && !after.isSymLink())
+            return false;
+    }
+}

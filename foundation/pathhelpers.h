@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+// Appends a separator to a non-empty path that ends in neither "/" nor "\",
+// removes blanks standing before separators, drops the last character when
+// `dropLast` is set, and gives the path in native separators (both "/" and
+// "\" are taken as separators).
+QString normalizePath(const QString &path, bool dropLast);
+
+// Creates `dir` after all its missing parents. False for a root and for a
+// directory that exists already: callers test for existence first.
+bool makeDirectoryPath(const QDir &dir);
+
+// The nearest directory of `path` (itself or an ancestor) that exists, as an
+// absolute path in "/" notation; a start folder for the directory chooser.
+QString nearestExistingDir(const QString &path);
+
+// The system's temporary directory with its final separator, or "".
+QString tempPath();
+
+// True when the directory's listing, made with its own filter settings, holds
+// no entry besides "." and "..".
+bool isDirectoryEmpty(const QDir &dir);
+
+// True when files can be made in the directory: the file system says so, or
+// a probe file can be created (and is removed again).
+bool isDirectoryWritable(const QDir &dir);
+
+// Creates and removes a probe file "tmpzrn0" (or with more zeros, while a
+// file of that name exists) in the directory; true when that worked.
+bool probeDirectoryWritable(const QDir &dir);

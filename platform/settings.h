@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The stand-in's settings, all read from the environment in this one place
+// (the README lists them). They let tests and trial runs keep every file the
+// system writes below one folder and answer system questions differently from
+// this machine (CI runs as root, yet a test must be able to be "no
+// administrator").
+namespace platform::settings {
+
+// ZERN_SYSTEM_ROOT: when set, the registry store and every special folder
+// live below this folder. Empty when unset.
+QString systemRoot();
+
+// ZERN_ADMINISTRATOR: "1", "0" or "-1" forces the administrator answer.
+std::optional<int> administratorOverride();
+
+// ZERN_PLATFORM: "win32" or "win64" forces the platform name.
+std::optional<QString> platformOverride();
+
+// ZERN_WINDOWS_VERSION: the Windows version as major.minor ("6.1") or as the
+// number major * 256 + minor ("0x601", "1537").
+std::optional<int> windowsVersionOverride();
+
+// ZERN_AUTO_ANSWER: 1 answers every box with its default button, 2 with
+// button 2 where there is one; 0 (unset) shows real boxes.
+int autoAnswer();
+
+} // namespace platform::settings

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/uiseam.h"
+
+#include <QList>
+#include <QQueue>
+
+// Answers the message boxes of a test from a script: each box takes the next
+// queued answer and is recorded; a box for which no answer is queued fails
+// the running test (and is answered with 0).
+class ScriptedBoxes
+{
+public:
+    ScriptedBoxes();
+    ~ScriptedBoxes();
+    ScriptedBoxes(const ScriptedBoxes &) = delete;
+    ScriptedBoxes &operator=(const ScriptedBoxes &) = delete;
+
+    // Queues the answer (button number, 0 for Escape) of the next box.
+    ScriptedBoxes &answer(int button);
+
+    const QList<BoxRequest> &shown() const { return m_shown; }
+    int pending() const { return int(m_answers.size()); }
+
+private:
+    QQueue<int> m_answers;
+    QList<BoxRequest> m_shown;
+};

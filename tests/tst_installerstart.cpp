@@ -1,0 +1,161 @@
+#include "tests/support/programrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The installer's start as a user meets it: the program run as a subprocess
+// with every box answered at once.
+class TestInstallerStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void refusesUncStart();
+    void refusesRootWithoutProducts();
+    void normalRunWritesItsLog();
+    void missingTemporaryDirectoryEndsNormally();
+    void logThatCannotBeCreatedEndsNormally();
+    void translationsFromMediumAndWorkingDirectory();
+
+private:
+    QString makeMedium(bool withTranslations);
+    QStringList logFiles() const;
+    QTemporaryDir m_base;
+    QString m_tmp;
+    ProgramOptions m_options;
+};
+
+void TestInstallerStart::init()
+{
+    m_tmp = m_base.filePath(QStringLiteral("tmp-%1").arg(QTest::currentTestFunction()));
+    QVERIFY(QDir().mkpath(m_tmp));
+    m_options = ProgramOptions();
+    m_options.environment.insert(QStringLiteral("TMPDIR"), m_tmp);
+}
+
+QString TestInstallerStart::makeMedium(bool withTranslations)
+{
+    const QString root = m_base.filePath(QStringLiteral("medium-%1").arg(QTest::currentTestFunction()));
+    QDir().mkpath(root + QStringLiteral("/products"));
+    QDir().mkpath(root + QStringLiteral("/install"));
+    if (withTranslations) {
+        for (const char *name : {"zerninstaller_de.qm", "qt_de.qm"})
+            QFile::copy(QStringLiteral(ZERN_TEST_QM_DIR "/") + QLatin1String(name),
+                        root + QStringLiteral("/install/") + QLatin1String(name));
+    }
+    return root;
+}
+
+QStringList TestInstallerStart::logFiles() const
+{
+    return QDir(m_tmp).entryList(QDir::Files);
+}
+
+void TestInstallerStart::refusesUncStart()
+{
+    m_options.programPath = QStringLiteral("/") + programFile(QStringLiteral("ZERNInstaller"));
+    m_options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(run.standardError.contains(
+                 QLatin1String("Starting the ZERN Installer from a\nUNC path is not allowed!\n\nExit ...\n")),
+             qPrintable(run.standardError));
+    QVERIFY(logFiles().isEmpty());
+}
+
+void TestInstallerStart::refusesRootWithoutProducts()
+{
+    const QString root = m_base.filePath(QStringLiteral("no-products"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/install")));
+    m_options.arguments = QStringList{QStringLiteral("-r"), root};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(run.standardError.contains(QStringLiteral("This is not a valid installation directory\n'%1/'!\n\nExit")
+                                            .arg(root)),
+             qPrintable(run.standardError));
+    QVERIFY(logFiles().isEmpty());
+}
+
+void TestInstallerStart::normalRunWritesItsLog()
+{
+    m_options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.standardError.contains(QLatin1String("[box")), qPrintable(run.standardError));
+
+    const QStringList logs = logFiles();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^ZERNInstaller__\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d\\.log$"))
+                 .match(logs.first())
+                 .hasMatch(),
+             qPrintable(logs.first()));
+    QFile log(m_tmp + QLatin1Char('/') + logs.first());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    QVERIFY(text.startsWith(QString(74, QLatin1Char('*')) + QLatin1Char('\n')));
+    QVERIFY(text.contains(QStringLiteral("App.             : ") + programFile(QStringLiteral("ZERNInstaller"))));
+    QVERIFY(text.contains(QLatin1String("App. Build       : 20.09.2011 13:24\n")));
+}
+
+void TestInstallerStart::missingTemporaryDirectoryEndsNormally()
+{
+    // A file where the temporary folder's parent must be: it cannot be made.
+    const QString blocker = m_base.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_options.environment.insert(QStringLiteral("TMPDIR"), blocker + QStringLiteral("/tmp"));
+    m_options.arguments = QStringList{QStringLiteral("-r"), makeMedium(true), QStringLiteral("-ul"),
+                                      QStringLiteral("german")};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    // The text comes translated: the medium's translations were installed.
+    QVERIFY2(run.standardError.contains(QStringLiteral("Ein temporäres Verzeichnis wird benötigt!\nBitte \"%1/tmp/\" anlegen")
+                                            .arg(blocker)),
+             qPrintable(run.standardError));
+    QVERIFY(!run.standardError.contains(QLatin1String("Could not load translation")));
+}
+
+void TestInstallerStart::logThatCannotBeCreatedEndsNormally()
+{
+    // A folder that exists but in which no file can be made, even by root.
+    m_options.environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/proc/"));
+    m_options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardError.contains(QLatin1String("Cannot create log file!\nExit ...\n")),
+             qPrintable(run.standardError));
+}
+
+void TestInstallerStart::translationsFromMediumAndWorkingDirectory()
+{
+    // The working directory's installer translation is preferred; the
+    // toolkit's translation is missing there and on the medium.
+    const QString root = makeMedium(false);
+    const QString work = m_base.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QFile::copy(QStringLiteral(ZERN_TEST_QM_DIR "/zerninstaller_de.qm"),
+                        work + QStringLiteral("/zerninstaller_de.qm")));
+    m_options.workingDirectory = work;
+    m_options.arguments = QStringList{QStringLiteral("-r"), root, QStringLiteral("-ul"), QStringLiteral("g")};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.standardError.contains(QLatin1String("! (1)")), qPrintable(run.standardError));
+    QVERIFY2(run.standardError.contains(QStringLiteral("Could not load translation (%1/install/qt_de.qm)! (2)").arg(root)),
+             qPrintable(run.standardError));
+    // The box's "Ok" is the installer's own translation now.
+    QVERIFY(run.standardError.contains(QLatin1String("[answer 1]")));
+    QCOMPARE(logFiles().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestInstallerStart)
+#include "tst_installerstart.moc"

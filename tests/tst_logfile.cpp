@@ -1,0 +1,178 @@
+#include "foundation/clock.h"
+#include "foundation/logfile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class TestLogFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void headerLines();
+    void secondRunAppendsAHeader();
+    void linesReachTheViewsPerLineFeed();
+    void mirrorMovesToTheNewView();
+    void viewerIsBuiltOnce();
+    void timeStamp();
+    void logInSharedFolderIsPrivate();
+
+private:
+    QString readLog() const;
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void TestLogFile::init()
+{
+    Clock::fix(QDateTime(QDate(2011, 9, 20), QTime(13, 24, 5)));
+    m_path = m_dir.filePath(QStringLiteral("run-%1.log").arg(QTest::currentTestFunction()));
+}
+
+void TestLogFile::cleanup()
+{
+    delete logFile;
+    logFile = nullptr;
+    Clock::release();
+}
+
+QString TestLogFile::readLog() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+void TestLogFile::headerLines()
+{
+    logFile = new LogFile(m_path);
+    QVERIFY(logDevice.isOpen());
+    const QStringList lines = readLog().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 8);  // seven lines, each ended
+    QCOMPARE(lines.at(0), QString(74, QLatin1Char('*')));
+    QVERIFY(lines.at(1).startsWith(QLatin1String("********** ZERN Setup")));
+    QVERIFY(lines.at(1).endsWith(QLatin1String(" - Log file **************")));
+    QCOMPARE(lines.at(2), QString(74, QLatin1Char('*')));
+    QCOMPARE(lines.at(3), QStringLiteral("App.             : ") + QCoreApplication::arguments().at(0));
+    QCOMPARE(lines.at(4), QStringLiteral("App. Build       : 20.09.2011 13:24"));
+    QCOMPARE(lines.at(5), QStringLiteral("Date             : 2011-September-20 (Tuesday) * 13:24:05"));
+    QCOMPARE(lines.at(6), QStringLiteral("Qt version       : ") + QString::fromLatin1(qVersion()));
+    QCOMPARE(lines.at(7), QString());
+}
+
+void TestLogFile::secondRunAppendsAHeader()
+{
+    logFile = new LogFile(m_path);
+    *logFile << "first run\n";
+    delete logFile;
+    QVERIFY(!logDevice.isOpen());
+
+    logFile = new LogFile(m_path);
+    *logFile << QStringLiteral("second run\n");
+    const QString text = readLog();
+    QCOMPARE(text.count(QStringLiteral("App. Build")), 2);
+    QVERIFY(text.indexOf(QLatin1String("first run")) < text.lastIndexOf(QLatin1String("App. Build")));
+    QVERIFY(text.endsWith(QLatin1String("second run\n")));
+}
+
+void TestLogFile::linesReachTheViewsPerLineFeed()
+{
+    logFile = new LogFile(m_path);
+    QPlainTextEdit mirror;
+    attachLogMirror(&mirror);
+    const int headerBlocks = mirror.blockCount();
+    QCOMPARE(headerBlocks, 7);
+
+    *logFile << "abc";
+    QVERIFY(readLog().endsWith(QLatin1String("abc")));  // the file has it at once
+    QCOMPARE(mirror.blockCount(), headerBlocks);       // the view waits for the line feed
+
+    *logFile << QStringLiteral("def\n");
+    QCOMPARE(mirror.blockCount(), headerBlocks + 1);
+    QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("abcdef"));
+
+    // Text after a line feed goes with the same hand-over.
+    *logFile << "a\nb";
+    QCOMPARE(mirror.blockCount(), headerBlocks + 3);
+    QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("b"));
+
+    // Plain text: markup in a line is shown as written.
+    *logFile << QStringLiteral("<b>not bold</b> & co\n");
+    QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("<b>not bold</b> & co"));
+}
+
+void TestLogFile::mirrorMovesToTheNewView()
+{
+    logFile = new LogFile(m_path);
+    QPlainTextEdit first;
+    QPlainTextEdit second;
+    attachLogMirror(&first);
+    attachLogMirror(nullptr);  // changes nothing
+    *logFile << "to the first\n";
+    attachLogMirror(&second);
+    *logFile << "to the second\n";
+
+    QCOMPARE(first.document()->lastBlock().text(), QStringLiteral("to the first"));
+    QCOMPARE(second.document()->lastBlock().text(), QStringLiteral("to the second"));
+    QVERIFY(second.toPlainText().contains(QLatin1String("to the first")));  // read from the file
+}
+
+void TestLogFile::viewerIsBuiltOnce()
+{
+    logFile = new LogFile(m_path);
+    *logFile << "before the viewer\n";
+    QWidget parent;
+    showLogViewer(&parent);
+    const QList<QWidget *> viewers = parent.findChildren<QWidget *>(QStringLiteral("MainLogfile"));
+    QCOMPARE(viewers.size(), 1);
+    QWidget *viewer = viewers.first();
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->geometry().size(), QSize(1000, 800));
+    auto *text = viewer->findChild<QPlainTextEdit *>(QStringLiteral("TxtBrowser"));
+    QVERIFY(text);
+    QVERIFY(!text->isReadOnly());
+    QCOMPARE(text->document()->lastBlock().text(), QStringLiteral("before the viewer"));
+
+    viewer->hide();
+    *logFile << "while hidden\n";
+    showLogViewer(&parent);
+    QCOMPARE(parent.findChildren<QWidget *>(QStringLiteral("MainLogfile")).size(), 1);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(text->document()->lastBlock().text(), QStringLiteral("while hidden"));
+}
+
+void TestLogFile::timeStamp()
+{
+    QCOMPARE(LogFile::timeStamp(), QStringLiteral("13:24:05  "));
+}
+
+void TestLogFile::logInSharedFolderIsPrivate()
+{
+    logFile = new LogFile(m_path);
+    QVERIFY(logDevice.isOpen());
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0600);
+    delete logFile;
+
+    // A link planted at the log's name is not followed: the log is not
+    // opened and the link's target is untouched.
+    const QString target = m_dir.filePath(QStringLiteral("victim"));
+    const QString planted = m_dir.filePath(QStringLiteral("planted.log"));
+    QVERIFY(QFile::link(target, planted));
+    logFile = new LogFile(planted);
+    QVERIFY(!logDevice.isOpen());
+    QVERIFY(!QFileInfo::exists(target));
+    *logFile << "goes nowhere\n";
+}
+
+QTEST_MAIN(TestLogFile)
+#include "tst_logfile.moc"

@@ -1,0 +1,145 @@
+#include "foundation/messagebox.h"
+#include "tests/support/scriptedboxes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs `act` on the box once it is shown, then returns the box's result.
+int withShownBox(const std::function<int()> &open, const std::function<void(QWidget *)> &act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        act(box);
+    });
+    return open();
+}
+
+QStringList buttonTexts(QWidget *box)
+{
+    QStringList texts;
+    for (QPushButton *button : box->findChildren<QPushButton *>())
+        texts << button->text();
+    return texts;
+}
+
+} // namespace
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void buttons_data();
+    void buttons();
+    void escapeAndCloseGiveZero_data();
+    void escapeAndCloseGiveZero();
+    void enterPressesTheDefault();
+    void boxLooksAsItShould();
+    void scriptedAnswers();
+};
+
+void TestMessageBox::buttons_data()
+{
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("pressed");
+    QTest::newRow("no texts: one Ok") << QStringList{"", "", ""} << QStringList{"Ok"} << 1;
+    QTest::newRow("yes/no, yes") << QStringList{"Yes", "No", ""} << QStringList{"Yes", "No"} << 1;
+    QTest::newRow("yes/no, no") << QStringList{"Yes", "No", ""} << QStringList{"Yes", "No"} << 2;
+    QTest::newRow("three") << QStringList{"A", "B", "C"} << QStringList{"A", "B", "C"} << 3;
+    QTest::newRow("third without second") << QStringList{"A", "", "C"} << QStringList{"A"} << 1;
+}
+
+void TestMessageBox::buttons()
+{
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, shown);
+    QFETCH(int, pressed);
+    QStringList seen;
+    const int result = withShownBox(
+        [&] { return warningBox(QStringLiteral("Question?"), 1, given[0], given[1], given[2]); },
+        [&](QWidget *box) {
+            seen = buttonTexts(box);
+            box->findChildren<QPushButton *>().value(pressed - 1)->click();
+        });
+    QCOMPARE(seen, shown);
+    QCOMPARE(result, pressed);
+}
+
+void TestMessageBox::escapeAndCloseGiveZero_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("escape, one button") << true << QStringList{"", ""};
+    QTest::newRow("escape, yes/no") << true << QStringList{"Yes", "No"};
+    QTest::newRow("close, one button") << false << QStringList{"", ""};
+    QTest::newRow("close, yes/no") << false << QStringList{"Yes", "No"};
+}
+
+void TestMessageBox::escapeAndCloseGiveZero()
+{
+    QFETCH(bool, escape);
+    QFETCH(QStringList, texts);
+    const int result = withShownBox(
+        [&] { return criticalBox(QStringLiteral("Text"), 1, texts[0], texts[1]); },
+        [&](QWidget *box) {
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+        });
+    QCOMPARE(result, 0);
+}
+
+void TestMessageBox::enterPressesTheDefault()
+{
+    const int result = withShownBox(
+        [] { return warningBox(QStringLiteral("Question?"), 2, QStringLiteral("Yes"), QStringLiteral("No")); },
+        [](QWidget *box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return); });
+    QCOMPARE(result, 2);
+}
+
+void TestMessageBox::boxLooksAsItShould()
+{
+    withShownBox([] { return informationBox(QStringLiteral("<b>plain</b>")); },
+                 [](QWidget *box) {
+                     QCOMPARE(box->objectName(), QStringLiteral("ModalInfoBox"));
+                     QCOMPARE(box->windowTitle(), QStringLiteral("ZERN Installer"));
+                     QVERIFY(box->isModal());
+                     QVERIFY(box->windowFlags() & Qt::WindowStaysOnTopHint);
+                     const QList<QLabel *> labels = box->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+                     QCOMPARE(labels.size(), 2);
+                     for (QLabel *label : labels) {
+                         QCOMPARE(label->font().family(), QStringLiteral("Helvetica"));
+                         QCOMPARE(label->font().pixelSize(), 18);
+                     }
+                     QCOMPARE(labels.at(1)->textFormat(), Qt::PlainText);
+                     QCOMPARE(labels.at(1)->text(), QStringLiteral("<b>plain</b>"));
+                     QVERIFY(box->findChild<QPushButton *>()->font().pixelSize() != 18);
+                     box->findChild<QPushButton *>()->click();
+                 });
+}
+
+void TestMessageBox::scriptedAnswers()
+{
+    ScriptedBoxes boxes;
+    boxes.answer(2).answer(0);
+    QCOMPARE(warningBox(QStringLiteral("Go on?"), 1, QStringLiteral("Yes"), QStringLiteral("No")), 2);
+    QCOMPARE(criticalBox(QStringLiteral("Failed")), 0);
+    QCOMPARE(boxes.shown().size(), 2);
+    QCOMPARE(boxes.shown().at(0).icon, 2);
+    QCOMPARE(boxes.shown().at(0).buttons, (QStringList{"Yes", "No"}));
+    QCOMPARE(boxes.shown().at(1).icon, 3);
+    QCOMPARE(boxes.shown().at(1).buttons, QStringList{"Ok"});
+    QCOMPARE(boxes.shown().at(1).caption, QStringLiteral("ZERN Installer"));
+}
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"

@@ -1,0 +1,162 @@
+#include "foundation/pathhelpers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPathHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void normalizePath_data();
+    void normalizePath();
+    void makeDirectoryPath();
+    void nearestExistingDir_data();
+    void nearestExistingDir();
+    void tempPath_data();
+    void tempPath();
+    void isDirectoryEmpty();
+    void isDirectoryWritable();
+    void probeTakesTheNextFreeName();
+};
+
+void TestPathHelpers::normalizePath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("dropLast");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("blank before separator") << "/opt/Program Files /Foo" << false << "/opt/Program Files/Foo/";
+    QTest::newRow("drop last") << "/opt/Program Files /Foo" << true << "/opt/Program Files/Foo";
+    QTest::newRow("trailing blanks") << "/opt/Foo  " << false << "/opt/Foo/";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("empty, drop last") << "" << true << "";
+    QTest::newRow("already normal") << "/opt/Foo/" << false << "/opt/Foo/";
+    QTest::newRow("blank after separator stays") << "/ Foo" << false << "/ Foo/";
+    QTest::newRow("backslashes become native") << "D:\\my cd \\" << false << "D:/my cd/";
+    QTest::newRow("mixed separators") << "..\\..\\cd/x" << false << "../../cd/x/";
+    QTest::newRow("default media root") << "../.." << false << "../../";
+    QTest::newRow("runs of blanks") << "/a   /b   \\c" << true << "/a/b/c";
+}
+
+void TestPathHelpers::normalizePath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, dropLast);
+    QFETCH(QString, expected);
+    QCOMPARE(::normalizePath(path, dropLast), expected);
+}
+
+void TestPathHelpers::makeDirectoryPath()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+
+    QVERIFY(!::makeDirectoryPath(QDir(QStringLiteral("/"))));
+    QVERIFY(!::makeDirectoryPath(QDir(base.path())));  // exists already
+
+    const QString deep = base.path() + QStringLiteral("/a/b/c");
+    QVERIFY(::makeDirectoryPath(QDir(deep)));
+    QVERIFY(QFileInfo(deep).isDir());
+
+    // A file where a parent folder must be: nothing can be created.
+    QFile blocker(base.path() + QStringLiteral("/file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!::makeDirectoryPath(QDir(base.path() + QStringLiteral("/file/sub/dir"))));
+
+    // A path naming no folder of its own ends, it does not recurse forever.
+    QVERIFY(!::makeDirectoryPath(QDir(QStringLiteral("."))));
+}
+
+void TestPathHelpers::nearestExistingDir_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("exists") << "Program Files" << "Program Files";
+    QTest::newRow("missing below") << "Program Files/New/Sub" << "Program Files";
+    QTest::newRow("backslashes") << "Program Files\\New\\Sub" << "Program Files";
+}
+
+void TestPathHelpers::nearestExistingDir()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, expected);
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkdir(QStringLiteral("Program Files")));
+    QString path = base.path() + QLatin1Char('/') + relative;
+    if (relative.contains(QLatin1Char('\\')))
+        path = base.path() + QLatin1Char('\\') + relative;
+    QCOMPARE(::nearestExistingDir(path), base.path() + QLatin1Char('/') + expected);
+}
+
+void TestPathHelpers::tempPath_data()
+{
+    QTest::addColumn<QString>("tmpdir");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unset") << QString() << "/tmp/";
+    QTest::newRow("set") << "/var/tmp/zern" << "/var/tmp/zern/";
+    QTest::newRow("with separator") << "/var/tmp/zern/" << "/var/tmp/zern/";
+}
+
+void TestPathHelpers::tempPath()
+{
+    QFETCH(QString, tmpdir);
+    QFETCH(QString, expected);
+    const QByteArray saved = qgetenv("TMPDIR");
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir.toLocal8Bit());
+    const QString result = ::tempPath();
+    qputenv("TMPDIR", saved);
+    QCOMPARE(result, expected);
+}
+
+void TestPathHelpers::isDirectoryEmpty()
+{
+    QTemporaryDir base;
+    QDir dir(base.path());
+    QVERIFY(::isDirectoryEmpty(dir));
+
+    QFile hidden(base.path() + QStringLiteral("/.hidden"));
+    QVERIFY(hidden.open(QIODevice::WriteOnly));
+    hidden.close();
+    QVERIFY(::isDirectoryEmpty(dir));  // hidden entries are not listed by default
+
+    QVERIFY(dir.mkdir(QStringLiteral("sub")));
+    QVERIFY(!::isDirectoryEmpty(dir));
+}
+
+void TestPathHelpers::isDirectoryWritable()
+{
+    QTemporaryDir base;
+    QVERIFY(::isDirectoryWritable(QDir(base.path())));
+    QVERIFY(!::isDirectoryWritable(QDir(base.path() + QStringLiteral("/missing"))));
+
+    QFile file(base.path() + QStringLiteral("/plain"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(!::isDirectoryWritable(QDir(file.fileName())));
+}
+
+void TestPathHelpers::probeTakesTheNextFreeName()
+{
+    QTemporaryDir base;
+    QDir dir(base.path());
+    QVERIFY(::probeDirectoryWritable(dir));
+    QCOMPARE(dir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+
+    // tmpzrn0 is taken (here by a dangling link): the probe uses tmpzrn00
+    // and leaves what was there untouched.
+    QVERIFY(QFile::link(base.path() + QStringLiteral("/nowhere"), base.path() + QStringLiteral("/tmpzrn0")));
+    QVERIFY(::probeDirectoryWritable(dir));
+    QCOMPARE(dir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+             QStringList{QStringLiteral("tmpzrn0")});
+    QVERIFY(!QFileInfo::exists(base.path() + QStringLiteral("/nowhere")));
+
+    QVERIFY(!::probeDirectoryWritable(QDir(base.path() + QStringLiteral("/missing"))));
+}
+
+QTEST_GUILESS_MAIN(TestPathHelpers)
+#include "tst_pathhelpers.moc"

@@ -1,0 +1,82 @@
+#include "foundation/clock.h"
+#include "foundation/installerglobals.h"
+#include "foundation/logfile.h"
+#include "foundation/messagebox.h"
+#include "foundation/pathhelpers.h"
+#include "wizard/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStyleFactory>
+#include <QTranslator>
+
+#include <cstdlib>
+
+namespace {
+
+QString startupText(const char *text)
+{
+    return QCoreApplication::translate("QMessageBox", text);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // The application object has removed its own options from argc/argv.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    uiLanguage = toolkitLocaleName().toLower();
+    mediaRoot = QStringLiteral("../..");
+    ignoreSpecialCheckResult = false;
+    noAdminCheck = false;
+    readCommandLine(arguments);
+    mediaRoot = normalizePath(mediaRoot, false);
+
+    if (isUncPath(arguments.value(0))) {
+        criticalBox(startupText("Starting the ZERN Installer from a\nUNC path is not allowed!\n\nExit ...\n"));
+        std::exit(-1);
+    }
+    if (!QFileInfo::exists(mediaRoot + QStringLiteral("products"))) {
+        criticalBox(startupText("This is not a valid installation directory\n'%1'!\n\nExit ...\n").arg(mediaRoot));
+        std::exit(-1);
+    }
+
+    loadTranslations(uiLanguage);
+
+    QString temp = tempPath();
+    if (temp.isEmpty())
+        temp = QStringLiteral("/tmp/");
+    if (!QDir(temp).exists())
+        makeDirectoryPath(QDir(temp));
+    if (!QDir(temp).exists()) {
+        criticalBox(startupText("A temporary directory is needed for installation!\nPlease create \"%1\"\n"
+                                "and restart the ZERN Installer.\nExit ...\n")
+                        .arg(temp));
+    } else {
+        logFile = new LogFile(temp + QStringLiteral("ZERNInstaller__")
+                              + Clock::now().toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"))
+                              + QStringLiteral(".log"));
+        if (!logDevice.isOpen()) {
+            criticalBox(startupText("Cannot create log file!") + QStringLiteral("\n") + startupText("Exit")
+                        + QStringLiteral(" ...\n"));
+        } else {
+            // The wizard dialog runs here, modally: its loop is the
+            // installer's whole interactive life.
+            delete logFile;
+            logFile = nullptr;
+        }
+    }
+
+    delete installerTranslator;
+    installerTranslator = nullptr;
+    delete qtTranslator;
+    qtTranslator = nullptr;
+    return 0;
+}
