@@ -68,4 +68,16 @@ int autoAnswer()
     return (value == 1 || value == 2) ? value : 0;
 }
 
+std::optional<int> removerDelayOverride()
+{
+    const auto value = variable("ZERN_REMOVER_DELAY_MS");
+    if (!value)
+        return std::nullopt;
+    bool ok = false;
+    const int delay = value->trimmed().toInt(&ok);
+    if (ok && delay >= 0)
+        return delay;
+    return std::nullopt;
+}
+
 } // namespace platform::settings

@@ -28,4 +28,8 @@ std::optional<int> windowsVersionOverride();
 // button 2 where there is one; 0 (unset) shows real boxes.
 int autoAnswer();
 
+// ZERN_REMOVER_DELAY_MS: the remover's wait before it starts removing, in
+// milliseconds (0 or more), in place of its three seconds.
+std::optional<int> removerDelayOverride();
+
 } // namespace platform::settings

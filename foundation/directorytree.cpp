@@ -1,0 +1,164 @@
+#include "foundation/directorytree.h"
+
+#include "foundation/appsupport.h"
+#include "foundation/logfile.h"
+#include "platform/fileinuse.h"
+#include "platform/specialfolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The directory's absolute path with "." and ".." resolved as written. The
+// toolkit keeps ".." segments that climb above the root ("/tmp/../.." stays
+// "/.."), although they name the root itself.
+QString cleanAbsolutePath(const QDir &dir)
+{
+    QString path = QDir::cleanPath(dir.absolutePath());
+    while (path == QLatin1String("/..") || path.startsWith(QLatin1String("/../")))
+        path.remove(0, 3);
+    return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+} // namespace
+
+bool copyFile(const QString &source, const QString &destination, bool removeSource)
+{
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists())
+        return true;
+    // Writing a file onto itself would empty it before it is read, and the
+    // removal of the "source" would then take the only copy with it.
+    const QFileInfo destinationInfo(destination);
+    if (destinationInfo.exists() && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
+        return true;
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+
+    char block[1024];
+    while (!in.atEnd()) {
+        const qint64 got = in.read(block, sizeof block);
+        if (got < 0)
+            return false;  // the unfinished destination is discarded
+        if (got == 0)
+            break;
+        if (out.write(block, got) != got)
+            return false;
+    }
+    if (!out.commit())
+        return false;
+    in.close();
+    return removeSource ? QFile::remove(source) : true;
+}
+
+bool moveFile(const QString &source, const QString &destination)
+{
+    return copyFile(source, destination, true);
+}
+
+bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter)
+{
+    if (!dir.exists())
+        return true;
+
+    QDir listing(dir);
+    // AllDirs: the name filter applies to files only.
+    listing.setFilter(QDir::Files | QDir::AllDirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    listing.setSorting(QDir::Unsorted);
+    listing.setNameFilters(filter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+
+    bool result = true;
+    const QFileInfoList entries = listing.entryInfoList();
+    for (const QFileInfo &entry : entries) {
+        if (cancelled && *cancelled)
+            break;
+        const QString path = entry.filePath();
+        if (!entry.isWritable()) {
+            if (logFile)
+                *logFile << QStringLiteral("     (0): ") << path << "\n";
+            result = false;
+            continue;
+        }
+        // Lets a Cancel button be pressed while the walk goes on.
+        processPendingEvents(100);
+        if (entry.isDir()) {
+            if (!checkFilesNotInUse(QDir(path), cancelled, QStringLiteral("*.exe *.dll")))
+                result = false;
+        } else if (platform::isFileInUse(path)) {
+            if (logFile)
+                *logFile << QStringLiteral("     (1): ") << path << "\n";
+            result = false;
+        }
+    }
+    return result;
+}
+
+bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks)
+{
+    // Judged on the cleaned path, so that "/tmp/.." counts as the root it
+    // names; the walk works on that same path.
+    const QString path = cleanAbsolutePath(dir);
+    if (QDir(path).isRoot())
+        return false;
+
+    const QFileInfo self(path);
+    if (self.isDir() && !self.isSymLink()) {
+        QDir listing(dir);
+        listing.setPath(path);
+        // System: broken links are listed too, and so removed.
+        listing.setFilter(listing.filter() | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries = listing.entryInfoList();
+        for (const QFileInfo &entry : entries) {
+            if (hooks.beforeEntry)
+                hooks.beforeEntry();
+            if (entry.isDir() && !entry.isSymLink()) {
+                QDir subDirectory(listing);
+                subDirectory.setPath(entry.filePath());
+                if (!removeDirectoryRecursive(subDirectory, hooks))
+                    return false;
+            } else if (!QFile::remove(entry.filePath()) && hooks.fileNotRemoved) {
+                hooks.fileNotRemoved(entry.filePath());
+            }
+        }
+    }
+
+    const QString name = self.fileName();
+    const QDir parent = self.dir();
+    if (!parent.exists())
+        return false;
+    if (parent.rmdir(name))
+        return true;
+    if (hooks.directoryNotRemoved)
+        hooks.directoryNotRemoved(name);
+    return false;
+}
+
+QStringList subFolderList(const QString &base, const QString &relative)
+{
+    QStringList folders;
+    if (base.isEmpty())
+        return folders;
+    const QStringList names = QDir(base + QLatin1Char('/') + relative)
+                                  .entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                                             QDir::Name);
+    for (const QString &name : names) {
+        const QString folder = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        folders << folder << subFolderList(base, folder);
+    }
+    return folders;
+}
+
+QStringList startMenuFolders(bool allUsers)
+{
+    using platform::SpecialFolder;
+    return subFolderList(platform::specialFolder(allUsers ? SpecialFolder::CommonPrograms
+                                                          : SpecialFolder::UserPrograms),
+                         QString());
+}

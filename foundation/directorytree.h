@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Files and directory trees: copying and moving a file, the files-in-use
+// check before an installation overwrites a tree, removing a tree and
+// listing sub-folders. Directory objects are taken by value: the caller's
+// object is never changed.
+
+// Copies `source` onto `destination` (created, or replaced when it exists)
+// and then, with `removeSource`, removes the source; the result is then the
+// result of that removal. A missing source is no failure: true, nothing
+// created. The destination is written beside its final name and put in
+// place only once every byte is written, so a failed or short write gives
+// false and leaves both the source and an old destination as they were. A
+// file copied onto itself (the same path, or a link to it) stays as it is.
+bool copyFile(const QString &source, const QString &destination, bool removeSource);
+
+// copyFile with removeSource set.
+bool moveFile(const QString &source, const QString &destination);
+
+// True when no file below `dir` whose name matches `filter` (blank-separated
+// wildcards; empty for every name) is in use or read-only. Sub-directories
+// are entered whatever their names and checked with the filter
+// "*.exe *.dll"; links are not followed. Every offending entry is logged as
+// "     (1): path" (in use) or "     (0): path" (not writable) and the walk
+// goes on. Pending events are processed between entries, and the walk stops
+// before the next entry once `*cancelled` is set (a null pointer never
+// cancels). A directory that does not exist gives true.
+bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter);
+
+// Optional observers of a tree removal (the remover keeps its window alive
+// and logs what resisted; the installer needs none of it).
+struct TreeRemovalHooks
+{
+    // Called before each entry is looked at.
+    std::function<void()> beforeEntry;
+    // A file (or link) that could not be removed, by its path; the walk goes on.
+    std::function<void(const QString &path)> fileNotRemoved;
+    // The final removal of a directory failed, by the directory's name.
+    std::function<void(const QString &name)> directoryNotRemoved;
+};
+
+// Removes the tree of `dir` and then the directory itself: true when the
+// directory is gone. The root is refused, judged on the cleaned absolute path
+// ("/tmp/.." is the root), and nothing is touched. Hidden entries are removed
+// like the others; a symbolic link is removed as a link and never followed
+// (a directory given as a link is not emptied, and the removal fails). A
+// sub-directory that cannot be removed ends the walk with false; files that
+// resist are passed over, so the final removal then fails. Partial removals
+// are not undone. Entries are taken in the directory object's sort order.
+bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks = {});
+
+// The sub-folders below base + "/" + relative, relative to base with "/"
+// between the parts, depth first, each folder before its own sub-folders, in
+// case-sensitive name order (A, A/B, A/B/C, D, a). Hidden folders are
+// listed; links to folders are not, so a looping link cannot recurse.
+QStringList subFolderList(const QString &base, const QString &relative);
+
+// Every folder below the start menu's Programs folder: the one of all users
+// or the current user's. Empty when there is none.
+QStringList startMenuFolders(bool allUsers);

@@ -1,0 +1,439 @@
+#include "foundation/directorytree.h"
+#include "foundation/logfile.h"
+#include "platform/fileinuse.h"
+#include "platform/specialfolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray patterned(int size)
+{
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = char(i * 7 + i / 251);
+    return data;
+}
+
+// Holds an exclusive lock on a file, as a program that has it open would.
+class HeldLock
+{
+public:
+    explicit HeldLock(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR))
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~HeldLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+class TestDirectoryTree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void copyFileCopiesWholeContent_data();
+    void copyFileCopiesWholeContent();
+    void copyOfMissingSourceCreatesNothing();
+    void copyOntoItselfKeepsTheFile_data();
+    void copyOntoItselfKeepsTheFile();
+    void moveIntoMissingFolderKeepsSource();
+    void moveOntoHardLinkKeepsTheData();
+    void shortWriteFailsAndKeepsSource();
+
+    void inUseProbe();
+    void checkReportsFilesInUseAndGoesOn();
+    void checkAppliesFilterToFilesOnly();
+    void checkOfMissingDirectoryPasses();
+    void checkStopsWhenCancelled();
+
+    void removesNestedTreeWithHiddenFiles();
+    void removalLeavesLinkTargetsAlone();
+    void removalOfDirectoryGivenAsLinkTouchesNothing();
+    void removalRefusesTheRoot_data();
+    void removalRefusesTheRoot();
+    void removalFailsOnFileOrMissingDirectory();
+
+    void subFoldersDepthFirstInCaseSensitiveOrder();
+    void subFoldersOfEmptyOrMissingBase();
+    void startMenuFoldersOfUserAndAllUsers();
+
+private:
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    QStringList logLines() const;
+
+    QTemporaryDir m_dir;
+    QString m_logPath;
+};
+
+void TestDirectoryTree::init()
+{
+    QVERIFY(m_dir.isValid());
+    const QString work = path(QString::fromLatin1(QTest::currentTestFunction()));
+    QDir(work).removeRecursively();
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QDir::setCurrent(work));
+    m_logPath = m_dir.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
+    logFile = new LogFile(m_logPath);
+    QVERIFY(logDevice.isOpen());
+}
+
+void TestDirectoryTree::cleanup()
+{
+    delete logFile;
+    logFile = nullptr;
+    QDir::setCurrent(m_dir.path());
+}
+
+QStringList TestDirectoryTree::logLines() const
+{
+    // The header's seven lines come first.
+    return QString::fromLocal8Bit(readFile(m_logPath)).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(7);
+}
+
+void TestDirectoryTree::copyFileCopiesWholeContent_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("removeSource");
+    QTest::newRow("empty") << 0 << false;
+    QTest::newRow("one block") << 1024 << false;
+    QTest::newRow("several blocks and a part, moved") << 5000 << true;
+}
+
+void TestDirectoryTree::copyFileCopiesWholeContent()
+{
+    QFETCH(int, size);
+    QFETCH(bool, removeSource);
+    const QByteArray data = patterned(size);
+    writeFile(QStringLiteral("source.bin"), data);
+    writeFile(QStringLiteral("target.bin"), QByteArray("old and much longer content than the empty file"));
+
+    QVERIFY(copyFile(QStringLiteral("source.bin"), QStringLiteral("target.bin"), removeSource));
+    QCOMPARE(readFile(QStringLiteral("target.bin")), data);
+    QCOMPARE(QFile::exists(QStringLiteral("source.bin")), !removeSource);
+}
+
+void TestDirectoryTree::copyOfMissingSourceCreatesNothing()
+{
+    QVERIFY(copyFile(QStringLiteral("missing"), QStringLiteral("target"), false));
+    QVERIFY(moveFile(QStringLiteral("missing"), QStringLiteral("target")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("target")));
+}
+
+void TestDirectoryTree::copyOntoItselfKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("removeSource");
+    QTest::newRow("same path") << QStringLiteral("data.bin") << false;
+    QTest::newRow("same path, moved") << QStringLiteral("data.bin") << true;
+    QTest::newRow("other spelling, moved") << QStringLiteral("sub/../data.bin") << true;
+    QTest::newRow("link to it, moved") << QStringLiteral("link.bin") << true;
+}
+
+void TestDirectoryTree::copyOntoItselfKeepsTheFile()
+{
+    QFETCH(QString, destination);
+    QFETCH(bool, removeSource);
+    const QByteArray data = patterned(3000);
+    writeFile(QStringLiteral("data.bin"), data);
+    QVERIFY(QDir().mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(QStringLiteral("data.bin"), QStringLiteral("link.bin")));
+
+    QVERIFY(copyFile(QStringLiteral("data.bin"), destination, removeSource));
+    QCOMPARE(readFile(QStringLiteral("data.bin")), data);
+}
+
+void TestDirectoryTree::moveIntoMissingFolderKeepsSource()
+{
+    writeFile(QStringLiteral("product.zri"), "[LogInfo]\r\n");
+    QVERIFY(!moveFile(QStringLiteral("product.zri"), QStringLiteral("uninstall/product.zri")));
+    QVERIFY(!copyFile(QStringLiteral("product.zri"), QStringLiteral("product.zri/x"), false));
+    // A folder standing where the destination file must go.
+    QVERIFY(QDir().mkdir(QStringLiteral("taken")));
+    QVERIFY(!moveFile(QStringLiteral("product.zri"), QStringLiteral("taken")));
+    QCOMPARE(readFile(QStringLiteral("product.zri")), QByteArray("[LogInfo]\r\n"));
+}
+
+void TestDirectoryTree::moveOntoHardLinkKeepsTheData()
+{
+    const QByteArray data = patterned(2048);
+    writeFile(QStringLiteral("a.bin"), data);
+    QCOMPARE(::link("a.bin", "b.bin"), 0);
+    QVERIFY(moveFile(QStringLiteral("a.bin"), QStringLiteral("b.bin")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("a.bin")));
+    QCOMPARE(readFile(QStringLiteral("b.bin")), data);
+}
+
+void TestDirectoryTree::shortWriteFailsAndKeepsSource()
+{
+    const QByteArray data = patterned(64 * 1024);
+    writeFile(QStringLiteral("big.bin"), data);
+    writeFile(QStringLiteral("old.bin"), "previous");
+
+    // A file-size limit makes the writes past it fail, as a full disk would.
+    rlimit saved {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 16 * 1024;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool moved = moveFile(QStringLiteral("big.bin"), QStringLiteral("old.bin"));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!moved);
+    QCOMPARE(readFile(QStringLiteral("big.bin")), data);
+    QCOMPARE(readFile(QStringLiteral("old.bin")), QByteArray("previous"));
+    QCOMPARE(QDir().entryList(QDir::Files), (QStringList{QStringLiteral("big.bin"), QStringLiteral("old.bin")}));
+}
+
+void TestDirectoryTree::inUseProbe()
+{
+    writeFile(QStringLiteral("free.dll"), "x");
+    QVERIFY(!platform::isFileInUse(QStringLiteral("free.dll")));
+    {
+        HeldLock lock(QStringLiteral("free.dll"));
+        QVERIFY(platform::isFileInUse(QStringLiteral("free.dll")));
+    }
+    QVERIFY(!platform::isFileInUse(QStringLiteral("free.dll")));
+    QVERIFY(platform::isFileInUse(QStringLiteral("missing.dll")));
+}
+
+void TestDirectoryTree::checkReportsFilesInUseAndGoesOn()
+{
+    writeFile(QStringLiteral("app/a.exe"), "a");
+    writeFile(QStringLiteral("app/.hidden.dll"), "h");
+    writeFile(QStringLiteral("app/free.dll"), "f");
+    writeFile(QStringLiteral("outside.dll"), "o");
+    QVERIFY(QFile::link(QStringLiteral("../outside.dll"), QStringLiteral("app/link.dll")));
+    HeldLock first(QStringLiteral("app/a.exe"));
+    HeldLock second(QStringLiteral("app/.hidden.dll"));
+    HeldLock outside(QStringLiteral("outside.dll"));  // reached only through the link
+
+    QVERIFY(!checkFilesNotInUse(QDir(QStringLiteral("app")), nullptr, QString()));
+    QStringList lines = logLines();
+    lines.sort();
+    QCOMPARE(lines, (QStringList{QStringLiteral("     (1): app/.hidden.dll"),
+                                 QStringLiteral("     (1): app/a.exe")}));
+}
+
+void TestDirectoryTree::checkAppliesFilterToFilesOnly()
+{
+    writeFile(QStringLiteral("app/notes.txt"), "n");
+    writeFile(QStringLiteral("app/data/readme.txt"), "r");
+    writeFile(QStringLiteral("app/data/lib.dll"), "l");
+    writeFile(QStringLiteral("app/data/deeper/tool.exe"), "t");
+    writeFile(QStringLiteral("app/data/deeper/free.exe"), "f");
+    HeldLock notes(QStringLiteral("app/notes.txt"));
+    HeldLock readme(QStringLiteral("app/data/readme.txt"));
+    HeldLock lib(QStringLiteral("app/data/lib.dll"));
+    HeldLock tool(QStringLiteral("app/data/deeper/tool.exe"));
+
+    // The top level with "*.exe *.dll": notes.txt is not examined, but the
+    // folder "data" is entered although its name does not match.
+    QVERIFY(!checkFilesNotInUse(QDir(QStringLiteral("app")), nullptr, QStringLiteral("*.exe *.dll")));
+    QStringList lines = logLines();
+    lines.sort();
+    QCOMPARE(lines, (QStringList{QStringLiteral("     (1): app/data/deeper/tool.exe"),
+                                 QStringLiteral("     (1): app/data/lib.dll")}));
+
+    // Below the top level the filter is always "*.exe *.dll".
+    QVERIFY(!checkFilesNotInUse(QDir(QStringLiteral("app")), nullptr, QStringLiteral("*.txt")));
+    lines = logLines().mid(2);
+    lines.sort();
+    QCOMPARE(lines, (QStringList{QStringLiteral("     (1): app/data/deeper/tool.exe"),
+                                 QStringLiteral("     (1): app/data/lib.dll"),
+                                 QStringLiteral("     (1): app/notes.txt")}));
+}
+
+void TestDirectoryTree::checkOfMissingDirectoryPasses()
+{
+    QVERIFY(checkFilesNotInUse(QDir(QStringLiteral("missing")), nullptr, QString()));
+    QVERIFY(logLines().isEmpty());
+}
+
+void TestDirectoryTree::checkStopsWhenCancelled()
+{
+    writeFile(QStringLiteral("app/a.dll"), "a");
+    writeFile(QStringLiteral("app/b.dll"), "b");
+    HeldLock a(QStringLiteral("app/a.dll"));
+    HeldLock b(QStringLiteral("app/b.dll"));
+
+    bool cancelled = true;
+    QVERIFY(checkFilesNotInUse(QDir(QStringLiteral("app")), &cancelled, QString()));
+    QVERIFY(logLines().isEmpty());
+
+    // A Cancel pressed while the walk processes events stops it before the
+    // next entry: only the first file is looked at.
+    cancelled = false;
+    QTimer::singleShot(0, [&cancelled] { cancelled = true; });
+    QVERIFY(!checkFilesNotInUse(QDir(QStringLiteral("app")), &cancelled, QString()));
+    QCOMPARE(logLines().size(), 1);
+}
+
+void TestDirectoryTree::removesNestedTreeWithHiddenFiles()
+{
+    writeFile(QStringLiteral("install/bin/app"), "x");
+    writeFile(QStringLiteral("install/bin/.config/settings"), "s");
+    writeFile(QStringLiteral("install/.hidden"), "h");
+    writeFile(QStringLiteral("install/Doc/a/b/c/readme.txt"), "r");
+    QVERIFY(QDir().mkpath(QStringLiteral("install/empty")));
+    QVERIFY(QFile::link(QStringLiteral("/nonexistent/target"), QStringLiteral("install/broken")));
+    QVERIFY(::mkfifo("install/bin/pipe", 0600) == 0);
+
+    QStringList files;
+    QVERIFY(removeDirectoryRecursive(QDir(QStringLiteral("install")),
+                                     {{}, [&files](const QString &p) { files << p; }, {}}));
+    QVERIFY(files.isEmpty());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("install")));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TestDirectoryTree::removalLeavesLinkTargetsAlone()
+{
+    writeFile(QStringLiteral("keep/precious.txt"), "precious");
+    writeFile(QStringLiteral("keep/sub/more.txt"), "more");
+    writeFile(QStringLiteral("install/bin/app"), "x");
+    QVERIFY(QFile::link(QDir(QStringLiteral("keep")).absolutePath(), QStringLiteral("install/bin/folderlink")));
+    QVERIFY(QFile::link(QStringLiteral("../../keep/precious.txt"), QStringLiteral("install/bin/filelink")));
+    QVERIFY(QFile::link(QStringLiteral("."), QStringLiteral("install/loop")));
+
+    QVERIFY(removeDirectoryRecursive(QDir(QStringLiteral("install"))));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("install")));
+    QCOMPARE(readFile(QStringLiteral("keep/precious.txt")), QByteArray("precious"));
+    QCOMPARE(readFile(QStringLiteral("keep/sub/more.txt")), QByteArray("more"));
+}
+
+void TestDirectoryTree::removalOfDirectoryGivenAsLinkTouchesNothing()
+{
+    writeFile(QStringLiteral("real/data.txt"), "data");
+    QVERIFY(QFile::link(QStringLiteral("real"), QStringLiteral("alias")));
+
+    QStringList refused;
+    QVERIFY(!removeDirectoryRecursive(QDir(QStringLiteral("alias")),
+                                      {{}, {}, [&refused](const QString &name) { refused << name; }}));
+    QCOMPARE(refused, QStringList{QStringLiteral("alias")});
+    QCOMPARE(readFile(QStringLiteral("real/data.txt")), QByteArray("data"));
+    QVERIFY(QFileInfo(QStringLiteral("alias")).isSymLink());
+}
+
+void TestDirectoryTree::removalRefusesTheRoot_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::newRow("/") << QStringLiteral("/");
+    QTest::newRow("/tmp/..") << QStringLiteral("/tmp/..");
+    QTest::newRow("//") << QStringLiteral("//");
+    QTest::newRow("/a/./b/../..") << QStringLiteral("/a/./b/../..");
+    QTest::newRow("/tmp/../..") << QStringLiteral("/tmp/../..");
+    QTest::newRow("/../..") << QStringLiteral("/../..");
+    QTest::newRow("relative up to the root") << QString(QStringLiteral("../")).repeated(64);
+}
+
+void TestDirectoryTree::removalRefusesTheRoot()
+{
+    QFETCH(QString, root);
+    // Should the refusal ever fail, the walk stops dead before its first
+    // entry instead of emptying this machine.
+    const TreeRemovalHooks stopAtOnce{[] { std::abort(); }, [](const QString &) { std::abort(); },
+                                      [](const QString &) { std::abort(); }};
+    QVERIFY(!removeDirectoryRecursive(QDir(root), stopAtOnce));
+}
+
+void TestDirectoryTree::removalFailsOnFileOrMissingDirectory()
+{
+    writeFile(QStringLiteral("plain.txt"), "plain");
+    QStringList refused;
+    const TreeRemovalHooks hooks{{}, {}, [&refused](const QString &name) { refused << name; }};
+    QVERIFY(!removeDirectoryRecursive(QDir(QStringLiteral("plain.txt")), hooks));
+    QVERIFY(!removeDirectoryRecursive(QDir(QStringLiteral("missing")), hooks));
+    QVERIFY(!removeDirectoryRecursive(QDir(QStringLiteral("missing/deeper")), hooks));
+    QCOMPARE(refused, (QStringList{QStringLiteral("plain.txt"), QStringLiteral("missing")}));
+    QCOMPARE(readFile(QStringLiteral("plain.txt")), QByteArray("plain"));
+}
+
+void TestDirectoryTree::subFoldersDepthFirstInCaseSensitiveOrder()
+{
+    for (const char *folder : {"base/A/B/C", "base/D", "base/a", "base/.hidden/inner"})
+        QVERIFY(QDir().mkpath(QString::fromLatin1(folder)));
+    writeFile(QStringLiteral("base/A/file.txt"), "f");
+    QVERIFY(QFile::link(QStringLiteral("."), QStringLiteral("base/D/loop")));
+    QVERIFY(QFile::link(QStringLiteral("../A"), QStringLiteral("base/D/toA")));
+
+    const QStringList expected{QStringLiteral(".hidden"), QStringLiteral(".hidden/inner"), QStringLiteral("A"),
+                               QStringLiteral("A/B"),     QStringLiteral("A/B/C"),         QStringLiteral("D"),
+                               QStringLiteral("a")};
+    QCOMPARE(subFolderList(QStringLiteral("base"), QString()), expected);
+    QCOMPARE(subFolderList(QStringLiteral("base"), QStringLiteral("A")),
+             (QStringList{QStringLiteral("A/B"), QStringLiteral("A/B/C")}));
+}
+
+void TestDirectoryTree::subFoldersOfEmptyOrMissingBase()
+{
+    QVERIFY(QDir().mkdir(QStringLiteral("empty")));
+    writeFile(QStringLiteral("empty/only-a-file"), "x");
+    QCOMPARE(subFolderList(QStringLiteral("empty"), QString()), QStringList());
+    QCOMPARE(subFolderList(QStringLiteral("missing"), QString()), QStringList());
+    QCOMPARE(subFolderList(QString(), QString()), QStringList());
+}
+
+void TestDirectoryTree::startMenuFoldersOfUserAndAllUsers()
+{
+    using platform::SpecialFolder;
+    const QString user = platform::specialFolder(SpecialFolder::UserPrograms);
+    const QString common = platform::specialFolder(SpecialFolder::CommonPrograms);
+    QVERIFY2(user.startsWith(qEnvironmentVariable("ZERN_SYSTEM_ROOT")), qPrintable(user));
+    QDir(user).removeRecursively();
+    QDir(common).removeRecursively();
+    QVERIFY(QDir().mkpath(user + QStringLiteral("/Games/Cards")));
+    QVERIFY(QDir().mkpath(common + QStringLiteral("/ZERN")));
+
+    QCOMPARE(startMenuFolders(false), (QStringList{QStringLiteral("Games"), QStringLiteral("Games/Cards")}));
+    QCOMPARE(startMenuFolders(true), QStringList{QStringLiteral("ZERN")});
+    QDir(user).removeRecursively();
+    QDir(common).removeRecursively();
+}
+
+QTEST_GUILESS_MAIN(TestDirectoryTree)
+#include "tst_directorytree.moc"
