@@ -120,6 +120,11 @@ QString LogFile::timeStamp()
     return Clock::now().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ");
 }
 
+QString LogFile::logFilePath() const
+{
+    return logPath;
+}
+
 void showLogViewer(QWidget *parent)
 {
     if (!logViewer) {

@@ -25,6 +25,9 @@ public:
     // The current local time as "hh:mm:ss  ", for callers that want a time
     // in front of a line.
     static QString timeStamp();
+
+    // The name of the log file, as the constructor was given it.
+    QString logFilePath() const;
 };
 
 // The log file under the run's `LogFile`; open once the constructor could
