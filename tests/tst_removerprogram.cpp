@@ -1,0 +1,182 @@
+#include "tests/support/programrun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+} // namespace
+
+// The remover as its uninstaller starts it: a subprocess whose boxes answer
+// themselves and print their caption and text.
+class TestRemoverProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void removesTreeAfterTheDelay();
+    void keepsWhatItCannotRemove();
+    void earlyErrors_data();
+    void earlyErrors();
+    void waitsThreeSecondsByDefault();
+
+private:
+    QStringList logFiles() const;
+    QString onlyLog() const;
+
+    QTemporaryDir m_base;
+    QString m_work;
+    QString m_tmp;
+    ProgramOptions m_options;
+};
+
+void TestRemoverProgram::init()
+{
+    m_work = m_base.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+    if (QTest::currentDataTag())
+        m_work += QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    m_tmp = m_work + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(m_tmp));
+    m_options = ProgramOptions();
+    m_options.environment.insert(QStringLiteral("TMPDIR"), m_tmp);
+    m_options.environment.insert(QStringLiteral("ZERN_REMOVER_DELAY_MS"), QStringLiteral("0"));
+    m_options.workingDirectory = m_work;
+}
+
+QStringList TestRemoverProgram::logFiles() const
+{
+    return QDir(m_tmp).entryList(QStringList{QStringLiteral("*.log")}, QDir::Files);
+}
+
+QString TestRemoverProgram::onlyLog() const
+{
+    const QStringList logs = logFiles();
+    return logs.size() == 1 ? readFile(m_tmp + QLatin1Char('/') + logs.at(0)) : QString();
+}
+
+void TestRemoverProgram::removesTreeAfterTheDelay()
+{
+    writeFile(m_work + QStringLiteral("/app/bin/tool"), "t");
+    writeFile(m_work + QStringLiteral("/app/.hidden/state"), "s");
+    writeFile(m_work + QStringLiteral("/outside/keep.txt"), "keep");
+    QVERIFY(QFile::link(QStringLiteral("../../outside"), m_work + QStringLiteral("/app/bin/outside")));
+    // A temporary folder that is missing is made first.
+    m_tmp += QStringLiteral("/new/deeper");
+    m_options.environment.insert(QStringLiteral("TMPDIR"), m_tmp);
+    m_options.arguments = QStringList{QStringLiteral("-dir"), QStringLiteral("app"), QStringLiteral("-s"),
+                                      QStringLiteral("1")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/app")));
+    QCOMPARE(readFile(m_work + QStringLiteral("/outside/keep.txt")), QStringLiteral("keep"));
+    QVERIFY2(run.standardError.contains(
+                 QStringLiteral("[box ZERN Uninstaller] Successfully removed ZERN Application.\n[answer 1]")),
+             qPrintable(run.standardError));
+
+    QCOMPARE(logFiles().size(), 1);
+    QVERIFY(logFiles().at(0).startsWith(QStringLiteral("ZERNUninstallerRemover__")));
+    const QString log = onlyLog();
+    QVERIFY(log.contains(QStringLiteral("App.             : ") + programFile(QStringLiteral("ZERNUninstallerRemover"))));
+    QVERIFY2(log.endsWith(QStringLiteral("\nSuccessfully removed ZERN Application: app\n")), qPrintable(log));
+}
+
+void TestRemoverProgram::keepsWhatItCannotRemove()
+{
+    writeFile(m_work + QStringLiteral("/product"), "a file, not a folder");
+    const QString log = m_work + QStringLiteral("/own.log");
+    writeFile(log, "earlier run\n");
+    m_options.arguments = QStringList{QStringLiteral("-d"), QStringLiteral("product"), QStringLiteral("-l"), log};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(m_work + QStringLiteral("/product")), QStringLiteral("a file, not a folder"));
+    QVERIFY(logFiles().isEmpty());
+    const QString text = readFile(log);
+    QVERIFY(text.startsWith(QStringLiteral("earlier run\n****")));
+    QCOMPARE(text.count(QStringLiteral("\nFailed to remove: product\n")), 11);  // ten attempts, then the result
+    QVERIFY(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'product'!\n\n"
+                                                      "See %1\n for further information.\n[answer 1]")
+                                           .arg(log)));
+}
+
+void TestRemoverProgram::earlyErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("tmpUnder");  // a folder below a file: no temporary folder
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("logs");
+    QTest::newRow("no -d") << QStringList{QStringLiteral("-s"), QStringLiteral("1")} << QString()
+                           << QStringLiteral("[box ZERN Uninstaller Helper] No input!\n") << 1;
+    QTest::newRow("-d without value") << QStringList{QStringLiteral("-d")} << QString()
+                                      << QStringLiteral("[box ZERN Uninstaller Helper] No input!\n") << 1;
+    QTest::newRow("log is a folder") << QStringList{QStringLiteral("-d"), QStringLiteral("app"),
+                                                    QStringLiteral("-l"), QStringLiteral("app")}
+                                     << QString() << QStringLiteral("[box ZERN Installer] Cannot open log file!\nExit ...\n")
+                                     << 0;
+    QTest::newRow("no temporary folder")
+        << QStringList{QStringLiteral("-d"), QStringLiteral("app")} << QStringLiteral("blocker/tmp")
+        << QStringLiteral("[box ZERN Installer] A temporary directory is needed for uninstallation!\n"
+                          "Please create \"%1/blocker/tmp/\"\nand restart the ZERN Uninstaller.\nExit ...\n")
+        << 0;
+}
+
+void TestRemoverProgram::earlyErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, tmpUnder);
+    QFETCH(QString, box);
+    QFETCH(int, logs);
+    writeFile(m_work + QStringLiteral("/app/file"), "f");
+    if (!tmpUnder.isEmpty()) {
+        writeFile(m_work + QStringLiteral("/blocker"), "a file where a folder must be");
+        m_options.environment.insert(QStringLiteral("TMPDIR"), m_work + QLatin1Char('/') + tmpUnder);
+        box = box.arg(m_work);
+    }
+    m_options.arguments = arguments;
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(run.standardError.contains(box), qPrintable(run.standardError));
+    QCOMPARE(logFiles().size(), logs);
+    QVERIFY(QFileInfo::exists(m_work + QStringLiteral("/app/file")));
+}
+
+void TestRemoverProgram::waitsThreeSecondsByDefault()
+{
+    writeFile(m_work + QStringLiteral("/app/file"), "f");
+    m_options.environment.insert(QStringLiteral("ZERN_REMOVER_DELAY_MS"), QString());  // unset
+    m_options.arguments = QStringList{QStringLiteral("-d"), m_work + QStringLiteral("/app")};
+
+    QElapsedTimer timer;
+    timer.start();
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(elapsed >= 3000, qPrintable(QString::number(elapsed)));
+    QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/app")));
+}
+
+QTEST_GUILESS_MAIN(TestRemoverProgram)
+#include "tst_removerprogram.moc"
