@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -56,10 +57,7 @@ bool loadStore(QJsonObject &store)
 
 bool saveStore(const QJsonObject &store)
 {
-    const QString path = storeFile();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
+    QSaveFile file(storeFile());
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = QJsonDocument(store).toJson(QJsonDocument::Indented);
@@ -109,6 +107,14 @@ int readStore(Root root, const QString &keyPath, const KeyOperation &operation)
 
 int changeStore(Root root, const QString &keyPath, const KeyOperation &operation)
 {
+    // Another process (an uninstaller, a second installer) may change the
+    // store meanwhile: one change at a time, read and saved as a whole.
+    const QString path = storeFile();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return EIO;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000))
+        return EIO;
     QJsonObject store;
     if (!loadStore(store))
         return EIO;
