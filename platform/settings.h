@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 // The stand-in's settings, all read from the environment in this one place
@@ -31,5 +32,10 @@ int autoAnswer();
 // ZERN_REMOVER_DELAY_MS: the remover's wait before it starts removing, in
 // milliseconds (0 or more), in place of its three seconds.
 std::optional<int> removerDelayOverride();
+
+// ZERN_FREE_SPACE: a number of bytes reported as the free space of every
+// file system, or "fail" to make every free-space query fail (an empty inner
+// value). Unset (or any other text): the real figures.
+std::optional<std::optional<quint64>> freeSpaceOverride();
 
 } // namespace platform::settings

@@ -1,0 +1,224 @@
+#include "foundation/logfile.h"
+#include "foundation/shellentries.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::registry::Root;
+
+namespace {
+
+const QString uninstallKey =
+    QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZERN Demo App 1.0");
+
+QString readValue(Root root, const QString &key, const QString &name = QString())
+{
+    QString data;
+    if (platform::registry::queryValue(root, key, name, data) != 0)
+        return QStringLiteral("<missing>");
+    return data;
+}
+
+} // namespace
+
+class TestShellEntries : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void linkFile_data();
+    void linkFile();
+    void linkInMissingFolderFails();
+    void fileExtensionKeys();
+    void fileExtensionStopsAtFailedStep();
+    void fileExtensionLastStepFailureStillNotifies();
+    void uninstallEntry();
+    void uninstallEntryStopsAtFailedValue();
+    void uninstallEntryKeyRefused();
+
+private:
+    QString logText() const;
+
+    QTemporaryDir m_dir;
+    QString m_logPath;
+    qint64 m_logHeader = 0;
+};
+
+void TestShellEntries::init()
+{
+    QVERIFY(m_dir.isValid());
+    // A fresh system for every test: the store, its locks and the notices.
+    const QString root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(root));
+    m_logPath = root + QStringLiteral(".log");
+    logFile = new LogFile(m_logPath);
+    m_logHeader = QFileInfo(m_logPath).size();
+}
+
+void TestShellEntries::cleanup()
+{
+    delete logFile;
+    logFile = nullptr;
+}
+
+QString TestShellEntries::logText() const
+{
+    QFile file(m_logPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    file.seek(m_logHeader);
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+void TestShellEntries::linkFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("workingDirectory");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("with icon")
+        << "/opt/ZERN/bin/demoapp" << "-v" << "/opt/ZERN" << "The demo" << "/opt/ZERN/demo.ico"
+        << "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Demo App\nComment=The demo\n"
+           "Exec=/opt/ZERN/bin/demoapp -v\nPath=/opt/ZERN\nIcon=/opt/ZERN/demo.ico\n";
+    QTest::newRow("without icon")
+        << "/opt/ZERN/bin/demoapp" << "" << "" << "" << ""
+        << "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Demo App\n"
+           "Exec=/opt/ZERN/bin/demoapp\n";
+    QTest::newRow("quoting")
+        << "/opt/Program Files/demo app" << "\"a file.txt\" 100% $HOME" << "/opt/Program Files" << "two\nlines"
+        << ""
+        << "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Demo App\nComment=two\\nlines\n"
+           "Exec=\"/opt/Program Files/demo app\" \"a file.txt\" 100%% \"\\\\$HOME\"\n"
+           "Path=/opt/Program Files\n";
+}
+
+void TestShellEntries::linkFile()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, arguments);
+    QFETCH(QString, workingDirectory);
+    QFETCH(QString, description);
+    QFETCH(QString, icon);
+    QFETCH(QString, expected);
+
+    const QString link = m_dir.filePath(QStringLiteral("Demo App.lnk"));
+    QFile::remove(link);
+    QVERIFY(::createShellLink(target, link, arguments, workingDirectory, description, icon));
+    QFile file(link);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), expected);
+}
+
+void TestShellEntries::linkInMissingFolderFails()
+{
+    const QString link = m_dir.filePath(QStringLiteral("missing/Demo.lnk"));
+    QVERIFY(!::createShellLink(QStringLiteral("/bin/true"), link, QString(), QString(), QString(), QString()));
+    QVERIFY(!QFileInfo::exists(link));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
+}
+
+void TestShellEntries::fileExtensionKeys()
+{
+    const QString type = QStringLiteral("ZERN.Model");
+    const QString name = QStringLiteral("ZERN Model File");
+    QVERIFY(::registerFileExtension(QStringLiteral(".zfm"), QStringLiteral("/opt/ZERN Apps/zfm.ico,2"),
+                                    QStringLiteral("/opt/ZERN Apps/bin/zfm"), type, name));
+
+    const QString command = QStringLiteral("\"/opt/ZERN Apps/bin/zfm\" \"%1\"");
+    QCOMPARE(readValue(Root::ClassesRoot, QStringLiteral(".zfm")), type);
+    QCOMPARE(readValue(Root::ClassesRoot, type), name);
+    QCOMPARE(readValue(Root::ClassesRoot, type + QStringLiteral("\\DefaultIcon")),
+             QStringLiteral("/opt/ZERN Apps/zfm.ico,2"));
+    QCOMPARE(readValue(Root::ClassesRoot, type + QStringLiteral("\\shell\\open\\command")), command);
+    QCOMPARE(readValue(Root::ClassesRoot, type + QStringLiteral("\\shell\\Open with ZERN Model File\\command")),
+             command);
+    QCOMPARE(platform::shell::associationChangeNotices(), 1);
+    QCOMPARE(logText(), QString());
+
+    // Again: the keys are overwritten, and the shell hears of it again.
+    QVERIFY(::registerFileExtension(QStringLiteral(".zfm"), QStringLiteral("other.ico,0"),
+                                    QStringLiteral("/opt/zfm"), type, name));
+    QCOMPARE(readValue(Root::ClassesRoot, type + QStringLiteral("\\DefaultIcon")), QStringLiteral("other.ico,0"));
+    QCOMPARE(platform::shell::associationChangeNotices(), 2);
+}
+
+void TestShellEntries::fileExtensionStopsAtFailedStep()
+{
+    QCOMPARE(platform::registry::lockKey(Root::ClassesRoot, QStringLiteral("ZERN.Model")), 0);
+    QVERIFY(!::registerFileExtension(QStringLiteral(".zfm"), QStringLiteral("zfm.ico,0"),
+                                     QStringLiteral("/opt/zfm"), QStringLiteral("ZERN.Model"),
+                                     QStringLiteral("Model")));
+    QCOMPARE(readValue(Root::ClassesRoot, QStringLiteral(".zfm")), QStringLiteral("ZERN.Model"));
+    QCOMPARE(readValue(Root::ClassesRoot, QStringLiteral("ZERN.Model")), QStringLiteral("<missing>"));
+    QCOMPARE(readValue(Root::ClassesRoot, QStringLiteral("ZERN.Model\\DefaultIcon")), QStringLiteral("<missing>"));
+    QCOMPARE(platform::shell::associationChangeNotices(), 0);
+    QCOMPARE(logText(), QStringLiteral("\n\nsysErrMsg:    RegSetValue 2\n   (0xD)\n   Permission denied\n\n\n"));
+}
+
+void TestShellEntries::fileExtensionLastStepFailureStillNotifies()
+{
+    const QString verb = QStringLiteral("ZERN.Model\\shell\\Open with Model\\command");
+    QCOMPARE(platform::registry::lockValue(Root::ClassesRoot, verb, QString()), 0);
+    QVERIFY(!::registerFileExtension(QStringLiteral(".zfm"), QStringLiteral("zfm.ico,0"),
+                                     QStringLiteral("/opt/zfm"), QStringLiteral("ZERN.Model"),
+                                     QStringLiteral("Model")));
+    QCOMPARE(readValue(Root::ClassesRoot, QStringLiteral("ZERN.Model\\shell\\open\\command")),
+             QStringLiteral("\"/opt/zfm\" \"%1\""));
+    QCOMPARE(readValue(Root::ClassesRoot, verb), QStringLiteral("<missing>"));
+    QCOMPARE(platform::shell::associationChangeNotices(), 1);
+    QVERIFY(logText().contains(QLatin1String("sysErrMsg:    RegSetValue 5\n")));
+}
+
+void TestShellEntries::uninstallEntry()
+{
+    QVERIFY(::writeUninstallEntry(uninstallKey, QStringLiteral("ZERN Demo App"),
+                                  QStringLiteral("\"/opt/ZERN/uninstall/uninstall\"")));
+    QVERIFY(::writeUninstallEntry(uninstallKey, QStringLiteral("ZERN Demo App 1.0"),
+                                  QStringLiteral("\"/opt/ZERN 2/uninstall/uninstall\"")));
+    const QMap<QString, QString> expected{
+        {"Publisher", "ZERN Torvanic"},
+        {"UninstallString", "\"/opt/ZERN 2/uninstall/uninstall\""},
+        {"HelpLink", uninstallHelpLink},
+        {"URLAboutInfo", uninstallInfoUrl},
+        {"URLUpdateInfo", uninstallInfoUrl},
+        {"DisplayName", "ZERN Demo App 1.0"},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(readValue(Root::LocalMachine, uninstallKey, it.key()), it.value());
+    QVERIFY(uninstallHelpLink.endsWith(QLatin1String("example.invalid")));
+    QVERIFY(uninstallInfoUrl.contains(QLatin1String("example.invalid")));
+    QCOMPARE(logText(), QString());
+}
+
+void TestShellEntries::uninstallEntryStopsAtFailedValue()
+{
+    QCOMPARE(platform::registry::lockValue(Root::LocalMachine, uninstallKey, QStringLiteral("HelpLink")), 0);
+    QVERIFY(!::writeUninstallEntry(uninstallKey, QStringLiteral("ZERN Demo App"), QStringLiteral("uninstall")));
+    QCOMPARE(readValue(Root::LocalMachine, uninstallKey, QStringLiteral("Publisher")), QStringLiteral("ZERN Torvanic"));
+    QCOMPARE(readValue(Root::LocalMachine, uninstallKey, QStringLiteral("UninstallString")),
+             QStringLiteral("uninstall"));
+    for (const char *later : {"HelpLink", "URLAboutInfo", "URLUpdateInfo", "DisplayName"})
+        QCOMPARE(readValue(Root::LocalMachine, uninstallKey, QString::fromLatin1(later)), QStringLiteral("<missing>"));
+    QCOMPARE(logText(), QStringLiteral("\n\nsysErrMsg:    RegSetValueEx 3\n   (0xD)\n   Permission denied\n\n\n"));
+}
+
+void TestShellEntries::uninstallEntryKeyRefused()
+{
+    const QString parent = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+    QCOMPARE(platform::registry::lockKey(Root::LocalMachine, parent), 0);
+    QVERIFY(!::writeUninstallEntry(uninstallKey, QStringLiteral("ZERN Demo App"), QStringLiteral("uninstall")));
+    QCOMPARE(readValue(Root::LocalMachine, uninstallKey, QStringLiteral("Publisher")), QStringLiteral("<missing>"));
+    QCOMPARE(logText(), QStringLiteral("\n\nsysErrMsg:    RegCreateKeyEx\n   (0xD)\n   Permission denied\n\n\n"));
+}
+
+QTEST_MAIN(TestShellEntries)
+#include "tst_shellentries.moc"
