@@ -1,11 +1,13 @@
 #include "foundation/iqlistview.h"
 
 #include "foundation/iqchecklistitem.h"
+#include "foundation/indicatorpalette.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -19,6 +21,20 @@ bool anyChildOn(const QTreeWidgetItem *parent)
     }
     return false;
 }
+
+// Draws the items with check boxes that stay visible on the dark skins.
+class CheckItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->palette = checkIndicatorPalette(option->palette);
+    }
+};
 
 } // namespace
 
@@ -36,6 +52,7 @@ IQListView::IQListView(QWidget *parent, const QString &name)
     setSortingEnabled(false);
     setExpandsOnDoubleClick(false);
     header()->setSectionsClickable(false);
+    setItemDelegate(new CheckItemDelegate(this));
 }
 
 void IQListView::setSelected(QTreeWidgetItem *item, bool selected)

@@ -1,3 +1,4 @@
+#include "foundation/iqcheckbox.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
 #include "foundation/iqscrollview.h"
@@ -7,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace {
@@ -73,6 +75,7 @@ private slots:
     void realClicks();
     void spaceTogglesCurrentItem();
     void scrollViewPlacesChildren();
+    void uncheckedBoxShowsOnDarkSkin();
 };
 
 void TestCheckListWidgets::initTestCase()
@@ -246,6 +249,31 @@ void TestCheckListWidgets::scrollViewPlacesChildren()
     QCOMPARE(box->pos(), QPoint(15, 255));
     QVERIFY(view.verticalScrollBar()->maximum() > 0);
     QCOMPARE(view.frameShadow(), QFrame::Plain);
+}
+
+void TestCheckListWidgets::uncheckedBoxShowsOnDarkSkin()
+{
+    // White text on the dark skins' near-black background.
+    IQCheckBox box(nullptr, "Tool21");
+    box.setText("Tool 2.1");
+    QPalette palette = box.palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, QColor(6, 8, 8));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::white);
+    box.setPalette(palette);
+    box.setAutoFillBackground(true);
+    box.resize(200, 25);
+
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    const QImage image = box.grab().toImage();
+    int light = 0;
+    for (int x = indicator.left(); x <= indicator.right(); ++x)
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            light += QColor(image.pixel(x, y)).lightness() > 100;
+    QVERIFY2(light >= indicator.width(), "the box's frame is not visible");
 }
 
 QTEST_MAIN(TestCheckListWidgets)
