@@ -59,6 +59,16 @@ QString tempPath()
     return platform::temporaryDirectory();
 }
 
+bool settleTemporaryDirectory(QString &dir)
+{
+    dir = tempPath();
+    if (dir.isEmpty())
+        dir = QStringLiteral("/tmp/");
+    if (!QDir(dir).exists())
+        makeDirectoryPath(QDir(dir));
+    return QDir(dir).exists();
+}
+
 bool isDirectoryEmpty(const QDir &dir)
 {
     QDir listing(dir);  // the caller's object keeps its cached listing

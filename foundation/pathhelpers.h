@@ -20,6 +20,11 @@ QString nearestExistingDir(const QString &path);
 // The system's temporary directory with its final separator, or "".
 QString tempPath();
 
+// The folder for the programs' logs: `tempPath()`, else "/tmp/", created
+// with its parents when missing. True when it exists afterwards; `dir` is
+// set in either case, for the message that tells the user to create it.
+bool settleTemporaryDirectory(QString &dir);
+
 // True when the directory's listing, made with its own filter settings, holds
 // no entry besides "." and "..".
 bool isDirectoryEmpty(const QDir &dir);

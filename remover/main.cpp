@@ -6,7 +6,6 @@
 #include "remover/myapplication.h"
 #include "remover/removeroptions.h"
 
-#include <QDir>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -22,12 +21,8 @@ int main(int argc, char **argv)
 {
     MyApplication application(argc, argv);
 
-    QString temp = tempPath();
-    if (temp.isEmpty())
-        temp = QStringLiteral("/tmp/");
-    if (!QDir(temp).exists())
-        makeDirectoryPath(QDir(temp));
-    if (!QDir(temp).exists()) {
+    QString temp;
+    if (!settleTemporaryDirectory(temp)) {
         criticalBox(QStringLiteral("A temporary directory is needed for uninstallation!\nPlease create \"%1\"\n"
                                    "and restart the ZERN Uninstaller.\nExit ...\n")
                         .arg(temp));

@@ -4,6 +4,7 @@
 #include "remover/removeroptions.h"
 #include "remover/waitdialog.h"
 #include "tests/support/scriptedboxes.h"
+#include "tests/support/testfiles.h"
 
 #include <QBitmap>
 #include <QDir>
@@ -14,14 +15,6 @@
 #include <QTimer>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
 
 MyApplication *remover()
 {

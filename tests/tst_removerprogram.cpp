@@ -1,28 +1,11 @@
 #include "tests/support/programrun.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
-
-} // namespace
 
 // The remover as its uninstaller starts it: a subprocess whose boxes answer
 // themselves and print their caption and text.
@@ -68,7 +51,7 @@ QStringList TestRemoverProgram::logFiles() const
 QString TestRemoverProgram::onlyLog() const
 {
     const QStringList logs = logFiles();
-    return logs.size() == 1 ? readFile(m_tmp + QLatin1Char('/') + logs.at(0)) : QString();
+    return logs.size() == 1 ? readTextFile(m_tmp + QLatin1Char('/') + logs.at(0)) : QString();
 }
 
 void TestRemoverProgram::removesTreeAfterTheDelay()
@@ -87,7 +70,7 @@ void TestRemoverProgram::removesTreeAfterTheDelay()
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/app")));
-    QCOMPARE(readFile(m_work + QStringLiteral("/outside/keep.txt")), QStringLiteral("keep"));
+    QCOMPARE(readTextFile(m_work + QStringLiteral("/outside/keep.txt")), QStringLiteral("keep"));
     QVERIFY2(run.standardError.contains(
                  QStringLiteral("[box ZERN Uninstaller] Successfully removed ZERN Application.\n[answer 1]")),
              qPrintable(run.standardError));
@@ -109,9 +92,9 @@ void TestRemoverProgram::keepsWhatItCannotRemove()
     const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(readFile(m_work + QStringLiteral("/product")), QStringLiteral("a file, not a folder"));
+    QCOMPARE(readTextFile(m_work + QStringLiteral("/product")), QStringLiteral("a file, not a folder"));
     QVERIFY(logFiles().isEmpty());
-    const QString text = readFile(log);
+    const QString text = readTextFile(log);
     QVERIFY(text.startsWith(QStringLiteral("earlier run\n****")));
     QCOMPARE(text.count(QStringLiteral("\nFailed to remove: product\n")), 11);  // ten attempts, then the result
     QVERIFY(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'product'!\n\n"

@@ -6,7 +6,6 @@
 #include "wizard/startup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -50,12 +49,8 @@ int main(int argc, char **argv)
 
     loadTranslations(uiLanguage);
 
-    QString temp = tempPath();
-    if (temp.isEmpty())
-        temp = QStringLiteral("/tmp/");
-    if (!QDir(temp).exists())
-        makeDirectoryPath(QDir(temp));
-    if (!QDir(temp).exists()) {
+    QString temp;
+    if (!settleTemporaryDirectory(temp)) {
         criticalBox(startupText("A temporary directory is needed for installation!\nPlease create \"%1\"\n"
                                 "and restart the ZERN Installer.\nExit ...\n")
                         .arg(temp));
