@@ -1,0 +1,8 @@
+#include "foundation/skinglobals.h"
+
+#include "foundation/commonconstants.h"
+
+// The values without a skin, until the configuration is read.
+int skinType = 0;
+QColor skinColorA = QColor(Qt::white);
+QColor skinColorB = installerBlue;
