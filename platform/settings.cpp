@@ -68,4 +68,19 @@ int autoAnswer()
     return (value == 1 || value == 2) ? value : 0;
 }
 
+std::optional<std::optional<quint64>> freeSpaceOverride()
+{
+    const auto value = variable("ZERN_FREE_SPACE");
+    if (!value)
+        return std::nullopt;
+    const QString text = value->trimmed();
+    if (text == QLatin1String("fail"))
+        return std::make_optional(std::optional<quint64>());
+    bool ok = false;
+    const quint64 bytes = text.toULongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return std::make_optional(std::make_optional(bytes));
+}
+
 } // namespace platform::settings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 // The stand-in's settings, all read from the environment in this one place
@@ -27,5 +28,10 @@ std::optional<int> windowsVersionOverride();
 // ZERN_AUTO_ANSWER: 1 answers every box with its default button, 2 with
 // button 2 where there is one; 0 (unset) shows real boxes.
 int autoAnswer();
+
+// ZERN_FREE_SPACE: a number of bytes reported as the free space of every
+// file system, or "fail" to make every free-space query fail (an empty inner
+// value). Unset (or any other text): the real figures.
+std::optional<std::optional<quint64>> freeSpaceOverride();
 
 } // namespace platform::settings

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The traces an installation leaves in the shell and the registry. Each
+// reports success by its result; the registry writers log the system's
+// error text through `logSystemError` when a step is refused, and leave
+// what they wrote before it in place.
+
+// The support contact and the web address that the uninstall entry
+// publishes (build settings).
+extern const QString uninstallHelpLink;
+extern const QString uninstallInfoUrl;
+
+// Saves a link at `linkPath` (with its ".lnk" ending) that starts `target`
+// with `arguments` in `workingDirectory`; the icon only when `iconFile` is
+// not empty.
+bool createShellLink(const QString &target, const QString &linkPath, const QString &arguments,
+                     const QString &workingDirectory, const QString &description,
+                     const QString &iconFile);
+
+// Associates the extension with the type below HKEY_CLASSES_ROOT: the
+// extension's key names the type; the type's key holds its display name,
+// its icon and the open command "\"EXECUTABLE\" \"%1\"", under "open" and
+// under the verb "Open with NAME". True when all five keys were written.
+bool registerFileExtension(const QString &extension, const QString &iconLocation,
+                           const QString &executable, const QString &type, const QString &typeName);
+
+// Writes the uninstall entry HKEY_LOCAL_MACHINE\KEYPATH: Publisher,
+// UninstallString, HelpLink, URLAboutInfo, URLUpdateInfo and DisplayName.
+// True when all six values were written.
+bool writeUninstallEntry(const QString &keyPath, const QString &displayName,
+                         const QString &uninstallCommand);

@@ -1,0 +1,234 @@
+#include "platform/registry.h"
+
+#include "platform/systemstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <functional>
+
+namespace platform::registry {
+
+namespace {
+
+// The store's layout: {"roots": {ROOT NAME: key}}, where a key is
+// {"name": its name as first written, "locked": bool,
+//  "values": {folded name: {"name", "data", "locked"}},
+//  "keys": {folded name: key}}. The default value has the empty name.
+const QString rootsField = QStringLiteral("roots");
+const QString nameField = QStringLiteral("name");
+const QString dataField = QStringLiteral("data");
+const QString lockedField = QStringLiteral("locked");
+const QString valuesField = QStringLiteral("values");
+const QString keysField = QStringLiteral("keys");
+
+using KeyOperation = std::function<int(QJsonObject &key)>;
+
+QString folded(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+QStringList keySegments(const QString &keyPath)
+{
+    return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+bool loadStore(QJsonObject &store)
+{
+    QFile file(storeFile());
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    store = document.object();
+    return true;
+}
+
+bool saveStore(const QJsonObject &store)
+{
+    const QString path = storeFile();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = QJsonDocument(store).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// Walks from `key` down the path, creating missing keys when `create` is
+// set (a locked key takes no new keys), and applies `operation` to the last
+// key. Changed keys are written back on the way up only on success.
+int walk(QJsonObject &key, const QStringList &path, qsizetype depth, bool create,
+         const KeyOperation &operation)
+{
+    if (depth == path.size())
+        return operation(key);
+    QJsonObject children = key.value(keysField).toObject();
+    const QString id = folded(path[depth]);
+    QJsonObject child;
+    if (children.contains(id)) {
+        child = children.value(id).toObject();
+    } else {
+        if (!create)
+            return ENOENT;
+        if (key.value(lockedField).toBool())
+            return EACCES;
+        child.insert(nameField, path[depth]);
+    }
+    const int result = walk(child, path, depth + 1, create, operation);
+    if (result == 0) {
+        children.insert(id, child);
+        key.insert(keysField, children);
+    }
+    return result;
+}
+
+int readStore(Root root, const QString &keyPath, const KeyOperation &operation)
+{
+    QJsonObject store;
+    if (!loadStore(store))
+        return EIO;
+    QJsonObject top = store.value(rootsField).toObject().value(rootName(root)).toObject();
+    return walk(top, keySegments(keyPath), 0, false, operation);
+}
+
+int changeStore(Root root, const QString &keyPath, const KeyOperation &operation)
+{
+    QJsonObject store;
+    if (!loadStore(store))
+        return EIO;
+    QJsonObject roots = store.value(rootsField).toObject();
+    QJsonObject top = roots.value(rootName(root)).toObject();
+    const int result = walk(top, keySegments(keyPath), 0, true, operation);
+    if (result != 0)
+        return result;
+    roots.insert(rootName(root), top);
+    store.insert(rootsField, roots);
+    return saveStore(store) ? 0 : EIO;
+}
+
+int setValueIn(QJsonObject &key, const QString &valueName, const QString &data)
+{
+    if (key.value(lockedField).toBool())
+        return EACCES;
+    QJsonObject values = key.value(valuesField).toObject();
+    const QString id = folded(valueName);
+    QJsonObject value = values.value(id).toObject();
+    if (value.value(lockedField).toBool())
+        return EACCES;
+    if (!value.contains(nameField))
+        value.insert(nameField, valueName);
+    value.insert(dataField, data);
+    values.insert(id, value);
+    key.insert(valuesField, values);
+    return 0;
+}
+
+} // namespace
+
+std::optional<Root> rootFromName(const QString &name)
+{
+    for (Root root : {Root::LocalMachine, Root::ClassesRoot, Root::CurrentUser, Root::CurrentConfig,
+                      Root::Users}) {
+        if (rootName(root) == name)
+            return root;
+    }
+    return std::nullopt;
+}
+
+QString rootName(Root root)
+{
+    switch (root) {
+    case Root::LocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case Root::ClassesRoot:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case Root::CurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case Root::CurrentConfig:
+        return QStringLiteral("HKEY_CURRENT_CONFIG");
+    case Root::Users:
+        return QStringLiteral("HKEY_USERS");
+    }
+    return QString();
+}
+
+int queryValue(Root root, const QString &keyPath, const QString &valueName, QString &data)
+{
+    return readStore(root, keyPath, [&](QJsonObject &key) {
+        const QJsonObject value = key.value(valuesField).toObject().value(folded(valueName)).toObject();
+        if (!value.contains(dataField))
+            return ENOENT;
+        data = value.value(dataField).toString();
+        return 0;
+    });
+}
+
+int setDefaultValue(Root root, const QString &keyPath, const QString &data)
+{
+    return changeStore(root, keyPath,
+                       [&](QJsonObject &key) { return setValueIn(key, QString(), data); });
+}
+
+int createKey(Root root, const QString &keyPath)
+{
+    return changeStore(root, keyPath, [](QJsonObject &key) {
+        return key.value(lockedField).toBool() ? EACCES : 0;
+    });
+}
+
+int setValue(Root root, const QString &keyPath, const QString &valueName, const QString &data)
+{
+    // The key must exist already: find it first, so that a missing key is
+    // not created on the way.
+    const int found = readStore(root, keyPath, [](QJsonObject &) { return 0; });
+    if (found != 0)
+        return found;
+    return changeStore(root, keyPath,
+                       [&](QJsonObject &key) { return setValueIn(key, valueName, data); });
+}
+
+int lockKey(Root root, const QString &keyPath)
+{
+    return changeStore(root, keyPath, [](QJsonObject &key) {
+        key.insert(lockedField, true);
+        return 0;
+    });
+}
+
+int lockValue(Root root, const QString &keyPath, const QString &valueName)
+{
+    return changeStore(root, keyPath, [&](QJsonObject &key) {
+        QJsonObject values = key.value(valuesField).toObject();
+        const QString id = folded(valueName);
+        QJsonObject value = values.value(id).toObject();
+        if (!value.contains(nameField))
+            value.insert(nameField, valueName);
+        value.insert(lockedField, true);
+        values.insert(id, value);
+        key.insert(valuesField, values);
+        return 0;
+    });
+}
+
+QString storeFile()
+{
+    return systemStateDirectory() + QStringLiteral("/registry.json");
+}
+
+} // namespace platform::registry

@@ -1,0 +1,115 @@
+#include "platform/shell.h"
+
+#include "platform/systemstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace platform::shell {
+
+namespace {
+
+QString noticesFile()
+{
+    return systemStateDirectory() + QStringLiteral("/association-notices");
+}
+
+// A value of a Desktop Entry: backslashes and control characters escaped.
+QString entryValue(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// One argument of an Exec line: quoted when it holds anything but plain
+// characters, with the characters that are special inside quotes escaped,
+// and "%" doubled so that it is not read as a field code.
+QString execArgument(const QString &argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString text = argument;
+    text.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    bool quote = text.isEmpty();
+    for (const QChar c : text)
+        quote = quote || reserved.contains(c);
+    if (!quote)
+        return text;
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+QString execLine(const ShellLink &link)
+{
+    QStringList parts{execArgument(link.target)};
+    for (const QString &argument : QProcess::splitCommand(link.arguments))
+        parts.append(execArgument(argument));
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+bool saveShellLink(const ShellLink &link, const QString &linkPath)
+{
+    QString name = QFileInfo(linkPath).fileName();
+    if (name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+        name.chop(4);
+
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Version=1.0\n");
+    text += QStringLiteral("Name=") + entryValue(name) + QLatin1Char('\n');
+    if (!link.description.isEmpty())
+        text += QStringLiteral("Comment=") + entryValue(link.description) + QLatin1Char('\n');
+    text += QStringLiteral("Exec=") + entryValue(execLine(link)) + QLatin1Char('\n');
+    if (!link.workingDirectory.isEmpty())
+        text += QStringLiteral("Path=") + entryValue(link.workingDirectory) + QLatin1Char('\n');
+    if (!link.iconFile.isEmpty())
+        text += QStringLiteral("Icon=") + entryValue(link.iconFile) + QLatin1Char('\n');
+
+    QSaveFile file(linkPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void notifyAssociationsChanged()
+{
+    const QString path = noticesFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write("associations changed\n");
+}
+
+int associationChangeNotices()
+{
+    QFile file(noticesFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.readAll().count('\n'));
+}
+
+} // namespace platform::shell
