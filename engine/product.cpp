@@ -33,6 +33,17 @@ QString withoutFinalSeparator(QString path)
     return path;
 }
 
+// The configured default installation directory below the global base.
+// One separator joins them, even when the base ends in one: the default
+// base "/" must not make a network path "//name".
+QString defaultInstallDir(const QString &installdir)
+{
+    QString base = globalInstallDir;
+    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\')))
+        base += QLatin1Char('/');
+    return base + installdir;
+}
+
 QString nativePath(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -122,7 +133,7 @@ void Product::setInstallDirText(const std::optional<QString> &dir)
     if (dir)
         installDirEdit->setText(*dir);
     else if (!installdir.isEmpty())
-        installDirEdit->setText(normalizePath(globalInstallDir + QStringLiteral("/") + installdir, false));
+        installDirEdit->setText(normalizePath(defaultInstallDir(installdir), false));
     else
         installDirEdit->setText(QString());
 }
@@ -157,7 +168,7 @@ QString Product::installDir(bool fromEdit, bool withAppend) const
         if (installDirEdit)
             base = installDirEdit->text();
     } else {
-        base = installdir.isEmpty() ? QString() : globalInstallDir + QStringLiteral("/") + installdir;
+        base = installdir.isEmpty() ? QString() : defaultInstallDir(installdir);
     }
     // A field the product does not have names no directory, with or
     // without the appended part.

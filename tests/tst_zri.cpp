@@ -5,6 +5,7 @@
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
 #include "inifile/cconfigfile.h"
+#include "platform/registry.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/scriptedboxes.h"
 
@@ -55,6 +56,7 @@ void TestZri::initTestCase()
                "ONE = ZRIDEF(TWO)\r\n"
                "TWO = 2\r\n"
                "EMPTY =\r\n"
+               "KEYPATH = SOFTWARE\\ZERN Test\r\n"
                "[other]\r\n"
                "NOTHERE = other section\r\n");
     file.close();
@@ -62,6 +64,16 @@ void TestZri::initTestCase()
     qputenv("ZRI_TEST_SELFREF", "aZRIENVVAR(ZRI_TEST_SELFREF)");
     qputenv("PROGRAMFILES", "C:\\Program Files (x86)");
     qunsetenv("ZRI_TEST_UNSET");
+
+    // A registry store of this test's own.
+    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(m_dir.filePath(QStringLiteral("system"))));
+    using platform::registry::Root;
+    const QString key = QStringLiteral("SOFTWARE\\ZERN Test");
+    QCOMPARE(platform::registry::setDefaultValue(Root::LocalMachine, key, QStringLiteral("default")), 0);
+    QCOMPARE(platform::registry::setValue(Root::LocalMachine, key, QStringLiteral("Path"), QStringLiteral("/opt/zern")), 0);
+    QCOMPARE(platform::registry::setValue(Root::LocalMachine, key, QStringLiteral("Tools"),
+                                          QStringLiteral("ZRIENVVAR(ZRI_TEST_TEMP)/x")),
+             0);
 }
 
 void TestZri::init()
@@ -149,6 +161,18 @@ void TestZri::expandValue_data()
     QTest::newRow("no closing bracket after a replacement")
         << "ZRIDEF(TWO) ZRIENVVAR(ZRI_TEST_TEMP" << false << "2 ZRIENVVAR(ZRI_TEST_TEMP" << false
         << "ZRIENVVAR expression without closing bracket! ZRIENVVAR(ZRI_TEST_TEMP\n";
+    QTest::newRow("registry value")
+        << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERN Test\\Path)/bin" << false << "/opt/zern/bin" << true << "";
+    QTest::newRow("registry default value")
+        << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERN Test\\)" << false << "default" << true << "";
+    QTest::newRow("definition inside a registry path")
+        << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\ZRIDEF(KEYPATH)\\Path)" << false << "/opt/zern" << true << "";
+    QTest::newRow("registry value holding an environment variable")
+        << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERN Test\\Tools)" << false << "/tmp/t/x" << true << "";
+    QTest::newRow("missing registry key")
+        << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\Nope\\Path)" << false
+        << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\Nope\\Path)" << false
+        << "readRegKey failed! HKEY_LOCAL_MACHINE  SOFTWARE\\Nope  Path\n";
     QTest::newRow("unreadable registry value skips the later passes")
         << "ZRIREGKEY(HKEY_NOWHERE\\SOFTWARE\\ZERN\\Path)ZRIENVVAR(ZRI_TEST_TEMP)" << true
         << "ZRIREGKEY(HKEY_NOWHERE\\SOFTWARE\\ZERN\\Path)ZRIENVVAR(ZRI_TEST_TEMP)" << false
