@@ -30,6 +30,7 @@ private slots:
     void version_data();
     void version();
     void configurationBesideTheWorkingDirectory();
+    void demoMediumLoadsCleanly();
     void fatalErrorsEndTheInstaller_data();
     void fatalErrorsEndTheInstaller();
 
@@ -343,6 +344,41 @@ void TestConfigLoader::configurationBesideTheWorkingDirectory()
     QVERIFY(loaded);
     QCOMPARE(m_products.size(), 1);
     QCOMPARE(m_products.first()->name(0), QStringLiteral("Beside here"));
+}
+
+void TestConfigLoader::demoMediumLoadsCleanly()
+{
+    ScriptedBoxes boxes;
+    mediaRoot = QStringLiteral(ZERN_DEMO_MEDIUM "/");
+    QVERIFY(m_loader.load(m_products));
+    QCOMPARE(boxes.shown().size(), 0);
+    QCOMPARE(m_products.size(), 3);
+    const Product *application = m_products.at(0);
+    QCOMPARE(application->startmenufolder, QStringLiteral("ZERN Torvanic Demo"));
+    QCOMPARE(application->shortcuts.size(), 2);
+    QCOMPARE(application->extensions.size(), 1);
+    QCOMPARE(application->components.size(), 2);
+    QCOMPARE(application->components.first()->subComponents.size(), 2);
+    QCOMPARE(m_products.at(1)->performspecialcheck.section(QLatin1Char(','), 0, 0), QStringLiteral("qln"));
+    QCOMPARE(m_products.at(2)->performspecialcheck.section(QLatin1Char(','), 0, 0), QStringLiteral("skiv"));
+    // Every archive a component names is on the medium.
+    for (const Product *product : m_products) {
+        QList<const Component *> components(product->components.cbegin(), product->components.cend());
+        for (const Component *component : product->components)
+            components.append(QList<const Component *>(component->subComponents.cbegin(),
+                                                       component->subComponents.cend()));
+        for (const Component *component : components) {
+            for (auto it = component->keys.cbegin(); it != component->keys.cend(); ++it) {
+                if (!it.key().contains(QLatin1String(".packages")))
+                    continue;
+                for (const QString &archive : it.value().split(QLatin1Char(',')).mid(1)) {
+                    const QString path = mediaRoot + QStringLiteral("products/") + product->productDir()
+                                         + QLatin1Char('/') + archive;
+                    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+                }
+            }
+        }
+    }
 }
 
 void TestConfigLoader::fatalErrorsEndTheInstaller_data()
