@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <unzip.h>
+
 // The installation configuration loaded into products and records, the
 // skin and per-platform rules, and the errors that end the installer.
 class TestConfigLoader : public QObject
@@ -134,6 +136,14 @@ void TestConfigLoader::realisticConfiguration()
     TestMedium medium;
     medium.writeConfig(QString::fromLatin1(realisticConfig));
     medium.writeInstallFile(QStringLiteral("defs.ini"), QString::fromLatin1(definitions));
+    const QString archive = medium.addArchive(QStringLiteral("tool"), QStringLiteral("core.zip"),
+                                              {{QStringLiteral("bin/"), {}}, {QStringLiteral("bin/tool"), "#!/bin/sh\n"}});
+    unzFile zip = unzOpen(QFile::encodeName(archive).constData());
+    QVERIFY(zip);
+    unz_global_info info;
+    QCOMPARE(unzGetGlobalInfo(zip, &info), UNZ_OK);
+    QCOMPARE(info.number_entry, 2ul);
+    unzClose(zip);
     ScriptedBoxes boxes;
     QVERIFY(load(medium));
 
