@@ -41,6 +41,9 @@ QString TestInstallerStart::makeMedium(bool withTranslations)
     const QString root = m_base.filePath(QStringLiteral("medium-%1").arg(QTest::currentTestFunction()));
     QDir().mkpath(root + QStringLiteral("/products"));
     QDir().mkpath(root + QStringLiteral("/install"));
+    QFile config(root + QStringLiteral("/install/zerninstaller.ini"));
+    if (config.open(QIODevice::WriteOnly))
+        config.write("[header]\r\nversion = 0.14\r\n");
     if (withTranslations) {
         for (const char *name : {"zerninstaller_de.qm", "qt_de.qm"})
             QFile::copy(QStringLiteral(ZERN_TEST_QM_DIR "/") + QLatin1String(name),

@@ -1,3 +1,5 @@
+#include "engine/configloader.h"
+#include "engine/product.h"
 #include "foundation/clock.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
@@ -49,6 +51,7 @@ int main(int argc, char **argv)
 
     loadTranslations(uiLanguage);
 
+    int exitCode = 0;
     QString temp;
     if (!settleTemporaryDirectory(temp)) {
         criticalBox(startupText("A temporary directory is needed for installation!\nPlease create \"%1\"\n"
@@ -62,10 +65,18 @@ int main(int argc, char **argv)
             criticalBox(startupText("Cannot create log file!") + QStringLiteral("\n") + startupText("Exit")
                         + QStringLiteral(" ...\n"));
         } else {
-            // The wizard dialog runs here, modally: its loop is the
-            // installer's whole interactive life.
+            // The wizard dialog is constructed and run here, modally: its
+            // loop is the installer's whole interactive life. Until it
+            // exists, its configuration loading stands in for it, and the
+            // products live until the end of the run as they will with it.
+            QList<Product *> productList;
+            ConfigLoader loader;
+            const bool configured = loader.load(productList);
             delete logFile;
             logFile = nullptr;
+            qDeleteAll(productList);
+            if (!configured)
+                exitCode = -1;
         }
     }
 
@@ -73,5 +84,5 @@ int main(int argc, char **argv)
     installerTranslator = nullptr;
     delete qtTranslator;
     qtTranslator = nullptr;
-    return 0;
+    return exitCode;
 }

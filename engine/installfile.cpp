@@ -1,0 +1,61 @@
+#include "engine/installfile.h"
+
+#include "foundation/uiseam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+
+namespace {
+
+QString recordPath(QString dir, const QString &name)
+{
+    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\')))
+        dir += QLatin1Char('/');
+    dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::toNativeSeparators(dir) + name;
+}
+
+void reportFailedSave()
+{
+    const QString caption = QCoreApplication::translate("QObject", "ZERN Installer");
+    const QString text = QCoreApplication::translate("QObject", "Failed to write to install file!");
+    BoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.icon = 3;
+    request.defaultButton = 1;
+    request.buttons = {QStringLiteral("OK")};
+    if (!answerBoxWithoutShowing(request))
+        QMessageBox::critical(nullptr, caption, text);
+}
+
+} // namespace
+
+InstallFile::InstallFile(const QString &dir, const QString &name)
+{
+    setFileName(recordPath(dir, name));
+}
+
+bool InstallFile::createHeader(double version, int skintype)
+{
+    setSection(QStringLiteral("LogInfo"));
+    writeEntry(QStringLiteral("Version"), version);
+    writeEntry(QStringLiteral("skintype"), skintype);
+    setSection(QStringLiteral("ProductInfo"));
+    return save();
+}
+
+bool InstallFile::writeEntryAndSave(const QString &key, const QString &value, int number)
+{
+    writeEntry(number != 0 ? key + QString::number(number) : key, value);
+    return save();
+}
+
+bool InstallFile::save()
+{
+    if (write())
+        return true;
+    reportFailedSave();
+    return false;
+}

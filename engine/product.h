@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Component;
+class Extension;
+class InstallFile;
+class IQCheckBox;
+class IQListView;
+class IQProgressBar;
+class Language;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProcess;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class Shortcut;
+
+// The base of every product's default installation directory, from the
+// configuration's "productdefaults" for the running platform.
+extern QString globalInstallDir;
+
+// One installable product of the configuration: its names and settings, its
+// records, the widgets the wizard builds for it and the state of its
+// installation. The wizard's page builders fill the widget pointers; the
+// widgets belong to their Qt parents.
+class Product : public QObject
+{
+    Q_OBJECT
+public:
+    Product(const QString &key, const QString &name);
+    ~Product() override;
+
+    // Form 1 the plain name, form 2 the identifier, any other the name as
+    // configured.
+    QString name(int form) const;
+    QString appendInstallDir() const { return appendinstalldir; }
+    QString productDir() const { return productdir; }
+    // The chosen start-menu folder; empty without the details page's box.
+    QString programFolder() const;
+
+    void setInstallDirEdit(QLineEdit *edit);
+    void setMERIXDirEdit(QLineEdit *edit);
+    void setDefaultDir1Edit(QLineEdit *edit);
+    void setDefaultDir2Edit(QLineEdit *edit);
+    // Puts `dir` into the installation-directory field; no text resets the
+    // field to the product's default.
+    void setInstallDirText(const std::optional<QString> &dir);
+
+    // The MERIX directory of the page, with a final separator; empty without
+    // the field.
+    QString merixDir() const;
+    // The QLN administrator and designer directories, from the fields or
+    // the settings, ZRI variables expanded.
+    QString defaultDir1(bool fromEdit);
+    QString defaultDir2(bool fromEdit);
+    // The installation directory, from the field or from the settings,
+    // optionally with the "appendinstalldir" text: absolute, in native
+    // separators, with a final separator; empty when taken from a field the
+    // product does not have. With both options it is the target of every
+    // installation step.
+    QString installDir(bool fromEdit, bool withAppend) const;
+    // The directory of the current attach entry beside the installation
+    // directory; no text at all while no entry has been set.
+    std::optional<QString> attachableProductDir() const;
+    // The marker file name of the current attach target, or empty.
+    QString attachableProductEnv() const;
+
+    QString languagesText() const;
+    QString shortcutsText() const;
+    QString extensionsText() const;
+    // The component or sub-component of that name (a name used twice gives
+    // the lower-numbered one), or null.
+    Component *findComponent(const QString &name) const;
+    // The first non-empty code of the languages of that name.
+    QString languageCode(const QString &name) const;
+
+    // Expands the product variables (ZRIVAR) of `value` in place.
+    bool expandZRIVars(QString &value);
+    bool replaceZRIVars(const QString &type, QString &value);
+
+    // Records, owned by the product.
+    QList<Component *> components;  // highest configured number first
+    QList<Language *> languages;
+    QList<Shortcut *> shortcuts;
+    QList<Extension *> extensions;
+    QList<QWidget *> pages;  // components page, details page when built, progress page
+
+    IQListView *extensionView = nullptr;
+    IQListView *shortcutView = nullptr;
+    IQListView *platformView = nullptr;
+    IQListView *languageView = nullptr;
+    IQListView *componentView = nullptr;
+    IQListView *attachView = nullptr;
+
+    QString displayName;  // as configured, after its expansion
+    QString plainName;    // without "&", for messages and logs
+    QString identifier;   // without blanks and dots, the suffix of widget names
+    QString key;          // p1 to p31
+
+    // The settings, each the (expanded) value of the configuration key of
+    // the same name; per-platform and per-language keys as read for the
+    // product's platform and the interface language.
+    QString platforms;
+    QString ignoreplatformcheck;
+    QString ignorelanguagecheck;
+    QString installdir;
+    QString productdir;
+    QString show_progresslog;
+    QString show_overwritedirmsg;
+    QString startmenufolder;
+    QString show_platforms;
+    QString show_languages;
+    QString uninstallinfoinregistry;
+    QString externalapp_pre;
+    QString externalapp_post;
+    QString show_components;
+    QString mustbeadmin;
+    QString usepreviousinstalldir;
+    QString postinstallmsg;
+    QString uninstaller_ext;
+    QString nofileinusecheck;
+    QString needsmediachange;
+    QString checkforfileonmedia;
+    QString checkforfileininstalldir;
+    QString installdirmustexist;
+    QString productuserselection;
+    QString performspecialcheck;
+    QString defaultdir1;
+    QString defaultdir2;
+    QString appendinstalldir;
+
+    // The attach entry the post-installation command runs for (kind
+    // zfm_docu); no text at all until a run sets it.
+    std::optional<QString> attachEntry;
+
+    IQCheckBox *productCheckBox = nullptr;
+    QLineEdit *installDirEdit = nullptr;
+    QLineEdit *merixDirEdit = nullptr;
+    QWidget *qlnWidget = nullptr;
+    QPushButton *defaultDir1Button = nullptr;
+    QPushButton *defaultDir2Button = nullptr;
+    QLineEdit *defaultDir1Edit = nullptr;
+    QLineEdit *defaultDir2Edit = nullptr;
+    QLabel *freeSpaceLabel = nullptr;
+    QLineEdit *startupDirEdit = nullptr;
+    QComboBox *programFolderBox = nullptr;
+    QPushButton *installButton = nullptr;
+    QPushButton *installDirButton = nullptr;
+    QPushButton *merixDirButton = nullptr;
+    QPushButton *startupDirButton = nullptr;
+    QRadioButton *allUsersButton = nullptr;
+    IQProgressBar *progressBar = nullptr;
+    QListWidget *stepList = nullptr;
+    QPlainTextEdit *logView = nullptr;
+
+    bool cancelled = false;
+    double configVersion = 0;
+    int fileCount = 0;
+    QStringList archives;
+    InstallFile *installFile = nullptr;  // owned; set during a run
+    QProcess *process = nullptr;         // child object; set while a command runs
+
+private:
+    std::optional<QString> zriVariable(const QString &name);
+    QString qlnDirectory(QLineEdit *edit, const QString &setting, bool fromEdit);
+
+    // The variables being computed right now: a directory field that names
+    // its own variable must not expand forever.
+    QStringList variablesInExpansion;
+};

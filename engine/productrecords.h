@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class Product;
+
+// The records a product's configuration describes. Each constructor takes the
+// texts of one configuration value; a flag is on only when its text is
+// exactly "1".
+
+// A component of a product: its own configuration entries (archives,
+// shortcuts) as written, and its sub-components, highest number first.
+class Component
+{
+public:
+    Component(Product *owner, const QString &name, const QString &defaultOnText,
+              const QString &mandatoryText, const QMap<QString, QString> &keys);
+    ~Component();
+    Component(const Component &) = delete;
+    Component &operator=(const Component &) = delete;
+
+    QList<Component *> subComponents;  // owned
+    QString name;
+    Product *owner;
+    QMap<QString, QString> keys;
+    bool defaultOn;
+    bool mandatory;
+};
+
+class Language
+{
+public:
+    Language(const QString &name, const QString &defaultOnText, const QString &code);
+
+    QString name;
+    QString code;  // as "de"
+    bool defaultOn;
+};
+
+// A place where shortcuts can be made: "Desktop", "Start menu" or
+// "Binary folder".
+class Shortcut
+{
+public:
+    Shortcut(const QString &name, const QString &defaultOnText);
+
+    bool defaultOn;
+    QString name;
+};
+
+// A file-name extension the product can register.
+class Extension
+{
+public:
+    Extension(const QString &extension, const QString &executable, const QString &iconIndex,
+              const QString &type, const QString &typeName, const QString &defaultOnText);
+
+    bool defaultOn;
+    QString extension;
+    QString executable;  // relative to the installation directory
+    QString iconIndex;
+    QString type;
+    QString typeName;
+};

@@ -1,0 +1,220 @@
+#include "engine/zri.h"
+
+#include "engine/product.h"
+#include "foundation/logfile.h"
+#include "foundation/messagebox.h"
+#include "foundation/winhelpers.h"
+#include "inifile/cconfigfile.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+
+CConfigFile definitionsFile;
+
+namespace {
+
+const QString zriMark = QStringLiteral("ZRI");
+const QString defType = QStringLiteral("ZRIDEF");
+const QString regKeyType = QStringLiteral("ZRIREGKEY");
+const QString envVarType = QStringLiteral("ZRIENVVAR");
+
+// An expression "type(argument)" found in a text.
+struct Expression
+{
+    QString text;
+    QString argument;
+};
+
+// The first expression opened at or after `from`; `closed` is false when its
+// opening has no closing bracket after it.
+bool findExpression(const QString &text, const QString &opening, int from, Expression &found, bool &closed,
+                    int &start)
+{
+    start = text.indexOf(opening, from);
+    if (start < 0)
+        return false;
+    const int argumentStart = start + int(opening.size());
+    const int close = text.indexOf(QLatin1Char(')'), argumentStart);
+    closed = close >= 0;
+    if (closed) {
+        found.argument = text.mid(argumentStart, close - argumentStart);
+        found.text = text.mid(start, close - start + 1);
+    }
+    return true;
+}
+
+QSet<QString> closedExpressions(const QString &text, const QString &opening)
+{
+    QSet<QString> expressions;
+    Expression found;
+    bool closed = false;
+    int start = -1;
+    int from = 0;
+    while (findExpression(text, opening, from, found, closed, start)) {
+        if (closed)
+            expressions.insert(found.text);
+        from = start + 1;
+    }
+    return expressions;
+}
+
+// Whether `expression` descends from itself: the replacement that brought
+// it into the text came, step by step, from the same expression.
+bool descendsFromItself(const QString &expression, const QHash<QString, QString> &broughtInBy)
+{
+    QSet<QString> visited;
+    QString ancestor = expression;
+    while (broughtInBy.contains(ancestor)) {
+        ancestor = broughtInBy.value(ancestor);
+        if (ancestor == expression)
+            return true;
+        if (visited.contains(ancestor))
+            return false;
+        visited.insert(ancestor);
+    }
+    return false;
+}
+
+ZRIReplacement replaced(const QString &text)
+{
+    return {ZRIReplacement::Replaced, text};
+}
+
+ZRIReplacement environmentValue(const QString &name)
+{
+    const QString value = name.toUpper() == QLatin1String("PROGRAMFILES64") ? programFiles64Dir() : getEnv(name);
+    if (value.isEmpty())
+        writeZRILog(QStringLiteral("varvalue isEmpty()! ") + name + QStringLiteral("\n"));
+    return replaced(value);
+}
+
+// The argument is the root name, a backslash, the key path, a backslash and
+// the value name.
+ZRIReplacement registryValue(const QString &argument)
+{
+    const int first = argument.indexOf(QLatin1Char('\\'));
+    const int last = argument.lastIndexOf(QLatin1Char('\\'));
+    const QString root = first < 0 ? argument : argument.left(first);
+    const QString keyPath = first < last ? argument.mid(first + 1, last - first - 1) : QString();
+    const QString valueName = last < 0 ? QString() : argument.mid(last + 1);
+    QString value;
+    if (!readRegKey(root, keyPath, valueName, value)) {
+        writeZRILog(QStringLiteral("readRegKey failed! ") + root + QStringLiteral("  ") + keyPath
+                    + QStringLiteral("  ") + valueName + QStringLiteral("\n"));
+        return {ZRIReplacement::NotReplaced, QString()};
+    }
+    return replaced(value);
+}
+
+ZRIReplacement definedValue(const QString &name)
+{
+    return replaced(definitionsFile.readEntry(name, QString()));
+}
+
+} // namespace
+
+void writeZRILog(const QString &text)
+{
+    if (logFile)
+        *logFile << text;
+}
+
+QString programFiles64Dir()
+{
+    return getEnv(QStringLiteral("PROGRAMFILES")).remove(QStringLiteral(" (x86)"));
+}
+
+bool loadDefinitionsFile(const QString &path)
+{
+    if (!definitionsFile.fileName().isEmpty())
+        definitionsFile.clear();
+    definitionsFile.setFileName(path);
+    if (!definitionsFile.read()) {
+        criticalBox(QCoreApplication::translate("QObject", "Can't find '%1'!\n\nExit ...\n").arg(path), 0,
+                    QStringLiteral("Ok"));
+        return false;
+    }
+    definitionsFile.setSection(QStringLiteral("defines"));
+    return true;
+}
+
+bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve)
+{
+    if (!value.contains(type))
+        return true;
+    const QString opening = type + QLatin1Char('(');
+    QString copy = value;
+    bool result = true;
+    // For each expression a replacement brought in: the expression replaced.
+    QHash<QString, QString> broughtInBy;
+    Expression expression;
+    bool closed = false;
+    int start = -1;
+    while (findExpression(copy, opening, 0, expression, closed, start)) {
+        if (!closed) {
+            writeZRILog(type + QStringLiteral(" expression without closing bracket! ") + copy.mid(start)
+                        + QStringLiteral("\n"));
+            result = false;
+            break;
+        }
+        if (descendsFromItself(expression.text, broughtInBy)) {
+            writeZRILog(type + QStringLiteral(" expression refers to itself! ") + expression.text
+                        + QStringLiteral("\n"));
+            result = false;
+            break;
+        }
+        const ZRIReplacement replacement = resolve(expression.argument);
+        if (replacement.outcome == ZRIReplacement::NotReplaced) {
+            result = false;
+            break;
+        }
+        QSet<QString> before = closedExpressions(copy, opening);
+        before.remove(expression.text);
+        copy.replace(expression.text, replacement.text);
+        const QSet<QString> after = closedExpressions(copy, opening);
+        for (const QString &text : after) {
+            if (!before.contains(text))
+                broughtInBy.insert(text, expression.text);
+        }
+        result = replacement.outcome == ZRIReplacement::Replaced;
+    }
+    value = copy;
+    return result;
+}
+
+bool ReplaceZRIExpressionInString(const QString &type, QString &value)
+{
+    if (type == envVarType)
+        return runZRIPass(type, value, environmentValue);
+    if (type == regKeyType)
+        return runZRIPass(type, value, registryValue);
+    if (type == defType)
+        return runZRIPass(type, value, definedValue);
+    return true;
+}
+
+QString expandValue(QString &value, Product *product)
+{
+    if (!value.contains(zriMark))
+        return value;
+    if (value.contains(defType)) {
+        if (definitionsFile.fileName().isEmpty()) {
+            writeZRILog(QStringLiteral("ZRIDEF deffile is missing!\n"));
+            return QString();
+        }
+        if (!ReplaceZRIExpressionInString(defType, value))
+            return QString();
+    }
+    bool expanded = ReplaceZRIExpressionInString(regKeyType, value)
+                    && ReplaceZRIExpressionInString(envVarType, value);
+    if (expanded && product)
+        expanded = product->expandZRIVars(value);
+    return expanded ? value : QString();
+}
+
+QString expandConfigValue(const QString &value)
+{
+    QString copy = value;
+    return expandValue(copy, nullptr);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CConfigFile;
+class Product;
+
+// The definitions file of ZRIDEF expressions; it has no file name until the
+// configuration loader has loaded it, and lives for the whole run.
+extern CConfigFile definitionsFile;
+
+// Loads the definitions file whose section "defines" names the ZRIDEF
+// values. When it cannot be read, shows the fatal box and returns false: the
+// caller ends the installer.
+bool loadDefinitionsFile(const QString &path);
+
+// Expands the ZRI expressions of `value` in place: ZRIDEF, then ZRIREGKEY,
+// then ZRIENVVAR, then, with a product, ZRIVAR (without one ZRIVAR stays as
+// written). Returns the expanded value, or the empty text when an
+// expression failed; `value` then holds the replacements made up to the
+// failure.
+QString expandValue(QString &value, Product *product);
+// `expandValue` on a copy, without a product.
+QString expandConfigValue(const QString &value);
+
+// One expansion pass for ZRIDEF, ZRIREGKEY or ZRIENVVAR.
+bool ReplaceZRIExpressionInString(const QString &type, QString &value);
+
+// What one expression of a pass is replaced by.
+struct ZRIReplacement
+{
+    enum Outcome {
+        Replaced,           // by `text`
+        ReplacedAndFailed,  // by `text`, and the expression counts as failed
+        NotReplaced,        // the expression stays and the pass ends with failure
+    };
+    Outcome outcome = Replaced;
+    QString text;
+};
+
+// Computes the replacement of one expression from its argument.
+using ZRIResolver = std::function<ZRIReplacement(const QString &argument)>;
+
+// One pass for the expression type `type` (such as "ZRIDEF"): replaces,
+// from the beginning of the value and again after every replacement, the
+// first expression "type(argument)" and every other occurrence of the same
+// text. The result is that of the last expression replaced (true when there
+// was none). An expression without its closing bracket, or one that its own
+// replacement brings back (directly or through others), ends the pass with
+// failure and a log line.
+bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve);
+
+// The PROGRAMFILES directory with every " (x86)" removed: the 64-bit
+// programs folder of ZRIENVVAR(PROGRAMFILES64) and ZRIVAR(PROGRAMFILES64).
+QString programFiles64Dir();
+
+// Writes a line of the expansion to the run's log, when there is one.
+void writeZRILog(const QString &text);

@@ -1,0 +1,438 @@
+#include "engine/configloader.h"
+#include "engine/product.h"
+#include "engine/productrecords.h"
+#include "engine/zri.h"
+#include "foundation/commonconstants.h"
+#include "foundation/installerglobals.h"
+#include "foundation/skinglobals.h"
+#include "inifile/cconfigfile.h"
+#include "tests/support/programrun.h"
+#include "tests/support/scriptedboxes.h"
+#include "tests/support/testmedium.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <unzip.h>
+
+// The installation configuration loaded into products and records, the
+// skin and per-platform rules, and the errors that end the installer.
+class TestConfigLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void realisticConfiguration();
+    void perPlatformEntriesOfTheRunningPlatform();
+    void skin_data();
+    void skin();
+    void version_data();
+    void version();
+    void configurationBesideTheWorkingDirectory();
+    void demoMediumLoadsCleanly();
+    void fatalErrorsEndTheInstaller_data();
+    void fatalErrorsEndTheInstaller();
+
+private:
+    // Loads the medium's configuration; its boxes go to the test's script.
+    bool load(const TestMedium &medium);
+
+    QList<Product *> m_products;
+    ConfigLoader m_loader;
+};
+
+namespace {
+
+const char *const realisticConfig =
+    "; The products of the test medium\r\n"
+    "[header]\r\n"
+    "version = 0.14\r\n"
+    "include = defs.ini\r\n"
+    "skintype = 0\r\n"
+    "\r\n"
+    "[products]\r\n"
+    "p1 = ZERN &Tool ZRIDEF(RELEASE)\r\n"
+    "p2 = Product without its section\r\n"
+    "p3 = ZERN QLN\r\n"
+    "p4 =\r\n"
+    "p32 = Never read\r\n"
+    "\r\n"
+    "[productdefaults]\r\n"
+    "globalinstalldir.win32 = ZRIDEF(BASE)\r\n"
+    "globalinstalldir.win64 = /opt/zern64\r\n"
+    "\r\n"
+    "[p1.win]\r\n"
+    "installdir = Tool\r\n"
+    "productdir = tool\r\n"
+    "platforms = win32,win64\r\n"
+    "show_platforms =\r\n"
+    "mustbeadmin = 1\r\n"
+    "externalapp.pre.win32 = ZRIDEF(BASE)/setup.sh ZRIVAR(INSTALLDIR)\r\n"
+    "externalapp.pre.win64 = pre64\r\n"
+    "postinstallmsg.en = Thanks\r\n"
+    "postinstallmsg.de = Danke\r\n"
+    "checkforfileininstalldir.win32 = bin/tool,0\r\n"
+    "uninstaller_ext = ZRIENVVAR(CONFIG_TEST_UNSET)\r\n"
+    "language1 = English,1,en\r\n"
+    "language2 = German, 1, de\r\n"
+    "language4 = French,1,fr\r\n"
+    "shortcut1 = Desktop,1\r\n"
+    "shortcut2 = Start menu,0\r\n"
+    "extension1 = .zfm,bin/tool,0,ZFM.Document,ZFM document,1\r\n"
+    "component1 = Program,1,1\r\n"
+    "component1.packages = 12,core.zip\r\n"
+    "component1.shortcut.win32 = bin/tool\r\n"
+    "component10.packages = 5,other.zip\r\n"
+    "component3 = Help,0,0\r\n"
+    "component3.1 = English help,1,0\r\n"
+    "component3.1.packages = 1,ZRIDEF(RELEASE).zip\r\n"
+    "component3.3 = German help,0,0\r\n"
+    "component3.3.packages.de = 1,help_de.zip\r\n"
+    "component22 = Never read,1,1\r\n"
+    "\r\n"
+    "[p3.win]\r\n"
+    "installdir = QLN\r\n"
+    "performspecialcheck = qln,,,,,,\r\n"
+    "defaultdir1 = ZRIVAR(INSTALLDIR)/admin\r\n"
+    "defaultdir2 = ZRIDEF(BASE)/designer\r\n"
+    "nofileinusecheck = 0\r\n"
+    "component1 = Base,1,0\r\n"
+    "component2 = ZRIREGKEY(HKEY_NOWHERE\\x\\y),1,0\r\n"
+    "\r\n"
+    "[p32.win]\r\n"
+    "installdir = never\r\n";
+
+const char *const definitions = "[defines]\r\nRELEASE = R17\r\nBASE = /opt/zern\r\n";
+
+} // namespace
+
+void TestConfigLoader::init()
+{
+    qputenv("ZERN_PLATFORM", "win32");
+    uiLanguage = QStringLiteral("en");
+    skinType = 0;
+    globalInstallDir.clear();
+    definitionsFile.clear();
+    definitionsFile.setFileName(QString());
+}
+
+void TestConfigLoader::cleanup()
+{
+    qDeleteAll(m_products);
+    m_products.clear();
+}
+
+bool TestConfigLoader::load(const TestMedium &medium)
+{
+    mediaRoot = medium.root();
+    return m_loader.load(m_products);
+}
+
+void TestConfigLoader::realisticConfiguration()
+{
+    TestMedium medium;
+    medium.writeConfig(QString::fromLatin1(realisticConfig));
+    medium.writeInstallFile(QStringLiteral("defs.ini"), QString::fromLatin1(definitions));
+    const QString archive = medium.addArchive(QStringLiteral("tool"), QStringLiteral("core.zip"),
+                                              {{QStringLiteral("bin/"), {}}, {QStringLiteral("bin/tool"), "#!/bin/sh\n"}});
+    unzFile zip = unzOpen(QFile::encodeName(archive).constData());
+    QVERIFY(zip);
+    unz_global_info info;
+    QCOMPARE(unzGetGlobalInfo(zip, &info), UNZ_OK);
+    QCOMPARE(info.number_entry, 2ul);
+    unzClose(zip);
+    ScriptedBoxes boxes;
+    QVERIFY(load(medium));
+
+    QCOMPARE(m_products.size(), 2);
+    Product *tool = m_products.at(0);
+    Product *qln = m_products.at(1);
+    QCOMPARE(tool->key, QStringLiteral("p1"));
+    QCOMPARE(tool->name(0), QStringLiteral("ZERN &Tool R17"));
+    QCOMPARE(tool->name(1), QStringLiteral("ZERN Tool R17"));
+    QCOMPARE(qln->key, QStringLiteral("p3"));
+
+    QCOMPARE(skinType, 0);  // configured, whatever the names say
+    QCOMPARE(m_loader.dialogWidth(), 763);
+    QCOMPARE(skinColorA, QColor(Qt::white));
+    QCOMPARE(skinColorB, installerBlue);
+    QCOMPARE(globalInstallDir, QStringLiteral("/opt/zern"));
+
+    QCOMPARE(tool->configVersion, 0.14);
+    QCOMPARE(tool->installdir, QStringLiteral("Tool"));
+    QCOMPARE(tool->productdir, QStringLiteral("tool"));
+    QCOMPARE(tool->platforms, QStringLiteral("win32,win64"));
+    QCOMPARE(tool->show_platforms, QStringLiteral("1"));  // present but empty: the default
+    QCOMPARE(tool->ignoreplatformcheck, QStringLiteral("1"));
+    QCOMPARE(tool->ignorelanguagecheck, QStringLiteral("0"));
+    QCOMPARE(tool->mustbeadmin, QStringLiteral("1"));
+    QCOMPARE(tool->startmenufolder, QStringLiteral("ZERN Torvanic"));
+    QCOMPARE(tool->nofileinusecheck, QStringLiteral("1"));
+    QCOMPARE(tool->externalapp_pre, QStringLiteral("/opt/zern/setup.sh ZRIVAR(INSTALLDIR)"));
+    QCOMPARE(tool->externalapp_post, QString());
+    QCOMPARE(tool->postinstallmsg, QStringLiteral("Thanks"));
+    QCOMPARE(tool->checkforfileininstalldir, QStringLiteral("bin/tool,0"));
+    QCOMPARE(tool->uninstaller_ext, QString());
+    QCOMPARE(tool->installDir(false, false), QStringLiteral("/opt/zern/Tool/"));
+
+    // Languages up to the first gap, fields as they stand.
+    QCOMPARE(tool->languages.size(), 2);
+    QCOMPARE(tool->languages.at(0)->name, QStringLiteral("English"));
+    QVERIFY(tool->languages.at(0)->defaultOn);
+    QCOMPARE(tool->languages.at(1)->code, QStringLiteral(" de"));
+    QVERIFY(!tool->languages.at(1)->defaultOn);
+    QCOMPARE(tool->shortcutsText(), QStringLiteral("Desktop,Start menu"));
+    QVERIFY(tool->shortcuts.at(0)->defaultOn && !tool->shortcuts.at(1)->defaultOn);
+    QCOMPARE(tool->extensions.size(), 1);
+    const Extension *extension = tool->extensions.first();
+    QCOMPARE(QStringList({extension->extension, extension->executable, extension->iconIndex, extension->type,
+                          extension->typeName}),
+             QStringList({".zfm", "bin/tool", "0", "ZFM.Document", "ZFM document"}));
+    QVERIFY(extension->defaultOn);
+
+    // Components from the highest number down, each with its own entries.
+    QCOMPARE(tool->components.size(), 2);
+    const Component *help = tool->components.at(0);
+    const Component *program = tool->components.at(1);
+    QCOMPARE(help->name, QStringLiteral("Help"));
+    QVERIFY(!help->defaultOn && !help->mandatory);
+    QCOMPARE(program->name, QStringLiteral("Program"));
+    QVERIFY(program->defaultOn && program->mandatory);
+    QCOMPARE(program->owner, tool);
+    QCOMPARE(program->keys, (QMap<QString, QString>{{"component1.packages", "12,core.zip"},
+                                                    {"component1.shortcut.win32", "bin/tool"}}));
+    QVERIFY(program->subComponents.isEmpty());
+    QCOMPARE(help->subComponents.size(), 2);
+    QCOMPARE(help->subComponents.at(0)->name, QStringLiteral("German help"));
+    QCOMPARE(help->subComponents.at(1)->name, QStringLiteral("English help"));
+    // Component entries are kept as written.
+    QCOMPARE(help->subComponents.at(1)->keys,
+             (QMap<QString, QString>{{"component3.1.packages", "1,ZRIDEF(RELEASE).zip"}}));
+
+    QCOMPARE(qln->performspecialcheck, QStringLiteral("qln,,,,,,"));
+    QCOMPARE(qln->defaultdir1, QStringLiteral("ZRIVAR(INSTALLDIR)/admin"));
+    QCOMPARE(qln->defaultdir2, QStringLiteral("/opt/zern/designer"));
+    QCOMPARE(qln->nofileinusecheck, QStringLiteral("0"));
+    QCOMPARE(qln->shortcuts.size(), 0);
+    // A component whose value fails to expand is skipped.
+    QCOMPARE(qln->components.size(), 1);
+    QCOMPARE(qln->components.first()->name, QStringLiteral("Base"));
+    QCOMPARE(boxes.shown().size(), 0);
+}
+
+void TestConfigLoader::perPlatformEntriesOfTheRunningPlatform()
+{
+    qputenv("ZERN_PLATFORM", "win64");
+    TestMedium medium;
+    medium.writeConfig(QString::fromLatin1(realisticConfig));
+    medium.writeInstallFile(QStringLiteral("defs.ini"), QString::fromLatin1(definitions));
+    uiLanguage = QStringLiteral("de");
+    ScriptedBoxes boxes;
+    QVERIFY(load(medium));
+    QCOMPARE(globalInstallDir, QStringLiteral("/opt/zern64"));
+    QCOMPARE(m_products.first()->externalapp_pre, QStringLiteral("pre64"));
+    QCOMPARE(m_products.first()->checkforfileininstalldir, QString());
+    QCOMPARE(m_products.first()->postinstallmsg, QStringLiteral("Danke"));
+}
+
+void TestConfigLoader::skin_data()
+{
+    QTest::addColumn<QString>("header");    // extra header lines
+    QTest::addColumn<QString>("products");  // the [products] lines
+    QTest::addColumn<int>("expectedSkin");
+    QTest::addColumn<QString>("expectedPre");  // the first product's per-platform entry
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("first matching name decides")
+        << "" << "p1 = Tool R17\r\np2 = Other R18\r\n" << 2 << "pre64" << 2;
+    QTest::newRow("lower-case name") << "" << "p1 = Doc r19\r\n" << 3 << "pre64" << 1;
+    QTest::newRow("R18") << "" << "p1 = Tool R18\r\np2 = Other\r\n" << 1 << "pre64" << 2;
+    QTest::newRow("part of a longer word") << "" << "p1 = Tool\r\np2 = Other R180x\r\n" << 1 << "pre64" << 2;
+    QTest::newRow("no name matches") << "" << "p1 = Tool\r\np2 = OtherR17\r\n" << 0 << "pre32" << 0;
+    QTest::newRow("name without its section does not count")
+        << "" << "p1 = Tool\r\np5 = Lost R18\r\np2 = Other R19\r\n" << 3 << "pre64" << 2;
+    QTest::newRow("configured 0 stays") << "skintype = 0\r\n" << "p1 = Tool R18\r\n" << 0 << "pre32" << 0;
+    QTest::newRow("configured 2") << "skintype = 2\r\n" << "p1 = Tool\r\n" << 2 << "pre64" << 1;
+    QTest::newRow("undocumented value counts as a skin")
+        << "skintype = 7\r\n" << "p1 = Tool\r\n" << 7 << "pre64" << 1;
+    QTest::newRow("skin type not a number") << "skintype = two\r\n" << "p1 = Tool R18\r\n" << 0 << "pre32" << 0;
+}
+
+void TestConfigLoader::skin()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, products);
+    QFETCH(int, expectedSkin);
+    QFETCH(QString, expectedPre);
+    QFETCH(int, warnings);
+
+    TestMedium medium;
+    const QString section = QStringLiteral("platforms = win64,win32\r\n"
+                                           "externalapp.pre.win64 = pre64\r\n"
+                                           "externalapp.pre.win32 = pre32\r\n");
+    medium.writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\n") + header + QStringLiteral("[products]\r\n")
+                       + products + QStringLiteral("[p1.win]\r\n") + section + QStringLiteral("[p2.win]\r\n")
+                       + section);
+    ScriptedBoxes boxes;
+    for (int i = 0; i < warnings; ++i)
+        boxes.answer(1);
+    QVERIFY(load(medium));
+    QCOMPARE(skinType, expectedSkin);
+    QCOMPARE(m_loader.dialogWidth(), expectedSkin == 0 ? 763 : 1036);
+    QCOMPARE(skinColorA, expectedSkin == 0 ? QColor(Qt::white) : installerDark);
+    QCOMPARE(skinColorB, expectedSkin == 0 ? installerBlue : QColor(Qt::white));
+    QCOMPARE(m_products.first()->externalapp_pre, expectedPre);
+    QCOMPARE(m_products.first()->platforms, QStringLiteral("win64,win32"));
+    QCOMPARE(boxes.shown().size(), warnings);
+    for (const BoxRequest &box : boxes.shown()) {
+        QCOMPARE(box.text, QStringLiteral("It is not allowed to have more than\none platform for ZFM installations!"));
+        QCOMPARE(box.icon, 2);
+    }
+}
+
+void TestConfigLoader::version_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("shown");  // the version in the box
+
+    QTest::newRow("0.14") << "version = 0.14" << true << "";
+    QTest::newRow("0.140") << "version = 0.140" << true << "";
+    QTest::newRow("0.15") << "version = 0.15" << false << "0.15";
+    QTest::newRow("0.13") << "version = 0.13" << false << "0.13";
+    QTest::newRow("missing") << "" << false << "0";
+    QTest::newRow("trailing letter") << "version = 0.14x" << false << "0";
+}
+
+void TestConfigLoader::version()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, loads);
+    QFETCH(QString, shown);
+
+    TestMedium medium;
+    medium.writeConfig(QStringLiteral("[header]\r\n") + line + QStringLiteral("\r\n[products]\r\np1 = Tool\r\n[p1.win]\r\n"));
+    ScriptedBoxes boxes;
+    if (!loads)
+        boxes.answer(1);
+    QCOMPARE(load(medium), loads);
+    if (loads) {
+        QCOMPARE(m_products.size(), 1);
+        QCOMPARE(m_products.first()->configVersion, 0.14);
+        return;
+    }
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().text,
+             QStringLiteral("The configuration file\n'%1install/zerninstaller.ini' (v%2)\nis not compatible with this "
+                            "version (v0.14)\nof the ZERN Installer!\n\nExit ...\n")
+                 .arg(medium.root(), shown));
+}
+
+void TestConfigLoader::configurationBesideTheWorkingDirectory()
+{
+    TestMedium medium;  // its install folder holds no configuration
+    TestMedium elsewhere;
+    QVERIFY(QDir(elsewhere.root()).mkpath(QStringLiteral("work")));
+    QFile config(elsewhere.root() + QStringLiteral("zerninstaller.ini"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[header]\r\nversion = 0.14\r\ninclude = defs.ini\r\n[products]\r\np2 = Beside ZRIDEF(WHERE)\r\n"
+                 "[p2.win]\r\n");
+    config.close();
+    QFile defs(elsewhere.root() + QStringLiteral("defs.ini"));
+    QVERIFY(defs.open(QIODevice::WriteOnly));
+    defs.write("[defines]\r\nWHERE = here\r\n");
+    defs.close();
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.root() + QStringLiteral("work")));
+    ScriptedBoxes boxes;
+    const bool loaded = load(medium);
+    QDir::setCurrent(previous);
+    QVERIFY(loaded);
+    QCOMPARE(m_products.size(), 1);
+    QCOMPARE(m_products.first()->name(0), QStringLiteral("Beside here"));
+}
+
+void TestConfigLoader::demoMediumLoadsCleanly()
+{
+    ScriptedBoxes boxes;
+    mediaRoot = QStringLiteral(ZERN_DEMO_MEDIUM "/");
+    QVERIFY(m_loader.load(m_products));
+    QCOMPARE(boxes.shown().size(), 0);
+    QCOMPARE(m_products.size(), 3);
+    const Product *application = m_products.at(0);
+    QCOMPARE(application->startmenufolder, QStringLiteral("ZERN Torvanic Demo"));
+    QCOMPARE(application->shortcuts.size(), 2);
+    QCOMPARE(application->extensions.size(), 1);
+    QCOMPARE(application->components.size(), 2);
+    QCOMPARE(application->components.first()->subComponents.size(), 2);
+    QCOMPARE(m_products.at(1)->performspecialcheck.section(QLatin1Char(','), 0, 0), QStringLiteral("qln"));
+    QCOMPARE(m_products.at(2)->performspecialcheck.section(QLatin1Char(','), 0, 0), QStringLiteral("skiv"));
+    // Every archive a component names is on the medium.
+    for (const Product *product : m_products) {
+        QList<const Component *> components(product->components.cbegin(), product->components.cend());
+        for (const Component *component : product->components)
+            components.append(QList<const Component *>(component->subComponents.cbegin(),
+                                                       component->subComponents.cend()));
+        for (const Component *component : components) {
+            for (auto it = component->keys.cbegin(); it != component->keys.cend(); ++it) {
+                if (!it.key().contains(QLatin1String(".packages")))
+                    continue;
+                for (const QString &archive : it.value().split(QLatin1Char(',')).mid(1)) {
+                    const QString path = mediaRoot + QStringLiteral("products/") + product->productDir()
+                                         + QLatin1Char('/') + archive;
+                    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+                }
+            }
+        }
+    }
+}
+
+void TestConfigLoader::fatalErrorsEndTheInstaller_data()
+{
+    QTest::addColumn<QString>("config");  // no text: no configuration at all
+    QTest::addColumn<QString>("message");  // %1 the medium's root
+
+    QTest::newRow("no configuration") << QString() << "Can't find '%1install/zerninstaller.ini'!\n\nExit ...\n";
+    QTest::newRow("wrong version")
+        << "[header]\r\nversion = 0.15\r\n"
+        << "The configuration file\n'%1install/zerninstaller.ini' (v0.15)\nis not compatible with this version "
+           "(v0.14)\nof the ZERN Installer!\n\nExit ...\n";
+    QTest::newRow("no version")
+        << "[header]\r\ninclude = defs.ini\r\n"
+        << "The configuration file\n'%1install/zerninstaller.ini' (v0)\nis not compatible with this version "
+           "(v0.14)\nof the ZERN Installer!\n\nExit ...\n";
+    QTest::newRow("definitions file missing")
+        << "[header]\r\nversion = 0.14\r\ninclude = nodefs.ini\r\n"
+        << "Can't find '%1install/nodefs.ini'!\n\nExit ...\n";
+    QTest::newRow("loads") << "[header]\r\nversion = 0.14\r\n" << "";
+}
+
+void TestConfigLoader::fatalErrorsEndTheInstaller()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, message);
+
+    TestMedium medium;
+    if (!config.isNull())
+        medium.writeConfig(config);
+    TestMedium temp;
+    ProgramOptions options;
+    options.arguments = QStringList{QStringLiteral("-r"), medium.root()};
+    options.environment.insert(QStringLiteral("TMPDIR"), temp.root());
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    if (message.isEmpty()) {
+        QCOMPARE(run.exitCode, 0);
+        return;
+    }
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(run.standardError.contains(message.arg(medium.root())), qPrintable(run.standardError));
+}
+
+QTEST_MAIN(TestConfigLoader)
+#include "tst_configloader.moc"

@@ -1,0 +1,106 @@
+#include "engine/installfile.h"
+#include "tests/support/scriptedboxes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The install record as the product's uninstaller finds it: saved after
+// every entry, byte for byte in the record's format.
+class TestInstallFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileName_data();
+    void fileName();
+    void headerOnly();
+    void recordAfterASequenceOfEntries();
+    void failedSaveTellsTheUser();
+
+private:
+    static QByteArray contents(const QString &path);
+};
+
+QByteArray TestInstallFile::contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void TestInstallFile::fileName_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no final separator") << "/apps/Tool" << "/apps/Tool/product.zri";
+    QTest::newRow("final separator") << "/apps/Tool/" << "/apps/Tool/product.zri";
+    QTest::newRow("backslashes") << "\\apps\\Tool\\" << "/apps/Tool/product.zri";
+}
+
+void TestInstallFile::fileName()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, expected);
+    QCOMPARE(InstallFile(dir, QStringLiteral("product.zri")).fileName(), expected);
+}
+
+void TestInstallFile::headerOnly()
+{
+    QTemporaryDir dir;
+    InstallFile record(dir.path(), QStringLiteral("product.zri"));
+    QVERIFY(!QFile::exists(record.fileName()));
+    QVERIFY(record.createHeader(0.14, 0));
+    // The empty [ProductInfo] is not written.
+    QCOMPARE(contents(record.fileName()), QByteArray("[LogInfo]\r\nVersion = 0.14\r\nskintype = 0\r\n"));
+}
+
+void TestInstallFile::recordAfterASequenceOfEntries()
+{
+    QTemporaryDir dir;
+    InstallFile record(dir.path() + QStringLiteral("/"), QStringLiteral("product.zri"));
+    QVERIFY(record.createHeader(0.14, 1));
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("MustBeAdmin"), QStringLiteral("0"), 0));
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("DirMain"), QStringLiteral("/apps/Tool/"), 1));
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("Dir_ProgramFolder"), QStringLiteral("ZERN"), 1));
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("Shortcut_Desktop"), QStringLiteral("/desk/Tool.lnk"), 2));
+    // Each save holds everything written so far.
+    QCOMPARE(contents(record.fileName()),
+             QByteArray("[LogInfo]\r\nVersion = 0.14\r\nskintype = 1\r\n"
+                        "[ProductInfo]\r\nDirMain1 = /apps/Tool/\r\nDir_ProgramFolder1 = ZERN\r\n"
+                        "MustBeAdmin = 0\r\nShortcut_Desktop2 = /desk/Tool.lnk\r\n"));
+
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("Shortcut_Desktop"), QStringLiteral("/desk/Ten.lnk"), 10));
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("Dir_ProgramFolder"), QStringLiteral("ZERN Tools"), 1));
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("uninstallInfoInRegistry"),
+                                     QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall,Tool"),
+                                     0));
+    QCOMPARE(contents(record.fileName()),
+             QByteArray("[LogInfo]\r\nVersion = 0.14\r\nskintype = 1\r\n"
+                        "[ProductInfo]\r\nDirMain1 = /apps/Tool/\r\nDir_ProgramFolder1 = ZERN Tools\r\n"
+                        "MustBeAdmin = 0\r\nShortcut_Desktop10 = /desk/Ten.lnk\r\n"
+                        "Shortcut_Desktop2 = /desk/Tool.lnk\r\n"
+                        "uninstallInfoInRegistry = SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall,Tool\r\n"));
+}
+
+void TestInstallFile::failedSaveTellsTheUser()
+{
+    QTemporaryDir dir;
+    // A file where the installation directory must be.
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1);
+    InstallFile record(blocker, QStringLiteral("product.zri"));
+    QVERIFY(!record.createHeader(0.14, 1));
+    QVERIFY(!record.writeEntryAndSave(QStringLiteral("MustBeAdmin"), QStringLiteral("1"), 0));
+    QCOMPARE(boxes.shown().size(), 2);
+    QCOMPARE(boxes.shown().first().caption, QStringLiteral("ZERN Installer"));
+    QCOMPARE(boxes.shown().first().text, QStringLiteral("Failed to write to install file!"));
+    QCOMPARE(boxes.shown().first().icon, 3);
+}
+
+QTEST_MAIN(TestInstallFile)
+#include "tst_installfile.moc"
