@@ -88,6 +88,20 @@ public:
     bool expandZRIVars(QString &value);
     bool replaceZRIVars(const QString &type, QString &value);
 
+    // The installation run: step list, log frames, preparation, external
+    // commands, file list and copying, clean-up, product information.
+
+    // (end of the installation run)
+
+    // Directory slots' helpers, shortcuts, file extensions, the uninstall
+    // entry and the closing notices.
+
+    // (end of shortcuts and closing notices)
+
+    // The add-in product and host system: attach list and its environment.
+
+    // (end of the add-in product)
+
     // Records, owned by the product.
     QList<Component *> components;  // highest configured number first
     QList<Language *> languages;
