@@ -184,6 +184,15 @@ public:
     InstallFile *installFile = nullptr;  // owned; set during a run
     QProcess *process = nullptr;         // child object; set while a command runs
 
+public slots:
+    // Slots of the installation run and its external commands.
+
+    // (end of the run's slots)
+
+    // Slots of the directory fields and buttons of the pages.
+
+    // (end of the directory slots)
+
 private:
     std::optional<QString> zriVariable(const QString &name);
     QString qlnDirectory(QLineEdit *edit, const QString &setting, bool fromEdit);
