@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +91,7 @@ private slots:
     void damagedEntryFailsAndTheNextFollows_data();
     void damagedEntryFailsAndTheNextFollows();
     void encryptedEntryIsRefused();
+    void archiveOfTheBuildToolExtractsWhole();
 
 private:
     QString archive(const QString &fileName, const QList<ZipWriterEntry> &entries);
@@ -553,6 +555,35 @@ void TestUnzipper::encryptedEntryIsRefused()
     QVERIFY(unzipper.firstEntry());
     QVERIFY(!unzipper.extractEntry(path("target")));
     QVERIFY(!QFileInfo::exists(path("target/secret.txt")));
+}
+
+void TestUnzipper::archiveOfTheBuildToolExtractsWhole()
+{
+    // The demo medium's archives are made this way: folder entries without
+    // the MS-DOS attribute, sizes after the data, Unix attributes.
+    const QByteArray large = QByteArray("0123456789abcdef").repeated(20000);
+    QVERIFY(writeFile(path("src/doc/sub/a.txt"), "hello\n"));
+    QVERIFY(writeFile(path("src/doc/large.bin"), large));
+    QVERIFY(writeFile(path("src/empty.txt"), ""));
+    QProcess tar;
+    tar.setWorkingDirectory(path("src"));
+    tar.start(ZERN_CMAKE_COMMAND, {"-E", "tar", "cf", path("made.zip"), "--format=zip", "."});
+    QVERIFY(tar.waitForFinished(60000));
+    QCOMPARE(tar.exitCode(), 0);
+
+    CUnzipper unzipper(path("made.zip"));
+    int entries = 0;
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
+        ZipEntryInfo info;
+        QVERIFY(unzipper.currentEntryInfo(info));
+        QVERIFY2(unzipper.extractEntry(path("out")), qPrintable(info.name));
+        ++entries;
+    }
+    QCOMPARE(entries, 5);
+    QCOMPARE(treeOf(path("out")), treeOf(path("src")));
+    QCOMPARE(readFile(path("out/doc/sub/a.txt")), QByteArray("hello\n"));
+    QCOMPARE(readFile(path("out/doc/large.bin")), large);
+    QCOMPARE(QFileInfo(path("out/empty.txt")).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestUnzipper)
