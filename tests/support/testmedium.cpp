@@ -1,42 +1,21 @@
 #include "tests/support/testmedium.h"
 
+#include "tests/support/testfiles.h"
+#include "tests/support/zipwriter.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
 
 bool writeZipArchive(const QString &path, const QList<ZipEntry> &entries)
 {
-    zipFile zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    bool ok = true;
+    QList<ZipWriterEntry> written;
     for (const ZipEntry &entry : entries) {
-        zip_fileinfo info = {};
-        const QDate date = entry.time.date();
-        const QTime time = entry.time.time();
-        info.tmz_date.tm_year = uInt(date.year());
-        info.tmz_date.tm_mon = uInt(date.month() - 1);
-        info.tmz_date.tm_mday = uInt(date.day());
-        info.tmz_date.tm_hour = uInt(time.hour());
-        info.tmz_date.tm_min = uInt(time.minute());
-        info.tmz_date.tm_sec = uInt(time.second());
-        const bool folder = entry.name.endsWith(QLatin1Char('/'));
-        if (folder)
-            info.external_fa = 0x10;
         const QByteArray name = entry.name.toLatin1();
-        ok = zipOpenNewFileInZip(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                 folder ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION)
-             == ZIP_OK;
-        if (ok && !entry.data.isEmpty())
-            ok = zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size())) == ZIP_OK;
-        if (ok)
-            ok = zipCloseFileInZip(zip) == ZIP_OK;
-        if (!ok)
-            break;
+        written << (entry.name.endsWith(QLatin1Char('/')) ? ZipWriterEntry::directory(name, entry.time)
+                                                           : ZipWriterEntry::file(name, entry.data, entry.time));
     }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
+    return ::writeZipArchive(path, written);
 }
 
 TestMedium::TestMedium()
@@ -71,9 +50,5 @@ QString TestMedium::addArchive(const QString &productDir, const QString &archive
 
 void TestMedium::writeFile(const QString &relativePath, const QByteArray &bytes) const
 {
-    const QString path = root() + relativePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    ::writeFile(root() + relativePath, bytes);
 }

@@ -16,7 +16,8 @@ struct ZipEntry
     QDateTime time = QDateTime(QDate(2011, 9, 20), QTime(13, 24));
 };
 
-// Writes a zip archive with the entries in the given order (deflated).
+// Writes a zip archive with the entries in the given order (deflated), by
+// the general writer of zipwriter.h.
 bool writeZipArchive(const QString &path, const QList<ZipEntry> &entries);
 
 // An installation medium in a temporary folder: "install/" with the
