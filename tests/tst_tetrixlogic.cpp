@@ -171,9 +171,11 @@ void TestTetrixLogic::shapes_data()
     QTest::newRow("5") << 5 << 5 << Cells{{0, 0}, {1, 0}, {0, 1}, {1, 1}} << QRect(QPoint(0, 0), QPoint(1, 1));
     QTest::newRow("6") << 6 << 6 << Cells{{-1, -1}, {0, -1}, {0, 0}, {0, 1}} << QRect(QPoint(-1, -1), QPoint(0, 1));
     QTest::newRow("7") << 7 << 7 << Cells{{1, -1}, {0, -1}, {0, 0}, {0, 1}} << QRect(QPoint(0, -1), QPoint(1, 1));
-    QTest::newRow("0 is 1") << 0 << 1 << Cells{{0, -1}, {0, 0}, {-1, 0}, {-1, 1}} << QRect(QPoint(-1, -1), QPoint(0, 1));
-    QTest::newRow("8 is 1") << 8 << 1 << Cells{{0, -1}, {0, 0}, {-1, 0}, {-1, 1}} << QRect(QPoint(-1, -1), QPoint(0, 1));
-    QTest::newRow("-3 is 1") << -3 << 1 << Cells{{0, -1}, {0, 0}, {-1, 0}, {-1, 1}} << QRect(QPoint(-1, -1), QPoint(0, 1));
+    const Cells first{{0, -1}, {0, 0}, {-1, 0}, {-1, 1}};
+    const QRect firstExtent(QPoint(-1, -1), QPoint(0, 1));
+    QTest::newRow("0 is 1") << 0 << 1 << first << firstExtent;
+    QTest::newRow("8 is 1") << 8 << 1 << first << firstExtent;
+    QTest::newRow("-3 is 1") << -3 << 1 << first << firstExtent;
 }
 
 void TestTetrixLogic::shapes()
