@@ -383,6 +383,18 @@ void TestTetrixBoard::gameOver()
     board.start();
     QVERIFY(!board.idle);
     QCOMPARE(board.cellAt(6, 21), 0);
+
+    // The piece after removed rows finds no room: the timer stays off.
+    board.fillRows(1, 9);
+    board.stage(3, 9, 20);
+    board.send(Qt::Key_Space);
+    QVERIFY(board.waitingAfterRows);
+    board.cellAt(6, 21) = 1;
+    board.emptyTopRows = 0;
+    board.timeout();
+    QCOMPARE(over.size(), 2);
+    QVERIFY(board.idle);
+    QVERIFY(!board.dropTimer->isActive());
 }
 
 void TestTetrixBoard::cellPixels()
