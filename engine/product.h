@@ -93,6 +93,16 @@ public:
     // The installation run: step list, log frames, preparation, external
     // commands, file list and copying, clean-up, product information.
 
+    // Appends a waiting line with `text` to the step list.
+    void addInstallStep(const QString &text);
+    // Shows `state` on line `step` (from 1) of the step list: 2 running,
+    // 1 ok, 0 failed. Any other state or line changes nothing.
+    void setInstallStepState(int step, int state);
+    // The frame of every installation step in the log: a header line with
+    // the title and the time, a footer line with "ok" or "failed".
+    static void logStepBegin(const QString &title);
+    static void logStepEnd(bool ok);
+
     // (end of the installation run)
 
     // Directory slots' helpers, shortcuts, file extensions, the uninstall
