@@ -15,6 +15,7 @@ class IQListView;
 class IQProgressBar;
 class Language;
 class QComboBox;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,6 +23,7 @@ class QPlainTextEdit;
 class QProcess;
 class QPushButton;
 class QRadioButton;
+class QTreeWidgetItem;
 class QWidget;
 class Shortcut;
 
@@ -145,6 +147,38 @@ public:
     // Directory slots' helpers, shortcuts, file extensions, the uninstall
     // entry and the closing notices.
 
+    // Cleans a directory field when it loses the focus (Qt 6 widgets send
+    // no signal for that): the installation, MERIX and QLN directories.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The step "Create Shortcuts": the links of the checked components for
+    // the checked platforms and languages in every checked location, each
+    // recorded in the install record. False when a link or a needed folder
+    // failed.
+    bool createShortcuts();
+    // One link `linkName`.lnk in `linkFolder` (with "_" appended while that
+    // name is taken) to `target` below the installation directory; recorded
+    // as `recordKey` + `recordNumber` when it was saved.
+    bool createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
+                        const QString &arguments, const QString &description, const QString &iconFile,
+                        const QString &locationTitle, const QString &recordKey, int recordNumber);
+    // The step "Register file extensions": the associations of the checked
+    // extensions; false when one was not written completely.
+    bool registerFileExtensions();
+    // The step "Create uninstallation info in the registry.": the entry
+    // below the machine's uninstall key, named after the product and the
+    // minute, recorded in the install record when written completely.
+    bool createUninstallInfo();
+    // The closing stage of a run that got past the post-installation
+    // command: the QLN Plenk directories, the hotfix notice, the add-in's
+    // uninstaller entries and level report, the post-installation message.
+    void showClosingNotices();
+
+    // The sizes of the components page: the sum of every top-level
+    // component's size, checked or not, in megabytes (the free-space check
+    // compares it with the target's free space).
+    double requiredSize() const;
+
     // (end of shortcuts and closing notices)
 
     // The add-in product and host system: attach list and its environment.
@@ -248,9 +282,40 @@ public slots:
 
     // Slots of the directory fields and buttons of the pages.
 
+    // The Browse buttons: a directory chooser for the field.
+    void slotSelectInstallDir();
+    void slotSelectStartupDir();
+    void slotMERIXSelectInstallDir();
+    void slotDefaultDir1SelectDir();
+    void slotDefaultDir2SelectDir();
+    // The free-space figure beside the installation directory, and the
+    // attach list once that figure is known.
+    void slotInstallDirChanged(const QString &text);
+    // Rewrite a field in its cleaned form when the user leaves it.
+    void slotInstallDirClean();
+    void slotMERIXInstallDirClean();
+    void slotMERIXInstallDirChanged(const QString &text);
+    // Rewrite a QLN field in its cleaned form, except while the user is
+    // typing into it (it is cleaned when the user leaves it).
+    void slotDefaultDir1Changed(const QString &text);
+    void slotDefaultDir2Changed(const QString &text);
+    // Refills the start-menu folder box for all users (state 2) or the
+    // current user (state 0), as the all-users button's check state.
+    void slotUpdateStartMenuFolders(int state);
+
+    // Refreshes the Size column of the component list; `item` (may be null)
+    // is the list item that changed: a "Plenk Archive" item shows or hides
+    // the QLN directory widget.
+    void slotRecalcComponentSizes(QTreeWidgetItem *item);
+
     // (end of the directory slots)
 
 private:
+    // The directory chooser of a field: on a choice the field takes the
+    // chosen folder with a final separator.
+    void chooseDirectoryFor(QLineEdit *edit, const QString &caption, const QString &startDirectory);
+    void cleanQlnDirectory(QLineEdit *edit, const QString &text);
+
     std::optional<QString> zriVariable(const QString &name);
     QString qlnDirectory(QLineEdit *edit, const QString &setting, bool fromEdit);
 
