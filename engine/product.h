@@ -162,6 +162,11 @@ public:
 
     // The add-in product and host system: attach list and its environment.
 
+    // Refills the attach list of a documentation product (kind zfm_docu)
+    // with the add-in installations beside its installation directory, all
+    // switched on.
+    void fillAttachList();
+
     // (end of the add-in product)
 
     // Records, owned by the product.
