@@ -120,8 +120,6 @@ public:
     bool runExternalCommand(const QString &command);
     // Unpacks the archive list into the installation directory.
     bool copyFiles();
-    // An archive of the product's folder on the medium.
-    QString archivePath(const QString &archive) const;
     // The last step: after a failure or cancel removes what the run made,
     // else puts the install record in the uninstall folder.
     bool cleanUp(bool failed);
@@ -134,6 +132,8 @@ private:
     bool executeExternalApp(const QString &setting, const QString &which);
     QStringList commandArguments(const QString &command);
     bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
+    bool prepareSpecialKind(const QString &dir, const QString &platform);
+    bool commitHotfix();
     bool removeFailedInstallation(const QString &record);
     bool placeInstallRecord(const QString &path, const QString &record);
     void closeInstallation(bool succeeded);
@@ -150,6 +150,24 @@ public:
     // Cleans a directory field when it loses the focus (Qt 6 widgets send
     // no signal for that): the installation, MERIX and QLN directories.
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The checked texts of one of the pages' lists, in display order; none
+    // without the list.
+    static QStringList checkedTexts(const IQListView *view);
+    // A path of the configuration (either separator) in native separators.
+    static QString nativeConfigPath(QString path);
+
+    // The step "Prepare file list": the archives of the checked components
+    // for the checked languages and platforms, in the order of unpacking,
+    // and the number of their entries as the progress total. False when a
+    // component or an archive is missing.
+    bool prepareFileList();
+    // Appends the archives named by the component's keys that match
+    // `pattern` (each archive once) and counts their entries; false when
+    // one of them is missing from the medium.
+    bool addArchives(const Component *component, const QString &pattern);
+    // The path of an archive of the product on the medium.
+    QString archivePath(const QString &archive) const;
 
     // The step "Create Shortcuts": the links of the checked components for
     // the checked platforms and languages in every checked location, each
