@@ -1,0 +1,144 @@
+#include "engine/product.h"
+
+#include "engine/addin.h"
+#include "engine/installlog.h"
+#include "engine/merix.h"
+#include "engine/zfm.h"
+#include "foundation/appsupport.h"
+#include "foundation/directorytree.h"
+#include "foundation/iqlistview.h"
+#include "foundation/iqprogressbar.h"
+#include "foundation/logfile.h"
+#include "foundation/messagebox.h"
+#include "foundation/pathhelpers.h"
+#include "foundation/waitcursor.h"
+
+#include <QDir>
+
+#include <optional>
+
+bool Product::prepareInstallation()
+{
+    const QString dir = installDir(true, true);
+    const QString platform = platformView ? platformView->checkedItems().value(0) : QString();
+    const QString item = QStringLiteral("   -");
+    bool result = true;
+
+    logStepBegin(QStringLiteral("Preparation"));
+    std::optional<WaitCursor> waitCursor(std::in_place);
+    writeInstallLog(QStringLiteral(" ") + tr("Installation dir.:") + dir + QStringLiteral("\n"));
+
+    if (!QDir(dir).exists()) {
+        writeInstallLog(item + tr("does not exist") + QStringLiteral("\n"));
+        writeInstallLog(item + tr("user selected") + QStringLiteral(": "));
+        writeInstallLog(tr("create now") + QStringLiteral("\n"));
+        if (!makeDirectoryPath(QDir(dir))) {
+            reportInstallError(tr("Failed to create directory!\n"));
+            waitCursor->restoredByBox();
+            result = false;
+        } else {
+            writeInstallLog(item + tr("created") + QStringLiteral("\n"));
+            // Clean-up may take away what this run made, and only that.
+            createdInstallDir = QDir(dir).absolutePath();
+        }
+    } else {
+        const bool empty = isDirectoryEmpty(QDir(dir));
+        writeInstallLog(item + tr("already exists") + QStringLiteral("\n"));
+        writeInstallLog(item + tr("is empty: ") + (empty ? tr("Yes") : tr("No")) + QStringLiteral("\n"));
+        if (!empty) {
+            writeInstallLog(item + tr("user selected") + QStringLiteral(": "));
+            bool overwrite = true;
+            if (show_overwritedirmsg == QLatin1String("1")) {
+                overwrite = warningBox(tr("Selected installation directory already exists!\nOverwrite existing directory?"),
+                                       2, tr("Yes"), tr("No"))
+                    == 1;
+                waitCursor->restoredByBox();
+            }
+            if (!overwrite) {
+                writeInstallLog(tr("cancel installation") + QStringLiteral("\n"));
+                result = false;
+                cancelled = true;
+            } else {
+                writeInstallLog(tr("overwrite installation") + QStringLiteral("\n"));
+                if (nofileinusecheck != QLatin1String("1") && !checkInstallDirNotInUse(dir, platform)) {
+                    waitCursor->restoredByBox();
+                    result = false;
+                }
+            }
+            waitCursor.emplace();
+        }
+    }
+
+    if (!cancelled && result) {
+        if (!isDirectoryWritable(QDir(dir))) {
+            reportInstallError(tr("Directory is not writable!"));
+            waitCursor->restoredByBox();
+            result = false;
+        } else {
+            writeInstallLog(item + tr("is writable") + QStringLiteral("\n"));
+        }
+    }
+    if (!cancelled && result)
+        result = prepareSpecialKind(dir, platform);
+
+    logStepEnd(result);
+    // The file list shows its own boxes; the wait cursor goes first.
+    waitCursor.reset();
+    if (!cancelled && result)
+        result = prepareFileList();
+    return result;
+}
+
+bool Product::checkInstallDirNotInUse(const QString &dir, const QString &platform)
+{
+    const QString start = LogFile::timeStamp();
+    writeInstallLog(QStringLiteral("   -") + tr("File check") + QStringLiteral(" ... \n"));
+    processPendingEvents(1000);
+    if (progressBar)
+        progressBar->startAnimation();
+
+    const QString base = normalizePath(dir, false);
+    const QStringList subDirectories{MERIX(platform).platformDir(), QStringLiteral("setup"), QStringLiteral("uninstall")};
+    bool free = true;
+    for (const QString &sub : subDirectories) {
+        if (!checkFilesNotInUse(QDir(base + sub), &cancelled, QStringLiteral("*.exe *.dll"))) {
+            free = false;
+            break;
+        }
+    }
+    if (progressBar)
+        progressBar->stopAnimation();
+    if (!free)
+        reportInstallError(tr("File check") + QStringLiteral(" ...\n") + tr("failed") + QStringLiteral("!\n")
+                           + tr("Files in use?") + QStringLiteral("\n"));
+    writeInstallLog(QStringLiteral("        ") + tr("finished")
+                    + QStringLiteral("  [%1 - %2]").arg(start, LogFile::timeStamp()) + QStringLiteral("\n"));
+    return free;
+}
+
+bool Product::prepareSpecialKind(const QString &dir, const QString &platform)
+{
+    const QString kind = specialKind();
+    if (kind == QLatin1String("zfm_hotfix")) {
+        writeInstallLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM Hotfix") + QStringLiteral(" ...\n"));
+        ZFM zfm(platform);
+        bool declined = false;
+        bool result = zfm.prepareHotfix(dir, zfm.ZFMPlatformDir(), valueField(performspecialcheck, 2),
+                                        valueField(performspecialcheck, 3), valueField(performspecialcheck, 5),
+                                        performspecialcheck, declined);
+        if (declined) {
+            cancelled = true;
+            result = true;
+        }
+        writeInstallLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n\n"));
+        return result;
+    }
+    if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent")
+        || kind == QLatin1String("merix_standalone")) {
+        writeInstallLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM") + QStringLiteral(" ...\n"));
+        const bool result = ZFM(platform).prepareInstall(performspecialcheck, dir);
+        writeInstallLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
+        return result;
+    }
+    return true;
+}
