@@ -153,6 +153,12 @@ public:
     // uninstaller entries and level report, the post-installation message.
     void showClosingNotices();
 
+    // The closing notices of the kinds "zfm_hotfix" (its prerequisites) and
+    // of the MERIX add-in kinds (the levels found after the installation,
+    // shown when a service pack is lower than required).
+    void showHotfixNotice();
+    void showLevelReport(const QString &kind);
+
     // The sizes of the components page: the sum of every top-level
     // component's size, checked or not, in megabytes (the free-space check
     // compares it with the target's free space).
