@@ -103,6 +103,45 @@ public:
     static void logStepBegin(const QString &title);
     static void logStepEnd(bool ok);
 
+    // The run started by slotInitInstallation: every step in order, clean-up
+    // after a failure, the closing result box.
+    void runInstallation();
+    // The step list's lines for this product's configuration.
+    QStringList installStepTexts() const;
+    // Field 0 of "performspecialcheck"; empty without one.
+    QString specialKind() const;
+    // The product information block at the start of every run.
+    void logProductInfo();
+    // Step 1: makes the installation directory ready (created, confirmed,
+    // free and writable) and prepares the file list.
+    bool prepareInstallation();
+    // Runs one configured command line: split into program and arguments,
+    // each argument expanded, no shell; the output goes to the log.
+    bool runExternalCommand(const QString &command);
+    // Unpacks the archive list into the installation directory.
+    bool copyFiles();
+    // An archive of the product's folder on the medium.
+    QString archivePath(const QString &archive) const;
+    // The last step: after a failure or cancel removes what the run made,
+    // else puts the install record in the uninstall folder.
+    bool cleanUp(bool failed);
+
+    // The installation directory this run's preparation created (absolute,
+    // without a final separator); empty when it existed before.
+    QString createdInstallDir;
+
+private:
+    bool executeExternalApp(const QString &setting, const QString &which);
+    QStringList commandArguments(const QString &command);
+    bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
+    bool removeFailedInstallation(const QString &record);
+    bool placeInstallRecord(const QString &path, const QString &record);
+    void closeInstallation(bool succeeded);
+
+    // Set while runInstallation runs (a second start is a cancel request).
+    bool installationRunning = false;
+
+public:
     // (end of the installation run)
 
     // Directory slots' helpers, shortcuts, file extensions, the uninstall
@@ -127,8 +166,6 @@ public:
     // `pattern` (each archive once) and counts their entries; false when
     // one of them is missing from the medium.
     bool addArchives(const Component *component, const QString &pattern);
-    // The path of an archive of the product on the medium.
-    QString archivePath(const QString &archive) const;
 
     // The step "Create Shortcuts": the links of the checked components for
     // the checked platforms and languages in every checked location, each
@@ -259,6 +296,14 @@ public:
 
 public slots:
     // Slots of the installation run and its external commands.
+
+    // The progress page's push button: starts a run ("Install") or asks to
+    // cancel the running one ("Cancel").
+    void slotInitInstallation();
+    bool slotExecuteExternalAppPre();
+    bool slotExecuteExternalAppPost();
+    void slotReadFromStdoutWriteToLog();
+    void slotReadFromStderrWriteToLog();
 
     // (end of the run's slots)
 
