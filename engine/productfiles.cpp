@@ -186,7 +186,7 @@ bool Product::prepareFileList()
         const Component *component = findComponent(componentName);
         if (!component) {
             writeInstallLog(QStringLiteral("\n ") + tr("Selected component") + QStringLiteral(": ") + componentName
-                     + QStringLiteral("\n"));
+                            + QStringLiteral("\n"));
             reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
             result = false;
             continue;
@@ -207,7 +207,8 @@ bool Product::prepareFileList()
             for (const QString &language : languageNames) {
                 if (cancelled)
                     break;
-                const QString pattern = QStringLiteral("*.packages.") + platform + QLatin1Char('.') + languageCode(language);
+                const QString pattern
+                    = QStringLiteral("*.packages.") + platform + QLatin1Char('.') + languageCode(language);
                 if (!addArchives(component, pattern))
                     result = false;
             }
