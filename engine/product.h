@@ -166,8 +166,6 @@ public:
     // `pattern` (each archive once) and counts their entries; false when
     // one of them is missing from the medium.
     bool addArchives(const Component *component, const QString &pattern);
-    // The path of an archive of the product on the medium.
-    QString archivePath(const QString &archive) const;
 
     // The step "Create Shortcuts": the links of the checked components for
     // the checked platforms and languages in every checked location, each
@@ -191,6 +189,12 @@ public:
     // command: the QLN Plenk directories, the hotfix notice, the add-in's
     // uninstaller entries and level report, the post-installation message.
     void showClosingNotices();
+
+    // The closing notices of the kinds "zfm_hotfix" (its prerequisites) and
+    // of the MERIX add-in kinds (the levels found after the installation,
+    // shown when a service pack is lower than required).
+    void showHotfixNotice();
+    void showLevelReport(const QString &kind);
 
     // The sizes of the components page: the sum of every top-level
     // component's size, checked or not, in megabytes (the free-space check

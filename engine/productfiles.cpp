@@ -7,7 +7,6 @@
 #include "engine/installlog.h"
 #include "foundation/appsupport.h"
 #include "foundation/cunzipper.h"
-#include "foundation/installerglobals.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
 #include "foundation/iqprogressbar.h"
@@ -166,11 +165,6 @@ bool Product::addArchives(const Component *component, const QString &pattern)
     return result;
 }
 
-QString Product::archivePath(const QString &archive) const
-{
-    return nativeConfigPath(mediaRoot + QStringLiteral("products/") + productdir + QLatin1Char('/') + archive);
-}
-
 bool Product::prepareFileList()
 {
     processPendingEvents(1000);
@@ -192,7 +186,7 @@ bool Product::prepareFileList()
         const Component *component = findComponent(componentName);
         if (!component) {
             writeInstallLog(QStringLiteral("\n ") + tr("Selected component") + QStringLiteral(": ") + componentName
-                     + QStringLiteral("\n"));
+                            + QStringLiteral("\n"));
             reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
             result = false;
             continue;
@@ -213,7 +207,8 @@ bool Product::prepareFileList()
             for (const QString &language : languageNames) {
                 if (cancelled)
                     break;
-                const QString pattern = QStringLiteral("*.packages.") + platform + QLatin1Char('.') + languageCode(language);
+                const QString pattern
+                    = QStringLiteral("*.packages.") + platform + QLatin1Char('.') + languageCode(language);
                 if (!addArchives(component, pattern))
                     result = false;
             }

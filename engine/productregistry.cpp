@@ -30,7 +30,7 @@ bool Product::registerFileExtensions()
         if (!checked.contains(extension->extension))
             continue;
         writeInstallLog(QStringLiteral("  ") + tr("File extension") + QStringLiteral(" [%1]:").arg(extension->extension)
-                 + QStringLiteral("\n"));
+                        + QStringLiteral("\n"));
         const QString executable = dir + nativeConfigPath(extension->executable);
         const QString iconLocation = executable + QLatin1Char(',') + extension->iconIndex;
         bool written = false;
@@ -38,7 +38,7 @@ bool Product::registerFileExtensions()
             // Either would make the association write the root's own default
             // value.
             writeInstallLog(QStringLiteral("     ") + tr("An empty extension or type is not registered.")
-                     + QStringLiteral("\n"));
+                            + QStringLiteral("\n"));
         } else {
             written = registerFileExtension(extension->extension, iconLocation, executable, extension->type,
                                             extension->typeName);
@@ -46,9 +46,9 @@ bool Product::registerFileExtensions()
         if (!written)
             result = false;
         writeInstallLog(QStringLiteral("     Icon : ") + iconLocation + QStringLiteral("\n") + QStringLiteral("     Exec.: ")
-                 + executable + QStringLiteral("\n") + QStringLiteral("     Type : ") + extension->type
-                 + QStringLiteral("\n") + QStringLiteral("     Name : ") + extension->typeName + QStringLiteral("\n")
-                 + QStringLiteral("  ") + (written ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
+                        + executable + QStringLiteral("\n") + QStringLiteral("     Type : ") + extension->type
+                        + QStringLiteral("\n") + QStringLiteral("     Name : ") + extension->typeName + QStringLiteral("\n")
+                        + QStringLiteral("  ") + (written ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
     }
     logStepEnd(result);
     return result;
@@ -63,7 +63,7 @@ bool Product::createUninstallInfo()
     const QString keyPath = uninstallKey + QLatin1Char('\\') + keyName;
 
     writeInstallLog(QStringLiteral("\n") + QStringLiteral(" ") + tr("Registry path ") + QStringLiteral(": ")
-             + QStringLiteral("HKEY_LOCAL_MACHINE\\") + keyPath + QStringLiteral("\n"));
+                    + QStringLiteral("HKEY_LOCAL_MACHINE\\") + keyPath + QStringLiteral("\n"));
     writeInstallLog(QStringLiteral(" ") + tr("Uninstallation") + QStringLiteral(": ") + command + QStringLiteral("\n\n"));
 
     const bool result = writeUninstallEntry(keyPath, keyName, command);

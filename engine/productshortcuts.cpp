@@ -35,7 +35,8 @@ QString linkFileName(QString name)
 bool Product::createShortcuts()
 {
     logStepBegin(tr("Create Shortcuts"));
-    writeInstallLog(QStringLiteral("InstallDir  : ") + normalizePath(installDir(true, true), false) + QStringLiteral("\n"));
+    writeInstallLog(QStringLiteral("InstallDir  : ") + normalizePath(installDir(true, true), false)
+                    + QStringLiteral("\n"));
     if (startupDirEdit)
         writeInstallLog(QStringLiteral("WorkDir     : ") + startupDirEdit->text() + QStringLiteral("\n\n"));
 
@@ -55,7 +56,7 @@ bool Product::createShortcuts()
         if (cancelled)
             break;
         writeInstallLog(QStringLiteral("\n") + tr("Selected component") + QStringLiteral(": ") + componentName
-                 + QStringLiteral("\n"));
+                        + QStringLiteral("\n"));
         const Component *component = findComponent(componentName);
         if (!component) {
             reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
@@ -141,9 +142,9 @@ bool Product::createShortcut(const QString &linkName, const QString &linkFolder,
                                          : QStringLiteral("%HOMEDRIVE%%HOMEPATH%");
 
     writeInstallLog(QStringLiteral("     ") + locationTitle + QStringLiteral("\n        bin URL: ") + targetPath
-             + QStringLiteral("\n        args   : ") + arguments + QStringLiteral("\n        lnk URL: ") + linkPath
-             + QStringLiteral("\n        Desc.  : ") + description + QStringLiteral("\n        workdir: ")
-             + workingDirectory + QStringLiteral("\n        Icon   : ") + iconPath + QStringLiteral("\n"));
+                    + QStringLiteral("\n        args   : ") + arguments + QStringLiteral("\n        lnk URL: ") + linkPath
+                    + QStringLiteral("\n        Desc.  : ") + description + QStringLiteral("\n        workdir: ")
+                    + workingDirectory + QStringLiteral("\n        Icon   : ") + iconPath + QStringLiteral("\n"));
 
     if (createShellLink(targetPath, linkPath, arguments, workingDirectory, description, iconPath)) {
         writeInstallLog(QStringLiteral("     ") + tr("ok") + QStringLiteral("\n\n"));
