@@ -166,6 +166,8 @@ public:
     // `pattern` (each archive once) and counts their entries; false when
     // one of them is missing from the medium.
     bool addArchives(const Component *component, const QString &pattern);
+    // The path of an archive of the product on the medium.
+    QString archivePath(const QString &archive) const;
 
     // The step "Create Shortcuts": the links of the checked components for
     // the checked platforms and languages in every checked location, each

@@ -7,6 +7,7 @@
 #include "engine/installlog.h"
 #include "foundation/appsupport.h"
 #include "foundation/cunzipper.h"
+#include "foundation/installerglobals.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
 #include "foundation/iqprogressbar.h"
@@ -163,6 +164,11 @@ bool Product::addArchives(const Component *component, const QString &pattern)
         }
     }
     return result;
+}
+
+QString Product::archivePath(const QString &archive) const
+{
+    return nativeConfigPath(mediaRoot + QStringLiteral("products/") + productdir + QLatin1Char('/') + archive);
 }
 
 bool Product::prepareFileList()
