@@ -106,24 +106,37 @@ QString Product::programFolder() const
 void Product::setInstallDirEdit(QLineEdit *edit)
 {
     installDirEdit = edit;
-    // The directory slots hook in here: slotInstallDirChanged(edit->text()).
+    if (!edit)
+        return;
+    edit->installEventFilter(this);
+    slotInstallDirChanged(edit->text());
 }
 
 void Product::setMERIXDirEdit(QLineEdit *edit)
 {
     merixDirEdit = edit;
+    if (!edit)
+        return;
+    edit->installEventFilter(this);
+    slotMERIXInstallDirChanged(edit->text());
 }
 
 void Product::setDefaultDir1Edit(QLineEdit *edit)
 {
     defaultDir1Edit = edit;
-    // The directory slots hook in here: slotDefaultDir1Changed(edit->text()).
+    if (!edit)
+        return;
+    edit->installEventFilter(this);
+    slotDefaultDir1Changed(edit->text());
 }
 
 void Product::setDefaultDir2Edit(QLineEdit *edit)
 {
     defaultDir2Edit = edit;
-    // The directory slots hook in here: slotDefaultDir2Changed(edit->text()).
+    if (!edit)
+        return;
+    edit->installEventFilter(this);
+    slotDefaultDir2Changed(edit->text());
 }
 
 void Product::setInstallDirText(const std::optional<QString> &dir)

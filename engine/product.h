@@ -15,6 +15,7 @@ class IQListView;
 class IQProgressBar;
 class Language;
 class QComboBox;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,6 +23,7 @@ class QPlainTextEdit;
 class QProcess;
 class QPushButton;
 class QRadioButton;
+class QTreeWidgetItem;
 class QWidget;
 class Shortcut;
 
@@ -91,14 +93,100 @@ public:
     // The installation run: step list, log frames, preparation, external
     // commands, file list and copying, clean-up, product information.
 
+    // Appends a waiting line with `text` to the step list.
+    void addInstallStep(const QString &text);
+    // Shows `state` on line `step` (from 1) of the step list: 2 running,
+    // 1 ok, 0 failed. Any other state or line changes nothing.
+    void setInstallStepState(int step, int state);
+    // The frame of every installation step in the log: a header line with
+    // the title and the time, a footer line with "ok" or "failed".
+    static void logStepBegin(const QString &title);
+    static void logStepEnd(bool ok);
+
+    // The run started by slotInitInstallation: every step in order, clean-up
+    // after a failure, the closing result box.
+    void runInstallation();
+    // The step list's lines for this product's configuration.
+    QStringList installStepTexts() const;
+    // Field 0 of "performspecialcheck"; empty without one.
+    QString specialKind() const;
+    // The product information block at the start of every run.
+    void logProductInfo();
+    // Step 1: makes the installation directory ready (created, confirmed,
+    // free and writable) and prepares the file list.
+    bool prepareInstallation();
+    // Runs one configured command line: split into program and arguments,
+    // each argument expanded, no shell; the output goes to the log.
+    bool runExternalCommand(const QString &command);
+    // Unpacks the archive list into the installation directory.
+    bool copyFiles();
+    // An archive of the product's folder on the medium.
+    QString archivePath(const QString &archive) const;
+    // The last step: after a failure or cancel removes what the run made,
+    // else puts the install record in the uninstall folder.
+    bool cleanUp(bool failed);
+
+    // The installation directory this run's preparation created (absolute,
+    // without a final separator); empty when it existed before.
+    QString createdInstallDir;
+
+private:
+    bool executeExternalApp(const QString &setting, const QString &which);
+    QStringList commandArguments(const QString &command);
+    bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
+    bool removeFailedInstallation(const QString &record);
+    bool placeInstallRecord(const QString &path, const QString &record);
+    void closeInstallation(bool succeeded);
+
+    // Set while runInstallation runs (a second start is a cancel request).
+    bool installationRunning = false;
+
+public:
     // (end of the installation run)
 
     // Directory slots' helpers, shortcuts, file extensions, the uninstall
     // entry and the closing notices.
 
+    // Cleans a directory field when it loses the focus (Qt 6 widgets send
+    // no signal for that): the installation, MERIX and QLN directories.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The step "Create Shortcuts": the links of the checked components for
+    // the checked platforms and languages in every checked location, each
+    // recorded in the install record. False when a link or a needed folder
+    // failed.
+    bool createShortcuts();
+    // One link `linkName`.lnk in `linkFolder` (with "_" appended while that
+    // name is taken) to `target` below the installation directory; recorded
+    // as `recordKey` + `recordNumber` when it was saved.
+    bool createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
+                        const QString &arguments, const QString &description, const QString &iconFile,
+                        const QString &locationTitle, const QString &recordKey, int recordNumber);
+    // The step "Register file extensions": the associations of the checked
+    // extensions; false when one was not written completely.
+    bool registerFileExtensions();
+    // The step "Create uninstallation info in the registry.": the entry
+    // below the machine's uninstall key, named after the product and the
+    // minute, recorded in the install record when written completely.
+    bool createUninstallInfo();
+    // The closing stage of a run that got past the post-installation
+    // command: the QLN Plenk directories, the hotfix notice, the add-in's
+    // uninstaller entries and level report, the post-installation message.
+    void showClosingNotices();
+
+    // The sizes of the components page: the sum of every top-level
+    // component's size, checked or not, in megabytes (the free-space check
+    // compares it with the target's free space).
+    double requiredSize() const;
+
     // (end of shortcuts and closing notices)
 
     // The add-in product and host system: attach list and its environment.
+
+    // Refills the attach list of a documentation product (kind zfm_docu)
+    // with the add-in installations beside its installation directory, all
+    // switched on.
+    void fillAttachList();
 
     // (end of the add-in product)
 
@@ -187,13 +275,52 @@ public:
 public slots:
     // Slots of the installation run and its external commands.
 
+    // The progress page's push button: starts a run ("Install") or asks to
+    // cancel the running one ("Cancel").
+    void slotInitInstallation();
+    bool slotExecuteExternalAppPre();
+    bool slotExecuteExternalAppPost();
+    void slotReadFromStdoutWriteToLog();
+    void slotReadFromStderrWriteToLog();
+
     // (end of the run's slots)
 
     // Slots of the directory fields and buttons of the pages.
 
+    // The Browse buttons: a directory chooser for the field.
+    void slotSelectInstallDir();
+    void slotSelectStartupDir();
+    void slotMERIXSelectInstallDir();
+    void slotDefaultDir1SelectDir();
+    void slotDefaultDir2SelectDir();
+    // The free-space figure beside the installation directory, and the
+    // attach list once that figure is known.
+    void slotInstallDirChanged(const QString &text);
+    // Rewrite a field in its cleaned form when the user leaves it.
+    void slotInstallDirClean();
+    void slotMERIXInstallDirClean();
+    void slotMERIXInstallDirChanged(const QString &text);
+    // Rewrite a QLN field in its cleaned form, except while the user is
+    // typing into it (it is cleaned when the user leaves it).
+    void slotDefaultDir1Changed(const QString &text);
+    void slotDefaultDir2Changed(const QString &text);
+    // Refills the start-menu folder box for all users (state 2) or the
+    // current user (state 0), as the all-users button's check state.
+    void slotUpdateStartMenuFolders(int state);
+
+    // Refreshes the Size column of the component list; `item` (may be null)
+    // is the list item that changed: a "Plenk Archive" item shows or hides
+    // the QLN directory widget.
+    void slotRecalcComponentSizes(QTreeWidgetItem *item);
+
     // (end of the directory slots)
 
 private:
+    // The directory chooser of a field: on a choice the field takes the
+    // chosen folder with a final separator.
+    void chooseDirectoryFor(QLineEdit *edit, const QString &caption, const QString &startDirectory);
+    void cleanQlnDirectory(QLineEdit *edit, const QString &text);
+
     std::optional<QString> zriVariable(const QString &name);
     QString qlnDirectory(QLineEdit *edit, const QString &setting, bool fromEdit);
 

@@ -21,6 +21,18 @@ public:
     Component(const Component &) = delete;
     Component &operator=(const Component &) = delete;
 
+    // The keys that match the wildcard pattern as a whole (case-sensitive),
+    // with their values, in key order.
+    QMap<QString, QString> entriesMatching(const QString &pattern) const;
+    // The size in megabytes of what the owner's checked platforms and
+    // languages need of this component (with sub-components: the sum of the
+    // checked ones); with `updateColumn` the component list's Size column
+    // shows it.
+    double size(bool updateColumn) const;
+    // size() formatted with `decimals` decimals in at least decimals + 4
+    // characters ("%4.0f" for 0).
+    QString sizeText(bool updateColumn, int decimals) const;
+
     QList<Component *> subComponents;  // owned
     QString name;
     Product *owner;

@@ -1,6 +1,30 @@
 #include "engine/zfm.h"
 
+#include "engine/addin.h"
+#include "engine/merix.h"
+#include "engine/versioncontrolfile.h"
+#include "foundation/messagebox.h"
+#include "foundation/pathhelpers.h"
+#include "foundation/waitcursor.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString zfmText(const char *text)
+{
+    return QCoreApplication::translate("ZFM", text);
+}
+
+} // namespace
+
+void reportZFMError(const QString &text)
+{
+    criticalBox(text);
+    writeAddInLog(text);
+}
 
 ZFM::ZFM(const QString &platform)
     : platform(platform)
@@ -9,16 +33,33 @@ ZFM::ZFM(const QString &platform)
 
 QString ZFM::ZFMPlatformDir() const
 {
-    const QString os = platform.toUpper();
-    if (os == QLatin1String("WIN32"))
-        return QStringLiteral("intel_a");
-    if (os == QLatin1String("WIN64"))
-        return QStringLiteral("win_b64");
-    if (os == QLatin1String("HPUX"))
-        return QStringLiteral("hpux_b");
-    if (os == QLatin1String("AIX"))
-        return QStringLiteral("aix_a");
-    return QStringLiteral("ZFM: unknown OS");
+    return hostPlatformDir(platform);
+}
+
+bool ZFM::TargetIsAddInLite(const QString &directory)
+{
+    const QString dir = normalizePath(directory, false);
+    const QString P = ZFMPlatformDir();
+    if (!QFileInfo::exists(dir + P)) {
+        writeAddInLog(QStringLiteral("[TargetIsAddInLite] ZFMPlatformDir does not exist! ") + P
+                      + QStringLiteral("\n"));
+        return false;
+    }
+    return !QFileInfo::exists(dir + QStringLiteral("media"));
+}
+
+bool ZFM::HotfixTargetIsStandAlone(const QString &directory)
+{
+    const QString dir = normalizePath(directory, false);
+    const QString P = ZFMPlatformDir();
+    if (!QFileInfo::exists(dir + P)) {
+        writeAddInLog(QStringLiteral("[HotfixTargetIsStandAlone] ZFMPlatformDir does not exist! ") + P
+                      + QStringLiteral("\n"));
+        return false;
+    }
+    if (!QFileInfo::exists(dir + QStringLiteral("media")))
+        return false;
+    return !QDir(dir).entryList({QStringLiteral("ZERN_Form_Modeler_Standalone.*.*.txt")}, QDir::Files).isEmpty();
 }
 
 void ZFM::markerFile(const QString &directory, QString &name)
@@ -32,4 +73,100 @@ void ZFM::markerFile(const QString &directory, QString &name)
                                             QDir::Name);
     if (!files.isEmpty())
         name = files.first();
+}
+
+bool ZFM::readInstalledVersion(const QString &directory, CVersionControlFile *file, const QString &specialCheck,
+                               QString &GA, QString &SP, QString &HF, QString &time)
+{
+    const QString dir = normalizePath(directory, false);
+    const QString P = ZFMPlatformDir();
+    GA = SP = HF = QStringLiteral("0");
+    if (!QFileInfo::exists(dir + P)) {
+        writeAddInLog(QStringLiteral("ZFMPlatformDir does not exist! ") + P + QStringLiteral("\n"));
+        return false;
+    }
+
+    bool result = true;
+    if (file && file->exists()) {
+        file->selectInstSection();
+        const QString entry = file->readEntry(P);
+        if (!entry.isEmpty()) {
+            GA = valueField(entry, 0);
+            SP = valueField(entry, 1);
+            HF = valueField(entry, 2);
+            time = valueField(entry, 3);
+            writeAddInLog(QStringLiteral("\n") + QStringLiteral("Previously installed ZFM version:  GA: ") + GA
+                          + QStringLiteral("  SP: ") + SP + QStringLiteral("  HF: ") + HF + QStringLiteral("\n"));
+        } else {
+            writeAddInLog(QStringLiteral("\n") + QStringLiteral("Active product entry is empty!\n"));
+            result = false;
+        }
+    } else {
+        writeAddInLog(zfmLogIndent + zfmText("No ZFM VersionControlFile found.") + QStringLiteral("\n"));
+        const QString platformPath = QDir(dir).absolutePath() + QStringLiteral("/") + P;
+        time = formatTimestamp(QFileInfo(platformPath).lastModified());
+    }
+
+    // A standalone installation carries the host system in "media": its
+    // check command knows release and service pack.
+    if (QFileInfo::exists(dir + QStringLiteral("media"))) {
+        MERIX merix(platform);
+        int release = -1;
+        int servicePack = -1;
+        const QString mediaDir = normalizePath(dir + QStringLiteral("media"), true);
+        merix.MERIXVersionCheck(QStringLiteral("-ga"), specialCheck, mediaDir, release);
+        merix.MERIXVersionCheck(QStringLiteral("-spk"), specialCheck, mediaDir, servicePack);
+        GA = QString::number(release);
+        SP = QString::number(servicePack);
+    }
+    return result;
+}
+
+bool ZFM::installedVersion(const QString &directory, const QString &specialCheck, int &GA, int &SP, int &HF,
+                           QString &time)
+{
+    GA = SP = HF = -1;
+    time.clear();
+    CVersionControlFile file(directory);
+    if (!file.exists() || !file.load())
+        return false;
+
+    QString ga = QStringLiteral("-1");
+    QString sp = ga;
+    QString hf = ga;
+    WaitCursor cursor;
+    const bool found = readInstalledVersion(directory, &file, specialCheck, ga, sp, hf, time);
+    cursor.restore();
+
+    GA = levelNumber(ga);
+    SP = levelNumber(sp);
+    HF = levelNumber(hf);
+    if (found)
+        writeAddInLog(zfmLogIndent + QStringLiteral("ZFM Version: ") + zfmText("ok")
+                      + QStringLiteral("  (%1, %2, %3)").arg(GA).arg(SP).arg(HF) + QStringLiteral(".\n"));
+    return found;
+}
+
+bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, int &GA, int &SP, int &HF,
+                       QString &time)
+{
+    GA = SP = HF = -1;
+    writeAddInLog(zfmLogIndent + QStringLiteral("ZFM Version Check in: ") + directory + QStringLiteral("\n"));
+    if (!installedVersion(directory, specialCheck, GA, SP, HF, time)) {
+        writeAddInLog(zfmLogIndent + zfmText("No previously installed ZFM found.") + QStringLiteral("\n"));
+        return false;
+    }
+
+    const QString release = valueField(specialCheck, 2);
+    const QString servicePack = valueField(specialCheck, 3);
+    QString hotfix = valueField(specialCheck, 5);
+    if (hotfix.isEmpty())
+        hotfix = QStringLiteral("0");
+    const QString levels = QStringLiteral("   GA: %1   SP: %2  HF: %3\n");
+    writeAddInLog(zfmLogIndent + zfmText("Current ZFM version:") + levels.arg(GA).arg(SP).arg(HF));
+    writeAddInLog(zfmLogIndent + zfmText("About to install ZFM:") + levels.arg(release, servicePack, hotfix));
+    if (levelNumber(release) == GA && levelNumber(servicePack) == SP && levelNumber(hotfix) == HF)
+        writeAddInLog(zfmLogIndent + QCoreApplication::translate("QObject", "Found the same installation level.")
+                      + QStringLiteral(" \"") + ZFMPlatformDir() + QStringLiteral("\"\n"));
+    return true;
 }

@@ -6,6 +6,7 @@
 
 namespace {
 BoxAnswerer installedAnswerer;
+DirectoryAnswerer installedDirectoryAnswerer;
 }
 
 void setBoxAnswerer(BoxAnswerer answerer)
@@ -29,4 +30,21 @@ std::optional<int> answerBoxWithoutShowing(const BoxRequest &request)
                  request.text.toLocal8Bit().constData(), answer);
     std::fflush(stderr);
     return answer;
+}
+
+void setDirectoryAnswerer(DirectoryAnswerer answerer)
+{
+    installedDirectoryAnswerer = std::move(answerer);
+}
+
+std::optional<QString> answerDirectoryWithoutShowing(const DirectoryRequest &request)
+{
+    if (installedDirectoryAnswerer)
+        return installedDirectoryAnswerer(request);
+    if (platform::settings::autoAnswer() == 0)
+        return std::nullopt;
+    std::fprintf(stderr, "[directory %s] %s\n[answer ]\n", request.caption.toLocal8Bit().constData(),
+                 request.startDirectory.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return QString();
 }

@@ -29,3 +29,22 @@ void setBoxAnswerer(BoxAnswerer answerer);
 // ZERN_AUTO_ANSWER (which also prints caption and text to standard error),
 // else none, and the box must be shown.
 std::optional<int> answerBoxWithoutShowing(const BoxRequest &request);
+
+// The directory chooser's request: its caption and the folder it opens in.
+struct DirectoryRequest
+{
+    QString caption;
+    QString startDirectory;
+};
+
+// Answers a directory chooser with the chosen folder, or "" for a cancel.
+using DirectoryAnswerer = std::function<QString(const DirectoryRequest &)>;
+
+// Installs the answerer for every following chooser; an empty function
+// restores the real chooser.
+void setDirectoryAnswerer(DirectoryAnswerer answerer);
+
+// The chooser's answer without showing it: from the installed answerer, else
+// a cancel under ZERN_AUTO_ANSWER (which prints caption and start folder to
+// standard error), else none, and the chooser must be shown.
+std::optional<QString> answerDirectoryWithoutShowing(const DirectoryRequest &request);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// What the add-in product's code (host system check command, version-control
+// file, ZFM levels and backups) shares.
+
+// The version-control file in every installation of the add-in product.
+inline const QString versionControlFileName = QStringLiteral("ZFM_VersionControl.txt");
+// Keys of a hotfix installation in progress: the backup made before it and
+// the level being installed.
+inline const QString tempPreKey = QStringLiteral("_inst_temp_pre_");
+inline const QString tempNewKey = QStringLiteral("_inst_temp_new_");
+// The time stamps of the version-control file; they hold no comma.
+inline const QString timestampFormat = QStringLiteral("yyyy-MMMM-dd (dddd) * hh:mm:ss");
+// In front of the add-in product's log lines.
+inline const QString zfmLogIndent = QStringLiteral("  ");
+
+// The current local date and time formatted with `timestampFormat`, month
+// and weekday named in the system's language.
+QString currentTimestamp();
+// A moment in the same form.
+QString formatTimestamp(const QDateTime &moment);
+
+// The directory name that a platform ("win32", "Win64", ...) has in the host
+// system's and the add-in product's installations: "intel_a", "win_b64",
+// "hpux_b", "aix_a", or the text "ZFM: unknown OS".
+QString hostPlatformDir(const QString &platform);
+
+// Field `index` (from 0) of a comma-separated value such as the product's
+// "performspecialcheck" entry; empty fields count, a missing field is empty.
+QString valueField(const QString &value, int index);
+// A level: a decimal number, 0 for an empty text or one that is not a
+// number.
+int levelNumber(const QString &text);
+
+// Writes the text to the run's log as it stands.
+void writeAddInLog(const QString &text);

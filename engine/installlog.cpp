@@ -1,0 +1,19 @@
+#include "engine/installlog.h"
+
+#include "foundation/logfile.h"
+#include "foundation/messagebox.h"
+
+#include <QCoreApplication>
+
+void writeInstallLog(const QString &text)
+{
+    if (logFile)
+        *logFile << text;
+}
+
+void reportInstallError(const QString &text)
+{
+    writeInstallLog(text);
+    // The box itself restores the caller's wait cursor before it shows.
+    criticalBox(text, 0, QCoreApplication::translate("Product", "Ok"));
+}

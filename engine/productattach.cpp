@@ -1,0 +1,32 @@
+// The add-in documentation's attach list: the installations beside the
+// product's installation directory that get the documentation.
+
+#include "engine/addin.h"
+#include "engine/product.h"
+#include "engine/zfm.h"
+#include "foundation/iqchecklistitem.h"
+#include "foundation/iqlistview.h"
+#include "foundation/pathhelpers.h"
+
+void Product::fillAttachList()
+{
+    if (!attachView)
+        return;
+    if (performspecialcheck.isEmpty() || valueField(performspecialcheck, 0) != QLatin1String("zfm_docu"))
+        return;
+    // Without an installation directory there is no parent to look in (and
+    // ".." alone would name the working directory's parent).
+    const QString dir = installDir(true, true);
+    if (dir.isEmpty())
+        return;
+    const QString start = normalizePath(dir + QStringLiteral(".."), false);
+
+    QStringList found;
+    ZFM(QString()).findInstallations(start, found);
+    attachView->clear();
+    for (const QString &name : found) {
+        auto *item = new IQCheckListItem(attachView, name);
+        // Switched on as shown; the item's own state stays off.
+        item->setOn(true);
+    }
+}

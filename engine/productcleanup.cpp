@@ -1,0 +1,77 @@
+#include "engine/product.h"
+
+#include "engine/installfile.h"
+#include "engine/installlog.h"
+#include "foundation/directorytree.h"
+#include "foundation/pathhelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool Product::cleanUp(bool failed)
+{
+    bool result = true;
+    logStepBegin(tr("Clean up"));
+    writeInstallLog(QStringLiteral("\n"));
+
+    const QString path = normalizePath(installDir(true, true), false);
+    const QString record = installFile ? installFile->fileName() : path + QStringLiteral("product.zri");
+    const bool hotfix = specialKind() == QLatin1String("zfm_hotfix");
+
+    if (failed || cancelled) {
+        // A hotfix's target is an installation that must stay whole.
+        if (!hotfix)
+            result = removeFailedInstallation(record);
+    } else if (hotfix) {
+        // The hotfix's version entries are committed here first.
+        result = placeInstallRecord(path, record);
+    } else {
+        result = placeInstallRecord(path, record);
+    }
+
+    writeInstallLog(QStringLiteral("\n"));
+    logStepEnd(result);
+    return result;
+}
+
+bool Product::removeFailedInstallation(const QString &record)
+{
+    // Only what this run made goes: a directory it created, with everything
+    // unpacked into it; in a directory that existed before, only the run's
+    // install record. What was there before the run, backups included, stays.
+    const bool created = !createdInstallDir.isEmpty();
+    if (!created && !QFileInfo::exists(record))
+        return true;
+    writeInstallLog(QStringLiteral("   ") + tr("Removing installation directory") + QStringLiteral("!  [")
+                    + (created ? installDir(true, true) : record) + QStringLiteral("]\n"));
+    bool removed = true;
+    if (!created)
+        removed = QFile::remove(record);
+    else if (QFileInfo(createdInstallDir).isDir())
+        removed = removeDirectoryRecursive(QDir(createdInstallDir));
+    if (!removed)
+        reportInstallError(tr("Failed to remove installation directory!"));
+    return removed;
+}
+
+bool Product::placeInstallRecord(const QString &path, const QString &record)
+{
+    const QString uninstallDir = path + QStringLiteral("uninstall");
+    if (QFileInfo(uninstallDir).isDir()) {
+        const QString destination = uninstallDir + QStringLiteral("/") + QFileInfo(record).fileName();
+        if (moveFile(record, destination) && QFileInfo::exists(destination)) {
+            writeInstallLog(QStringLiteral(" ") + tr("Created uninstall file: ") + destination + QStringLiteral("\n"));
+            return true;
+        }
+        writeInstallLog(QStringLiteral(" ") + tr("Failed to move uninstall file") + QStringLiteral(": ") + destination
+                        + QStringLiteral("\n"));
+        return false;
+    }
+    if (QFileInfo::exists(record) && !QFile::remove(record)) {
+        writeInstallLog(QStringLiteral(" ") + tr("Failed to delete uninstall file:") + record + QStringLiteral("\n"));
+        return false;
+    }
+    writeInstallLog(QStringLiteral(" ") + tr("Deleted uninstall file:") + record + QStringLiteral("\n"));
+    return true;
+}

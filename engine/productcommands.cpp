@@ -1,0 +1,142 @@
+#include "engine/product.h"
+
+#include "engine/installlog.h"
+#include "engine/zri.h"
+#include "foundation/iqprogressbar.h"
+#include "foundation/messagebox.h"
+#include "foundation/processwait.h"
+
+#include <QPointer>
+#include <QProcess>
+
+namespace {
+
+// Whether a command that ended normally with `exitCode` did its job, by
+// the product's kind.
+bool commandSucceeded(const QString &kind, int exitCode)
+{
+    if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent"))
+        return exitCode == 0 || exitCode == 55;
+    if (kind == QLatin1String("skiv"))
+        return true;
+    return exitCode == 0;
+}
+
+} // namespace
+
+bool Product::slotExecuteExternalAppPre()
+{
+    return executeExternalApp(externalapp_pre, QStringLiteral("(pre)"));
+}
+
+bool Product::slotExecuteExternalAppPost()
+{
+    return executeExternalApp(externalapp_post, QStringLiteral("(post)"));
+}
+
+bool Product::executeExternalApp(const QString &setting, const QString &which)
+{
+    logStepBegin(tr("Execute external command") + which);
+    // Expanded at every call: a post-installation command run for several
+    // attach entries sees the current one.
+    QString command = setting;
+    const bool ok = !expandValue(command, this).isEmpty() && runExternalCommand(setting);
+    logStepEnd(ok);
+    return ok;
+}
+
+QStringList Product::commandArguments(const QString &command)
+{
+    // Split before expanding: a directory the user typed, or a registry
+    // value, can hold blanks and quotes, and must stay one argument.
+    QStringList arguments;
+    for (const QString &part : QProcess::splitCommand(command)) {
+        QString argument = part;
+        const QString expanded = expandValue(argument, this);
+        if (!expanded.isEmpty() || part.isEmpty())
+            arguments << expanded;
+    }
+    return arguments;
+}
+
+bool Product::runExternalCommand(const QString &command)
+{
+    QString shown = command;
+    expandValue(shown, this);
+    writeInstallLog(tr("Executing external app.") + QStringLiteral(":\n") + shown + QStringLiteral("\n"));
+    if (process) {
+        writeInstallLog(QStringLiteral("   ") + tr("Process is already running!") + QStringLiteral("\n"));
+        return false;
+    }
+
+    QStringList arguments = commandArguments(command);
+    process = new QProcess(this);
+    if (progressBar)
+        progressBar->startAnimation();
+    connect(process, &QProcess::readyReadStandardOutput, this, &Product::slotReadFromStdoutWriteToLog);
+    connect(process, &QProcess::readyReadStandardError, this, &Product::slotReadFromStderrWriteToLog);
+
+    std::optional<QString> reason;
+    bool ok = false;
+    const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    if (!program.isEmpty())
+        process->start(program, arguments);
+    // The start (or the failure to start) is known at once; the run itself
+    // is waited for with the application responsive.
+    if (program.isEmpty() || !process->waitForStarted()) {
+        criticalBox(tr("Unable to start external command!"), 0, tr("Ok"));
+        reason = tr("Unable to start external command!");
+    } else {
+        const QPointer<Product> self(this);
+        const bool ended = waitForProcess(process);
+        if (!self)
+            return false;  // the product, and its command with it, went away
+        if (!ended) {
+            process = nullptr;
+            writeInstallLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [unknown]\n"));
+            if (progressBar)
+                progressBar->stopAnimation();
+            return false;
+        }
+        // What the command wrote just before it ended.
+        slotReadFromStdoutWriteToLog();
+        slotReadFromStderrWriteToLog();
+        const bool normalExit = process->exitStatus() == QProcess::NormalExit;
+        const int exitCode = process->exitCode();
+        writeInstallLog(QStringLiteral(" [%1 - %2]").arg(exitCode).arg(normalExit ? 1 : 0));
+        if (!normalExit) {
+            reason = QStringLiteral("Process return code: %1").arg(exitCode);
+        } else {
+            ok = commandSucceeded(specialKind(), exitCode);
+            writeInstallLog(QStringLiteral("   ") + tr("ok (%1)").arg(exitCode) + QStringLiteral(".\n"));
+        }
+    }
+    if (reason)
+        writeInstallLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [") + *reason + QStringLiteral("]\n"));
+
+    if (progressBar)
+        progressBar->stopAnimation();
+    process->disconnect();
+    delete process;
+    process = nullptr;
+    return ok;
+}
+
+void Product::slotReadFromStdoutWriteToLog()
+{
+    if (!process)
+        return;
+    const QByteArray output = process->readAllStandardOutput();
+    if (!output.isEmpty())
+        writeInstallLog(QString::fromLocal8Bit(output));
+}
+
+void Product::slotReadFromStderrWriteToLog()
+{
+    if (!process)
+        return;
+    const QByteArray output = process->readAllStandardError();
+    if (!output.isEmpty())
+        writeInstallLog(QStringLiteral("Err: ") + QString::fromLocal8Bit(output));
+}

@@ -1,0 +1,118 @@
+// The component sizes of the components page and the file list of a run:
+// which archives the chosen components, languages and platforms need.
+
+#include "engine/product.h"
+#include "engine/productrecords.h"
+
+#include "foundation/iqchecklistitem.h"
+#include "foundation/iqlistview.h"
+#include "inifile/wildcard.h"
+
+#include <QWidget>
+
+namespace {
+
+QStringList checkedTexts(const IQListView *view)
+{
+    return view ? view->checkedItems() : QStringList();
+}
+
+// The item of the list whose column-0 text is exactly `name`, anywhere in
+// the tree.
+QTreeWidgetItem *itemNamed(const IQListView *view, const QString &name)
+{
+    if (!view)
+        return nullptr;
+    const QList<QTreeWidgetItem *> found
+        = view->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive | Qt::MatchRecursive, 0);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// The size field (the first) of a packages value; a field that is no number
+// counts as 0.
+double packagesSize(const QString &value)
+{
+    const QStringList fields = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return fields.isEmpty() ? 0.0 : fields.first().toDouble();
+}
+
+} // namespace
+
+QMap<QString, QString> Component::entriesMatching(const QString &pattern) const
+{
+    const QRegularExpression expression = wildcardExpression(pattern, true);
+    QMap<QString, QString> matching;
+    for (auto entry = keys.cbegin(); entry != keys.cend(); ++entry) {
+        if (expression.match(entry.key()).hasMatch())
+            matching.insert(entry.key(), entry.value());
+    }
+    return matching;
+}
+
+double Component::size(bool updateColumn) const
+{
+    const QStringList languageNames = checkedTexts(owner->languageView);
+    const QStringList platformNames = checkedTexts(owner->platformView);
+    double total = 0;
+
+    if (!subComponents.isEmpty()) {
+        for (const Component *sub : subComponents) {
+            const double subSize = sub->size(updateColumn);
+            const IQCheckListItem *item = IQCheckListItem::fromItem(itemNamed(owner->componentView, sub->name));
+            if (item && item->isOn())
+                total += subSize;
+        }
+        return total;
+    }
+
+    const auto addMatching = [this, &total](const QString &pattern) {
+        const QMap<QString, QString> matching = entriesMatching(pattern);
+        for (const QString &value : matching)
+            total += packagesSize(value);
+    };
+    QStringList codes;
+    for (const QString &language : languageNames)
+        codes.append(owner->languageCode(language));
+    addMatching(QStringLiteral("*.packages"));
+    for (const QString &code : codes)
+        addMatching(QStringLiteral("*.packages.") + code);
+    for (const QString &platform : platformNames) {
+        for (const QString &code : codes)
+            addMatching(QStringLiteral("*.packages.") + platform + QLatin1Char('.') + code);
+    }
+    for (const QString &platform : platformNames)
+        addMatching(QStringLiteral("*.packages.") + platform);
+
+    if (updateColumn) {
+        if (QTreeWidgetItem *item = itemNamed(owner->componentView, name))
+            item->setText(1, QString::asprintf("%4.0f", total));
+    }
+    return total;
+}
+
+QString Component::sizeText(bool updateColumn, int decimals) const
+{
+    return QString::asprintf("%*.*f", decimals + 4, decimals, size(updateColumn));
+}
+
+double Product::requiredSize() const
+{
+    double total = 0;
+    for (const Component *component : components)
+        total += component->size(false);
+    return total;
+}
+
+void Product::slotRecalcComponentSizes(QTreeWidgetItem *item)
+{
+    for (const Component *component : components) {
+        const QString text = component->sizeText(true, 0);
+        if (QTreeWidgetItem *row = itemNamed(componentView, component->name))
+            row->setText(1, text);
+    }
+    if (!item || !item->text(0).contains(QLatin1String("Plenk Archive"), Qt::CaseInsensitive))
+        return;
+    const IQCheckListItem *checkItem = IQCheckListItem::fromItem(item);
+    if (qlnWidget && checkItem)
+        qlnWidget->setVisible(checkItem->isOn());
+}

@@ -1,0 +1,53 @@
+#include "engine/versioncontrolfile.h"
+
+#include "engine/addin.h"
+#include "foundation/messagebox.h"
+#include "foundation/standardbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+CVersionControlFile::CVersionControlFile(const QString &dir)
+{
+    QString path = dir;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    directory = QDir::toNativeSeparators(path);
+    setFileName(directory + versionControlFileName);
+}
+
+bool CVersionControlFile::exists() const
+{
+    return QFileInfo::exists(fileName());
+}
+
+bool CVersionControlFile::load()
+{
+    if (!exists() || read())
+        return true;
+    criticalBox(QCoreApplication::translate("QObject", "Cannot read") + QStringLiteral(" '") + absolutePath()
+                + QStringLiteral("'!\n\n") + QCoreApplication::translate("QObject", "Exit ...")
+                + QStringLiteral("\n"));
+    return false;
+}
+
+void CVersionControlFile::selectInstSection()
+{
+    setSection(QStringLiteral("inst"));
+}
+
+bool CVersionControlFile::save()
+{
+    if (write())
+        return true;
+    standardMessageBox(QMessageBox::Critical, QStringLiteral("ZERN"),
+                       QCoreApplication::translate("QObject", "Failed to write to install file!"));
+    return false;
+}
+
+QString CVersionControlFile::absolutePath() const
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName()).absoluteFilePath());
+}

@@ -1,0 +1,292 @@
+// Backups of the add-in product before a newer level replaces its platform
+// directory, and the version-control file's entries for them.
+
+#include "engine/addin.h"
+#include "engine/versioncontrolfile.h"
+#include "engine/zfm.h"
+#include "foundation/clock.h"
+#include "foundation/directorytree.h"
+#include "foundation/messagebox.h"
+#include "foundation/pathhelpers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("QObject", source);
+}
+
+// `relative` inside the installation directory `dir` (which ends in a
+// separator), without a final separator: a link is then renamed or removed
+// as the link it is.
+QString pathIn(const QString &dir, const QString &relative)
+{
+    return normalizePath(dir + relative, true);
+}
+
+bool renamePath(const QString &from, const QString &to)
+{
+    return QDir().rename(from, to);
+}
+
+// The first name "<name>.bak<k>" (k = 1, 2, ...) that is free in `folder`.
+QString freeBackupName(const QString &folder, const QString &name)
+{
+    for (int k = 1;; ++k) {
+        const QString candidate = name + QStringLiteral(".bak") + QString::number(k);
+        const QFileInfo info(folder + QStringLiteral("/") + candidate);
+        if (!info.exists() && !info.isSymLink())
+            return candidate;
+    }
+}
+
+class InstallLog
+{
+public:
+    void line(const QString &message) { writeAddInLog(zfmLogIndent + message + QStringLiteral("\n")); }
+    void directoryInUse(const char *point)
+    {
+        writeAddInLog(zfmLogIndent + text("Directory in use?") + QStringLiteral(" (") + QLatin1String(point)
+                      + QStringLiteral(")\n"));
+    }
+};
+
+// Removes an old backup directory; false, logged with its failure point,
+// when it resists.
+bool removeBackup(InstallLog &log, const QString &path, const char *point)
+{
+    if (removeDirectoryRecursive(QDir(path))) {
+        log.line(text("Successfully removed: %1").arg(path));
+        return true;
+    }
+    log.line(text("Remove directory failed! %1").arg(path));
+    log.directoryInUse(point);
+    return false;
+}
+
+} // namespace
+
+bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
+{
+    const QString dir = normalizePath(installDir, false);
+    const QString P = ZFMPlatformDir();
+    const QString newGA = valueField(specialCheck, 2);
+    const QString newSP = valueField(specialCheck, 3);
+    QString newHF = valueField(specialCheck, 5);
+    if (newHF.isEmpty())
+        newHF = QStringLiteral("0");
+
+    int oldGA = -1;
+    int oldSP = -1;
+    int oldHF = -1;
+    QString oldTime;
+    const bool installed = versionCheck(specialCheck, installDir, oldGA, oldSP, oldHF, oldTime);
+    InstallLog log;
+
+    bool ok = true;
+    if (installed) {
+        const QString setup = pathIn(dir, QStringLiteral("setup"));
+        for (int n = 0; n < 20 && ok; ++n) {
+            const QString platformBackup = pathIn(dir, QStringLiteral("setup/") + P + QStringLiteral("_SP")
+                                                           + QString::number(n));
+            if (QFileInfo::exists(platformBackup) && !removeBackup(log, platformBackup, "3a")) {
+                ok = false;
+                break;
+            }
+            const QString mediaName = QStringLiteral("media_SP") + QString::number(n);
+            const QString mediaBackup = pathIn(dir, QStringLiteral("setup/") + mediaName);
+            if (QFileInfo::exists(mediaBackup) && !removeBackup(log, mediaBackup, "3b")) {
+                // What cannot be removed is put aside, so that the new
+                // backup gets its name.
+                const QString aside = freeBackupName(setup, mediaName);
+                if (renamePath(mediaBackup, setup + QStringLiteral("/") + aside)) {
+                    log.line(text("Successfully renamed backup directory to: %1").arg(aside));
+                } else {
+                    log.line(text("Rename directory failed! %1").arg(aside));
+                    log.directoryInUse("6");
+                    ok = false;
+                }
+            }
+        }
+
+        QDir(dir).mkdir(QStringLiteral("setup"));
+        const QString oldLevel = QString::number(oldSP);
+        if (ok) {
+            const QString target = pathIn(dir, QStringLiteral("setup/") + P + QStringLiteral("_SP") + oldLevel);
+            if (renamePath(pathIn(dir, P), target)) {
+                log.line(text("Backup created: %1").arg(target));
+            } else {
+                ok = false;
+                log.line(text("Create backup failed! %1").arg(P));
+                log.directoryInUse("4");
+            }
+        }
+        const QString media = pathIn(dir, QStringLiteral("media"));
+        if (QFileInfo::exists(media)) {
+            if (ok) {
+                const QString target = pathIn(dir, QStringLiteral("setup/media_SP") + oldLevel);
+                if (renamePath(media, target)) {
+                    log.line(text("Backup created: %1").arg(target));
+                } else {
+                    ok = false;
+                    log.line(text("Create backup failed! %1").arg(QStringLiteral("media")));
+                    log.directoryInUse("5");
+                }
+            }
+        } else {
+            writeAddInLog(zfmLogIndent + text("%1 does not exist.\n").arg(QStringLiteral("media")));
+        }
+        if (!ok)
+            return false;
+    }
+
+    // The file is written afresh: the new level and, after an update, the
+    // one backup that is kept.
+    CVersionControlFile file(installDir);
+    const QString now = currentTimestamp();
+    file.selectInstSection();
+    file.writeEntry(P, newGA + QStringLiteral(",") + newSP + QStringLiteral(",") + newHF + QStringLiteral(",")
+                             + now + QStringLiteral(",") + now);
+    if (installed)
+        file.writeEntry(P + QStringLiteral("_SP") + QString::number(oldSP),
+                        QStringLiteral("%1,%2,%3,").arg(oldGA).arg(oldSP).arg(oldHF) + now + QStringLiteral(",")
+                            + oldTime);
+    if (!file.save()) {
+        writeAddInLog(zfmLogIndent + text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+        return false;
+    }
+    return true;
+}
+
+bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QString &GA, const QString &SP,
+                        const QString &HF, const QString &specialCheck, bool &userCancelled)
+{
+    bool ok = true;
+    userCancelled = false;
+    const QString dir = normalizePath(installDir, false);
+    CVersionControlFile file(installDir);
+    if (!file.load())
+        return false;
+
+    QString ga;
+    QString sp;
+    QString hf;
+    QString tm;
+    if (!readInstalledVersion(installDir, &file, specialCheck, ga, sp, hf, tm))
+        return false;
+    // Levels are numbers: " 2", "02" and "2" are one level, and an empty
+    // field is no hotfix.
+    const int installedGA = levelNumber(ga);
+    const int installedSP = levelNumber(sp);
+    const int installedHF = levelNumber(hf);
+
+    if (installedGA == levelNumber(GA) && installedSP == levelNumber(SP) && installedHF == levelNumber(HF)) {
+        reportZFMError(text("Hotfix already installed in") + QStringLiteral(" \"") + P + QStringLiteral("\""));
+        return false;
+    }
+
+    // A backup of the new level shows that it was installed and rolled back.
+    // Its name must not run on into a longer number (HF1 is not HF10).
+    const QString newLevelBackup = P + QStringLiteral("_R") + GA + QStringLiteral("_SP") + SP + QStringLiteral("_HF") + HF;
+    if (file.exists()) {
+        file.selectInstSection();
+        const QString pattern = QRegularExpression::escape(newLevelBackup) + QStringLiteral("(?![0-9])");
+        if (!file.readEntries(pattern, false).isEmpty()) {
+            reportZFMError(text("Hotfix was installed before!\nPlease use the ZFM Software Management\nto rollback "
+                                "the Hotfix."));
+            return false;
+        }
+    }
+
+    const QString now = currentTimestamp();
+    file.selectInstSection();
+    if (installedHF == 0) {
+        const QString backup = P + QStringLiteral("_R") + QString::number(installedGA) + QStringLiteral("_SP")
+                               + QString::number(installedSP) + QStringLiteral("_HF0");
+        writeAddInLog(QStringLiteral("Create Hotfix: ") + backup + QStringLiteral("\n\n"));
+        QDir(dir).mkdir(QStringLiteral("setup"));
+        const QString target = pathIn(dir, QStringLiteral("setup/") + backup);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            writeAddInLog(QStringLiteral("\n") + text("Backup directory already exists!") + QStringLiteral("\n"));
+            ok = false;
+        } else if (!renamePath(pathIn(dir, P), target)) {
+            ok = false;
+            reportZFMError(text("Create Hotfix backup") + QStringLiteral(" ") + text("failed!\n")
+                           + text("Directory in use?"));
+        }
+        if (ok)
+            file.writeEntry(tempPreKey, backup + QStringLiteral(",") + QString::number(installedGA)
+                                            + QStringLiteral(",") + QString::number(installedSP)
+                                            + QStringLiteral(",0,") + tm + QStringLiteral(",") + now);
+    } else {
+        const int answer = warningBox(text("There is currently an older Hotfix installed.\nBefore you can "
+                                           "successfully install this Hotfix,\nthe older Hotfix requires "
+                                           "de-installing.\nUninstall now?"),
+                                      2, text("Yes"), text("No"));
+        if (answer != 1) {
+            userCancelled = true;
+            writeAddInLog(text("User canceled installation because Hotfix %1 is installed.\n").arg(hf));
+            return false;
+        }
+        writeAddInLog(text("User wants to remove ZFM Hotfix %1.\n").arg(hf));
+        const QString failure = text("Remove Hotfix directory") + QStringLiteral(" ") + text("failed!\n")
+                                + text("Directory in use?");
+        const QString removed = pathIn(dir, P + Clock::now().toString(QStringLiteral("-hh-mm-ss")));
+        if (renamePath(pathIn(dir, P), removed)) {
+            if (removeDirectoryRecursive(QDir(removed)))
+                writeAddInLog(text("Successfully removed!") + QStringLiteral(" [1]") + QStringLiteral("\n"));
+            else
+                reportZFMError(failure + QStringLiteral(" (2)"));
+        } else {
+            ok = false;
+            reportZFMError(failure + QStringLiteral(" (1)"));
+        }
+        file.selectInstSection();
+        file.removeEntry(P);
+    }
+
+    if (ok) {
+        file.writeEntry(tempNewKey, P + QStringLiteral(",") + GA + QStringLiteral(",") + SP + QStringLiteral(",")
+                                        + HF + QStringLiteral(",") + now + QStringLiteral(",") + now);
+        if (!file.save()) {
+            criticalBox(text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool ZFM::commitVersionControl(const QString &installDir)
+{
+    CVersionControlFile file(installDir);
+    if (!file.load())
+        return false;
+    file.selectInstSection();
+
+    // "key,field 1,...,field 5" becomes the entry key = its fields.
+    const auto commit = [&file](const QString &entry) {
+        const QStringList fields = entry.split(QLatin1Char(','));
+        file.writeEntry(fields.first(), fields.mid(1, 5).join(QLatin1Char(',')));
+    };
+    const QString backup = file.readEntry(tempPreKey);
+    if (!backup.isEmpty())
+        commit(backup);
+    const QString newLevel = file.readEntry(tempNewKey);
+    if (newLevel.isEmpty()) {
+        writeAddInLog(QStringLiteral("\n") + QStringLiteral("Temp. new product entry is empty!\n"));
+        return false;
+    }
+    commit(newLevel);
+    file.removeEntry(tempPreKey);
+    file.removeEntry(tempNewKey);
+    if (!file.save()) {
+        criticalBox(text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+        return false;
+    }
+    return true;
+}

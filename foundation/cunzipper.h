@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <minizip/unzip.h>
+
+// The description of one zip entry as the archive stores it. Every field is
+// zero or empty until `CUnzipper::currentEntryInfo` fills it.
+struct ZipEntryInfo
+{
+    // The entry's path with both "/" and "\" turned into the native
+    // separator. Names are read whole, whatever their length. A name is
+    // UTF-8 when general-purpose flag bit 11 says so, else it is taken as
+    // Latin-1 (one byte per character, as the installer's other 8-bit texts).
+    QString name;
+    QString comment;  // decoded like the name
+    quint32 versionMadeBy = 0;
+    quint32 versionNeeded = 0;
+    quint32 flags = 0;  // general-purpose bit flags
+    quint32 compressionMethod = 0;
+    quint32 dosDateTime = 0;  // MS-DOS date in the high 16 bits, time in the low 16
+    quint32 crc = 0;
+    quint32 compressedSize = 0;
+    quint32 uncompressedSize = 0;
+    quint32 internalAttributes = 0;
+    quint32 externalAttributes = 0;
+    // The MS-DOS directory attribute (0x10) is set, or the stored name ends
+    // in a separator (archives made on Unix set no attribute).
+    bool isFolder = false;
+    // The entry's time as the zip library breaks it down: `month` counts
+    // from 0 (January), `year` is the full year.
+    quint32 second = 0;
+    quint32 minute = 0;
+    quint32 hour = 0;
+    quint32 day = 0;
+    quint32 month = 0;
+    quint32 year = 0;
+};
+
+// Unpacks zip archives one at a time: open an archive, optionally choose the
+// target folder, walk the entries in the archive's order, describe and
+// extract each, close. Every operation answers with a bool and logs nothing;
+// the callers report.
+//
+// Extraction never writes outside the folder it is given: an entry whose
+// name is absolute, starts with a drive letter or holds a ".." part (with
+// "/" and "\" both taken as separators) fails, and so does one that would
+// reach outside through a symbolic link already in the folder. Links stored
+// in an archive are written as plain files holding the link's text, never
+// as links. Encrypted entries fail. An entry whose data is damaged, short
+// or does not match its CRC-32 fails; its partial file is left in place.
+class CUnzipper
+{
+public:
+    // No archive, then `openArchive(archivePath)` when a path is given.
+    explicit CUnzipper(const QString &archivePath = QString());
+    virtual ~CUnzipper();
+
+    CUnzipper(const CUnzipper &) = delete;
+    CUnzipper &operator=(const CUnzipper &) = delete;
+
+    // Closes what is open, then opens the archive. The target folder becomes
+    // the archive's absolute folder + "/" + its file name up to the first "."
+    // (".../base/base.1.zip" unpacks to ".../base/base"), also when the file
+    // is no readable zip archive; the result tells whether it opened.
+    bool openArchive(const QString &path);
+    // Closes the current entry and the archive and clears the target folder;
+    // false when no archive was open.
+    bool closeArchive();
+
+    // False, with nothing changed, when something other than a folder has
+    // that name. Otherwise the folder becomes the target and is created as
+    // `makeFolder` does.
+    bool setTargetFolder(const QString &folder);
+    QString targetFolder() const;
+
+    // Positions on the first or the next entry; false without an archive,
+    // for an archive without entries and after the last one.
+    bool firstEntry();
+    bool nextEntry();
+
+    // Fills `info` (zeroed first) from the current entry's header.
+    bool currentEntryInfo(ZipEntryInfo &info);
+
+    // Extracts the current entry below `folder`, or below the target folder
+    // when none is given. A folder entry only creates its folder; a file
+    // entry gets its folders made, replaces a file of the same path and
+    // takes the entry's time.
+    bool extractEntry(const QString &folder = QString());
+
+    // False for an empty path; an existing path: whether it is a folder;
+    // otherwise the folder is created with all its missing parents.
+    static bool makeFolder(const QString &path);
+    // `makeFolder` on the folder part of a file path.
+    static bool makeFileFolder(const QString &filePath);
+    // Gives the file the entry's MS-DOS time, read as local time, as its
+    // modification time; the access time stays. (The file system here keeps
+    // no settable creation time.) False when the file cannot be opened, the
+    // stored time is no valid date or setting it fails.
+    static bool applyEntryTime(const QString &filePath, const ZipEntryInfo &info);
+
+private:
+    bool copyCurrentEntryTo(const QString &filePath, quint64 expectedSize);
+    void closeCurrent();
+
+    unzFile handle = nullptr;
+    QString m_targetFolder;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// One entry of a zip archive written by `writeZipArchive`.
+struct ZipWriterEntry
+{
+    QByteArray name;          // stored exactly as given
+    QByteArray data;
+    QDateTime time;           // local time; an invalid one stores 2001-02-03 04:05:06
+    bool folder = false;      // sets the MS-DOS folder attribute
+    bool compressed = true;   // deflated, else stored as it is
+    quint32 flags = 0;        // general-purpose flags (bit 11: UTF-8 name)
+    quint32 unixMode = 0;     // when set: made on Unix, with these mode bits
+
+    static ZipWriterEntry file(const QByteArray &name, const QByteArray &data,
+                               const QDateTime &time = QDateTime());
+    // A folder entry: the folder attribute set, nothing stored.
+    static ZipWriterEntry directory(const QByteArray &name, const QDateTime &time = QDateTime());
+};
+
+// Writes a zip archive of the entries, in their order, at `path` (replaced
+// when it exists). False when the archive cannot be written.
+bool writeZipArchive(const QString &path, const QList<ZipWriterEntry> &entries);
+
+// The MS-DOS date (high 16 bits) and time (low 16 bits) of a local time.
+quint32 dosDateTime(const QDateTime &time);

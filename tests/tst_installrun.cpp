@@ -1,0 +1,403 @@
+#include "engine/installlog.h"
+#include "engine/product.h"
+#include "engine/productrecords.h"
+#include "foundation/clock.h"
+#include "foundation/installerglobals.h"
+#include "foundation/iqchecklistitem.h"
+#include "foundation/iqlistview.h"
+#include "foundation/iqprogressbar.h"
+#include "images/stepicons.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/scriptedboxes.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/testmedium.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+// The installation run: its step list, the log frames of its steps and the
+// failure report.
+class TestInstallRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void stepFrames_data();
+    void stepFrames();
+    void stepStates();
+    void stepListIsOptional();
+    void reportInstallError();
+
+    void stepListFollowsTheConfiguration();
+    void declinedStart();
+    void wholeRun_data();
+    void wholeRun();
+    void failingPreCommandSkipsToCleanUp();
+    void cancelDuringUnpacking();
+    void missingArchiveFailsTheRun();
+};
+
+namespace {
+
+QImage imageOf(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage imageOf(StepIcon icon)
+{
+    return stepIcon(icon).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A product of a medium in a temporary folder, with the widgets of its
+// progress page, installing into a folder "target" that does not exist yet.
+struct RunFixture
+{
+    RunFixture()
+        : product("p1", "&Tool")
+    {
+        mediaRoot = medium.root();
+        product.productdir = "tool";
+        product.installDirEdit = &dirEdit;
+        product.stepList = &steps;
+        product.progressBar = &bar;
+        product.installButton = &button;
+        product.componentView = &components;
+        product.show_overwritedirmsg = "1";
+        product.nofileinusecheck = "1";
+        dirEdit.setText(targetDir());
+        button.setText("Install");
+        button.hide();
+        auto *base = new Component(&product, "Base", "1", "1", {{"base.packages", "1,base.zip"}});
+        product.components << base;
+        (new IQCheckListItem(&components, "Base"))->setChecked(true);
+    }
+
+    QString targetDir() const { return root.filePath("target"); }
+
+    // An archive of the product's folder; it is also the run's file list.
+    void addArchive(const QString &name, const QList<ZipEntry> &entries)
+    {
+        medium.addArchive("tool", name, entries);
+        product.archives << name;
+        product.fileCount += int(entries.size());
+    }
+
+    QStringList stepTexts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < steps.count(); ++row)
+            texts << steps.item(row)->text();
+        return texts;
+    }
+
+    // The states of the step list's lines: W waiting, R running, + ok, - failed.
+    QString stepStates() const
+    {
+        QString states;
+        for (int row = 0; row < steps.count(); ++row) {
+            const QImage image = imageOf(steps.item(row)->icon());
+            states += image == imageOf(StepIcon::Waiting) ? 'W'
+                : image == imageOf(StepIcon::Running)     ? 'R'
+                : image == imageOf(StepIcon::Ok)          ? '+'
+                                                          : '-';
+        }
+        return states;
+    }
+
+    TestMedium medium;
+    QTemporaryDir root;
+    QLineEdit dirEdit;
+    QListWidget steps;
+    IQProgressBar bar;
+    QPushButton button;
+    IQListView components;
+    Product product;
+};
+
+const QList<ZipEntry> toolEntries{{"bin/", {}}, {"bin/tool", "#!tool\n"}, {"doc/readme.txt", "read me\n"}};
+
+} // namespace
+
+void TestInstallRun::init()
+{
+    Clock::fix(QDateTime(QDate(2011, 9, 20), QTime(13, 24, 5)));
+}
+
+void TestInstallRun::cleanup()
+{
+    Clock::release();
+}
+
+void TestInstallRun::stepFrames_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("header");
+
+    QTest::newRow("short title") << "Copy files"
+                                 << "------------ Copy files " + QString(30, '-') + " 13:24:05\n";
+    QTest::newRow("39 characters") << QString(39, 'x')
+                                   << "------------ " + QString(39, 'x') + " - 13:24:05\n";
+    QTest::newRow("40 characters, no dashes") << QString(40, 'x')
+                                              << "------------ " + QString(40, 'x') + "  13:24:05\n";
+    QTest::newRow("longer still") << QString(45, 'y') << "------------ " + QString(45, 'y') + "  13:24:05\n";
+}
+
+void TestInstallRun::stepFrames()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, header);
+    LogCapture log;
+
+    Product::logStepBegin(title);
+    QCOMPARE(log.takeNew(), header);
+    Product::logStepEnd(true);
+    QCOMPARE(log.takeNew(), QString("\n------------ Finished: ok ---------------------------- 13:24:05\n\n"));
+    Product::logStepEnd(false);
+    QCOMPARE(log.takeNew(), QString("\n------------ Finished: failed ---------------------------- 13:24:05\n\n"));
+}
+
+void TestInstallRun::stepStates()
+{
+    QListWidget list;
+    Product product("p1", "Tool");
+    product.stepList = &list;
+    product.addInstallStep("Prepare installation.");
+    product.addInstallStep("Install files.");
+    product.addInstallStep("Clean up.");
+    QCOMPARE(list.count(), 3);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(imageOf(list.item(row)->icon()), imageOf(StepIcon::Waiting));
+
+    product.setInstallStepState(1, 2);
+    QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Running));
+    product.setInstallStepState(1, 1);
+    QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Ok));
+    product.setInstallStepState(3, 0);
+    QCOMPARE(imageOf(list.item(2)->icon()), imageOf(StepIcon::Failed));
+    QCOMPARE(list.item(2)->text(), QString("Clean up."));
+
+    // Neither an unknown state nor a line outside the list changes anything.
+    product.setInstallStepState(2, 3);
+    product.setInstallStepState(2, -1);
+    product.setInstallStepState(0, 1);
+    product.setInstallStepState(4, 1);
+    QCOMPARE(imageOf(list.item(1)->icon()), imageOf(StepIcon::Waiting));
+    QCOMPARE(list.count(), 3);
+
+    // The four pictures are distinct.
+    QVERIFY(imageOf(StepIcon::Waiting) != imageOf(StepIcon::Running));
+    QVERIFY(imageOf(StepIcon::Running) != imageOf(StepIcon::Ok));
+    QVERIFY(imageOf(StepIcon::Ok) != imageOf(StepIcon::Failed));
+}
+
+void TestInstallRun::stepListIsOptional()
+{
+    Product product("p1", "Tool");
+    product.addInstallStep("Prepare installation.");
+    product.setInstallStepState(1, 2);
+}
+
+void TestInstallRun::reportInstallError()
+{
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+    ::reportInstallError("Copy files failed!\n");
+    QCOMPARE(log.takeNew(), QString("Copy files failed!\n"));
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].icon, 3);
+    QCOMPARE(boxes.shown()[0].text, QString("Copy files failed!\n"));
+    QCOMPARE(boxes.shown()[0].buttons, QStringList{"Ok"});
+}
+
+void TestInstallRun::stepListFollowsTheConfiguration()
+{
+    RunFixture fixture;
+    Product &product = fixture.product;
+    QCOMPARE(product.installStepTexts(), (QStringList{"Prepare installation.", "Install files.", "Clean up."}));
+
+    // Extensions without shortcuts get no line (and are not registered).
+    product.extensions << new Extension(".tl", "bin/tool", "0", "Tool.Doc", "Tool document", "1");
+    QCOMPARE(product.installStepTexts().size(), 3);
+
+    product.shortcuts << new Shortcut("Desktop", "1");
+    product.externalapp_pre = "pre";
+    product.externalapp_post = "post";
+    product.uninstallinfoinregistry = "Tool";
+    QCOMPARE(product.installStepTexts(),
+             (QStringList{"Prepare installation.", "Starting external command. (pre)", "Install files.",
+                          "Create shortcuts.", "Register file extensions.",
+                          "Create uninstallation info in the registry.", "Starting external command. (post)",
+                          "Clean up."}));
+}
+
+void TestInstallRun::declinedStart()
+{
+    RunFixture fixture;
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(2);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].text, QString("Begin installation?"));
+    QCOMPARE(boxes.shown()[0].defaultButton, 1);
+    QCOMPARE(boxes.shown()[0].buttons, (QStringList{"Yes", "No"}));
+    QCOMPARE(fixture.stepStates(), QString("WWW"));
+    const QString text = log.takeNew();
+    QVERIFY(text.startsWith("\n\n********** Product Info"));
+    QVERIFY(text.endsWith("\"\n\nUser has not started the installation!\n"));
+    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+    QVERIFY(fixture.button.isHidden());
+    QCOMPARE(fixture.button.text(), QString("Install"));
+}
+
+void TestInstallRun::wholeRun_data()
+{
+    QTest::addColumn<bool>("withUninstallFolder");
+    QTest::newRow("record moved to uninstall/") << true;
+    QTest::newRow("record deleted") << false;
+}
+
+void TestInstallRun::wholeRun()
+{
+    QFETCH(bool, withUninstallFolder);
+    RunFixture fixture;
+    QList<ZipEntry> entries = toolEntries;
+    if (withUninstallFolder)
+        entries << ZipEntry{"uninstall/", {}};
+    fixture.addArchive("base.zip", entries);
+    fixture.addArchive("extra.zip", {{"doc/extra.txt", "extra\n"}});
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(boxes.shown().size(), 2);
+    QCOMPARE(boxes.shown()[1].text, QString("Successfully installed\nTool\n"));
+    QCOMPARE(fixture.stepStates(), QString("+++"));
+    const QString target = fixture.targetDir();
+    QCOMPARE(readFile(target + "/bin/tool"), QByteArray("#!tool\n"));
+    QCOMPARE(readFile(target + "/doc/extra.txt"), QByteArray("extra\n"));
+    QVERIFY(!QFileInfo::exists(target + "/product.zri"));
+    QCOMPARE(QFileInfo::exists(target + "/uninstall/product.zri"), withUninstallFolder);
+    if (withUninstallFolder) {
+        const QString record = readTextFile(target + "/uninstall/product.zri");
+        QVERIFY(record.contains("[LogInfo]"));
+        QVERIFY(record.contains("MustBeAdmin = 0\r\n"));
+        QVERIFY(record.contains("DirMain1 = " + target + "/\r\n"));
+    }
+    QVERIFY(fixture.product.installFile == nullptr);
+    QVERIFY(fixture.button.isHidden());
+    QCOMPARE(fixture.button.text(), QString("Install"));
+    QCOMPARE(fixture.bar.value(), fixture.bar.minimum() - 1);  // reset
+
+    const QString text = log.takeNew();
+    QVERIFY(text.contains("------------ Preparation "));
+    QVERIFY(text.contains("   -user selected: create now\n"));
+    QVERIFY(text.contains("------------ Copy files "));
+    QVERIFY(text.contains("   base.zip       :\n        bin/   ok.\n        bin/tool   ok.\n"));
+    QVERIFY(text.contains("   extra.zip      :\n"));
+    QVERIFY(text.contains("------------ Clean up "));
+    QVERIFY(text.contains(withUninstallFolder ? " Created uninstall file: " + target + "/uninstall/product.zri\n"
+                                              : " Deleted uninstall file:" + target + "/product.zri\n"));
+    QCOMPARE(text.count("------------ Finished: ok"), 3);
+    QVERIFY(!text.contains("Finished: failed"));
+    QVERIFY(text.endsWith("\n\n" + QString(64, '*') + "\n\n"));
+}
+
+void TestInstallRun::failingPreCommandSkipsToCleanUp()
+{
+    RunFixture fixture;
+    Product &product = fixture.product;
+    fixture.addArchive("base.zip", toolEntries);
+    product.shortcuts << new Shortcut("Desktop", "1");
+    product.extensions << new Extension(".tl", "bin/tool", "0", "Tool.Doc", "Tool document", "1");
+    product.uninstallinfoinregistry = "Tool";
+    product.externalapp_pre = "/bin/sh -c \"exit 1\"";
+    product.externalapp_post = "/bin/sh -c \"exit 0\"";
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1).answer(1);
+    product.slotInitInstallation();
+
+    QCOMPARE(fixture.stepStates(), QString("+-WWWWW+"));
+    QCOMPARE(boxes.shown().size(), 3);
+    QCOMPARE(boxes.shown()[1].text, QString("Executing external command failed!\n"));
+    QCOMPARE(boxes.shown()[2].text, QString("Failure during installation!\nTool\n"));
+    // Nothing was unpacked, and the folder the run made is gone again.
+    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+    const QString text = log.takeNew();
+    QVERIFY(text.contains(" [1 - 1]   ok (1).\n"));
+    QVERIFY(!text.contains("------------ Copy files"));
+    QVERIFY(text.contains("   Removing installation directory!  [" + fixture.targetDir() + "/]\n"));
+    QVERIFY(fixture.button.isEnabled());
+}
+
+void TestInstallRun::cancelDuringUnpacking()
+{
+    RunFixture fixture;
+    Product &product = fixture.product;
+    fixture.addArchive("base.zip", toolEntries);
+    fixture.addArchive("extra.zip", {{"doc/extra.txt", "extra\n"}});
+    // The user presses Cancel while the first entry is unpacked.
+    bool pressed = false;
+    connect(&fixture.bar, &QProgressBar::valueChanged, &product, [&](int value) {
+        if (value == 1 && !pressed) {
+            pressed = true;
+            QVERIFY(fixture.button.isVisible() || !fixture.button.isHidden());
+            QCOMPARE(fixture.button.text(), QString("Cancel"));
+            product.slotInitInstallation();
+        }
+    });
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1);
+    product.slotInitInstallation();
+
+    QVERIFY(pressed);
+    QCOMPARE(boxes.shown().size(), 2);  // no result box
+    QCOMPARE(boxes.shown()[1].text, QString("Cancel installation?"));
+    QCOMPARE(boxes.shown()[1].defaultButton, 2);
+    QCOMPARE(fixture.stepStates(), QString("+-+"));
+    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+    const QString text = log.takeNew();
+    // The entry under way was completed, nothing after it was touched.
+    QVERIFY(text.contains("        bin/   ok.\n"));
+    QVERIFY(!text.contains("bin/tool"));
+    QVERIFY(!text.contains("extra.zip"));
+    QVERIFY(text.contains("\n\nUser canceled the installation!\n\n"));
+    QVERIFY(text.contains("Removing installation directory!"));
+    QVERIFY(text.endsWith("\n\nUser canceled the installation!\n\n\n\n" + QString(64, '*') + "\n\n"));
+}
+
+void TestInstallRun::missingArchiveFailsTheRun()
+{
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    fixture.product.archives.prepend("missing.zip");
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(boxes.shown().size(), 4);
+    QCOMPARE(boxes.shown()[1].text, QString("Not a valid zip file!\nmissing.zip"));
+    QCOMPARE(boxes.shown()[2].text, QString("Copy files failed!\n"));
+    QCOMPARE(boxes.shown()[3].text, QString("Failure during installation!\nTool\n"));
+    QCOMPARE(fixture.stepStates(), QString("+-+"));
+    // The other archive was unpacked, and went with the folder the run made.
+    const QString text = log.takeNew();
+    QVERIFY(text.contains("   missing.zip    :\n   failed (1).\n"));
+    QVERIFY(text.contains("        bin/tool   ok.\n"));
+    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+}
+
+QTEST_MAIN(TestInstallRun)
+#include "tst_installrun.moc"

@@ -1,0 +1,590 @@
+#include "foundation/cunzipper.h"
+#include "tests/support/zipwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <zlib.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Every entry below `dir`, hidden ones and links included, relative to it.
+QStringList treeOf(const QString &dir)
+{
+    QStringList found;
+    QDir base(dir);
+    const auto filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QStringList pending{QString()};
+    while (!pending.isEmpty()) {
+        const QString relative = pending.takeFirst();
+        const QFileInfoList entries = QDir(base.filePath(relative)).entryInfoList(filters, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            const QString name = relative.isEmpty() ? entry.fileName() : relative + '/' + entry.fileName();
+            found << name;
+            if (entry.isDir() && !entry.isSymLink())
+                pending << name;
+        }
+    }
+    found.sort();
+    return found;
+}
+
+void putLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xff);
+}
+
+const QDateTime entryTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
+
+} // namespace
+
+class TestUnzipper : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void openWithEmptyPathStaysClosed();
+    void openSetsTargetFolderFromArchiveName_data();
+    void openSetsTargetFolderFromArchiveName();
+    void closeReportsWhetherAnArchiveWasOpen();
+    void walkVisitsEveryEntryInArchiveOrder();
+    void entryInfoDescribesTheHeader();
+    void entryNamesAndFolders_data();
+    void entryNamesAndFolders();
+
+    void nestedEntryIsExtractedWithItsFolders();
+    void folderEntriesOnlyCreateFolders();
+    void extractedFilesCarryTheEntryTime_data();
+    void extractedFilesCarryTheEntryTime();
+    void existingFileOrLinkIsReplaced();
+    void folderInTheWayFailsTheEntry();
+    void setTargetFolder();
+    void extractionNeedsAnArchiveAndAFolder();
+
+    void namesLeadingOutsideAreRefused_data();
+    void namesLeadingOutsideAreRefused();
+    void linksInTheTargetAreNotFollowedOut_data();
+    void linksInTheTargetAreNotFollowedOut();
+    void storedLinkIsWrittenAsPlainFile();
+    void damagedEntryFailsAndTheNextFollows_data();
+    void damagedEntryFailsAndTheNextFollows();
+    void encryptedEntryIsRefused();
+    void archiveOfTheBuildToolExtractsWhole();
+
+private:
+    QString archive(const QString &fileName, const QList<ZipWriterEntry> &entries);
+    QString path(const QString &relative) const { return m_dir->filePath(relative); }
+
+    QTemporaryDir *m_dir = nullptr;
+};
+
+void TestUnzipper::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+}
+
+void TestUnzipper::cleanup()
+{
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+QString TestUnzipper::archive(const QString &fileName, const QList<ZipWriterEntry> &entries)
+{
+    const QString file = path(fileName);
+    if (!writeZipArchive(file, entries))
+        qWarning("could not write %s", qPrintable(file));
+    return file;
+}
+
+void TestUnzipper::openWithEmptyPathStaysClosed()
+{
+    CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("x", "x")}));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(!unzipper.openArchive(QString()));
+    QVERIFY(unzipper.targetFolder().isEmpty());
+    QVERIFY(!unzipper.firstEntry());
+    QVERIFY(!unzipper.closeArchive());
+}
+
+void TestUnzipper::openSetsTargetFolderFromArchiveName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");  // empty: a real archive
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("several dots") << "pkg.a.b.zip" << QByteArray() << true << "pkg";
+    QTest::newRow("numbered part") << "base.1.zip" << QByteArray() << true << "base";
+    QTest::newRow("no zip archive") << "pkg.a.b.zip" << QByteArray("not a zip") << false << "pkg";
+    QTest::newRow("missing") << "gone.zip" << QByteArray("-") << false << "gone";
+    QTest::newRow("no dot") << "plain" << QByteArray() << true << "plain";
+}
+
+void TestUnzipper::openSetsTargetFolderFromArchiveName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, opens);
+    QFETCH(QString, target);
+
+    QString file = path("media/" + fileName);
+    QDir().mkpath(path("media"));
+    if (content.isEmpty())
+        QVERIFY(writeZipArchive(file, {ZipWriterEntry::file("x", "x")}));
+    else if (content != "-")
+        QVERIFY(writeFile(file, content));
+
+    // A relative path is made absolute against the working directory.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(path("media"));
+    CUnzipper unzipper;
+    const bool opened = unzipper.openArchive(fileName);
+    QDir::setCurrent(previous);
+
+    QCOMPARE(opened, opens);
+    QCOMPARE(unzipper.targetFolder(), QFileInfo(path("media")).absoluteFilePath() + '/' + target);
+}
+
+void TestUnzipper::closeReportsWhetherAnArchiveWasOpen()
+{
+    CUnzipper unzipper;
+    QVERIFY(!unzipper.closeArchive());
+    QVERIFY(unzipper.openArchive(archive("a.zip", {ZipWriterEntry::file("x", "x")})));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.closeArchive());
+    QVERIFY(unzipper.targetFolder().isEmpty());
+    QVERIFY(!unzipper.firstEntry());
+    ZipEntryInfo info;
+    QVERIFY(!unzipper.currentEntryInfo(info));
+    QVERIFY(!unzipper.closeArchive());
+}
+
+void TestUnzipper::walkVisitsEveryEntryInArchiveOrder()
+{
+    const QString first = archive("one.zip", {ZipWriterEntry::directory("b/"), ZipWriterEntry::file("b/z", "1"),
+                                              ZipWriterEntry::file("a", "")});
+    const QString second = archive("two.zip", {ZipWriterEntry::file("only", "2")});
+
+    CUnzipper unzipper;
+    QVERIFY(!unzipper.firstEntry());
+    QVERIFY(unzipper.openArchive(first));
+    QStringList names;
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
+        ZipEntryInfo info;
+        QVERIFY(unzipper.currentEntryInfo(info));
+        names << info.name;
+    }
+    QCOMPARE(names, QStringList({"b/", "b/z", "a"}));
+    QVERIFY(!unzipper.nextEntry());
+
+    // The same object goes on with the next archive.
+    QVERIFY(unzipper.openArchive(second));
+    QVERIFY(unzipper.firstEntry());
+    ZipEntryInfo info;
+    QVERIFY(unzipper.currentEntryInfo(info));
+    QCOMPARE(info.name, QStringLiteral("only"));
+    QVERIFY(!unzipper.nextEntry());
+    QVERIFY(unzipper.closeArchive());
+}
+
+void TestUnzipper::entryInfoDescribesTheHeader()
+{
+    const QByteArray data(5000, 'q');
+    CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("doc/readme.txt", data, entryTime)}));
+    QVERIFY(unzipper.firstEntry());
+    ZipEntryInfo info;
+    info.comment = "stale";
+    QVERIFY(unzipper.currentEntryInfo(info));
+
+    QCOMPARE(info.name, QDir::toNativeSeparators("doc/readme.txt"));
+    QCOMPARE(info.comment, QString());
+    QCOMPARE(info.compressionMethod, quint32(Z_DEFLATED));
+    QCOMPARE(info.uncompressedSize, quint32(data.size()));
+    QVERIFY(info.compressedSize < info.uncompressedSize);
+    QCOMPARE(info.crc, quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))));
+    QCOMPARE(info.dosDateTime, dosDateTime(entryTime));
+    QVERIFY(!info.isFolder);
+    QCOMPARE(info.versionNeeded, 20u);
+    QCOMPARE(info.externalAttributes, 0u);
+    QCOMPARE(info.flags & 1u, 0u);
+    // The zip library's breakdown counts months from 0.
+    QCOMPARE(info.year, 2010u);
+    QCOMPARE(info.month, 5u);
+    QCOMPARE(info.day, 15u);
+    QCOMPARE(info.hour, 13u);
+    QCOMPARE(info.minute, 37u);
+    QCOMPARE(info.second, 42u);
+}
+
+void TestUnzipper::entryNamesAndFolders_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("folderAttribute");
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isFolder");
+
+    // Longer than the old fixed buffers, in parts the file system accepts.
+    const QString longName = QString(60, 'd').append('/').repeated(5) + QString(200, 'n') + ".txt";
+    QTest::newRow("forward separators") << QByteArray("doc/readme.txt") << false << 0u << "doc/readme.txt" << false;
+    QTest::newRow("backslashes") << QByteArray("doc\\sub\\readme.txt") << false << 0u << "doc/sub/readme.txt" << false;
+    QTest::newRow("latin-1 without flag") << QByteArray("caf\xe9.txt") << false << 0u << QString::fromUtf8("café.txt") << false;
+    QTest::newRow("utf-8 with flag 11") << QByteArray("caf\xc3\xa9.txt") << false << 0x800u << QString::fromUtf8("café.txt") << false;
+    QTest::newRow("utf-8 bytes without flag") << QByteArray("caf\xc3\xa9.txt") << false << 0u << QString::fromUtf8("cafÃ©.txt") << false;
+    QTest::newRow("name of 509 characters") << longName.toLatin1() << false << 0u << longName << false;
+    QTest::newRow("folder attribute") << QByteArray("doc") << true << 0u << "doc" << true;
+    QTest::newRow("trailing slash only") << QByteArray("doc/") << false << 0u << "doc/" << true;
+    QTest::newRow("trailing backslash only") << QByteArray("doc\\") << false << 0u << "doc/" << true;
+}
+
+void TestUnzipper::entryNamesAndFolders()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, folderAttribute);
+    QFETCH(quint32, flags);
+    QFETCH(QString, name);
+    QFETCH(bool, isFolder);
+
+    ZipWriterEntry entry = folderAttribute ? ZipWriterEntry::directory(stored) : ZipWriterEntry::file(stored, "");
+    entry.flags = flags;
+    CUnzipper unzipper(archive("a.zip", {entry}));
+    QVERIFY(unzipper.firstEntry());
+    ZipEntryInfo info;
+    QVERIFY(unzipper.currentEntryInfo(info));
+    QCOMPARE(info.name, QDir::toNativeSeparators(name));
+    QCOMPARE(info.isFolder, isFolder);
+
+    // What the name says is what lands on disk, whole and below the target.
+    QVERIFY(unzipper.extractEntry(path("out")));
+    const QFileInfo extracted(path("out/" + name));
+    QVERIFY2(extracted.exists(), qPrintable(extracted.filePath()));
+    QCOMPARE(extracted.isDir(), isFolder);
+}
+
+void TestUnzipper::nestedEntryIsExtractedWithItsFolders()
+{
+    const QByteArray data = QByteArray("line\n").repeated(3000);
+    CUnzipper unzipper(archive("base.1.zip", {ZipWriterEntry::file("doc/sub/readme.txt", data)}));
+    QVERIFY(unzipper.firstEntry());
+
+    QVERIFY(unzipper.extractEntry());
+    QCOMPARE(readFile(path("base/doc/sub/readme.txt")), data);
+
+    QVERIFY(unzipper.extractEntry(path("elsewhere")));
+    QCOMPARE(readFile(path("elsewhere/doc/sub/readme.txt")), data);
+}
+
+void TestUnzipper::folderEntriesOnlyCreateFolders()
+{
+    ZipWriterEntry bySlash = ZipWriterEntry::file("unix/", "");
+    CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::directory("doc/"), bySlash,
+                                         ZipWriterEntry::directory("doc/")}));
+    const QString target = path("target");
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry(target));
+    QVERIFY(unzipper.extractEntry(target));  // again: the folder exists
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(unzipper.extractEntry(target));
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(unzipper.extractEntry(target));
+    QCOMPARE(treeOf(target), QStringList({"doc", "unix"}));
+    QVERIFY(QFileInfo(path("target/unix")).isDir());
+}
+
+void TestUnzipper::extractedFilesCarryTheEntryTime_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty entry") << QByteArray();
+    QTest::newRow("file") << QByteArray("some text");
+}
+
+void TestUnzipper::extractedFilesCarryTheEntryTime()
+{
+    QFETCH(QByteArray, data);
+    CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("t.txt", data, entryTime)}));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry(path("out")));
+
+    const QFileInfo extracted(path("out/t.txt"));
+    QVERIFY(extracted.isFile());
+    QCOMPARE(extracted.size(), qint64(data.size()));
+    // The tests run in UTC: the stored local time is the file's UTC time.
+    QCOMPARE(extracted.lastModified().toSecsSinceEpoch(),
+             QDateTime(entryTime.date(), entryTime.time(), Qt::UTC).toSecsSinceEpoch());
+}
+
+void TestUnzipper::existingFileOrLinkIsReplaced()
+{
+    const QString target = path("target");
+    QVERIFY(writeFile(path("target/old.txt"), "an older and longer content"));
+    QVERIFY(writeFile(path("outside/victim.txt"), "keep me"));
+    QVERIFY(QFile::link(path("outside/victim.txt"), path("target/linked.txt")));
+
+    CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("old.txt", "new"),
+                                         ZipWriterEntry::file("linked.txt", "replaced")}));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry(target));
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(unzipper.extractEntry(target));
+
+    QCOMPARE(readFile(path("target/old.txt")), QByteArray("new"));
+    QVERIFY(!QFileInfo(path("target/linked.txt")).isSymLink());
+    QCOMPARE(readFile(path("target/linked.txt")), QByteArray("replaced"));
+    QCOMPARE(readFile(path("outside/victim.txt")), QByteArray("keep me"));
+}
+
+void TestUnzipper::folderInTheWayFailsTheEntry()
+{
+    // A folder where the file must go, and a file where a folder must go.
+    QVERIFY(QDir().mkpath(path("target/readme.txt/inner")));
+    QVERIFY(writeFile(path("target/doc"), "a file"));
+    CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("readme.txt", "text"),
+                                         ZipWriterEntry::file("doc/x.txt", "text"),
+                                         ZipWriterEntry::directory("doc/")}));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(!unzipper.extractEntry(path("target")));
+    QVERIFY(QFileInfo(path("target/readme.txt/inner")).isDir());
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(!unzipper.extractEntry(path("target")));
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(!unzipper.extractEntry(path("target")));
+    QCOMPARE(readFile(path("target/doc")), QByteArray("a file"));
+}
+
+void TestUnzipper::setTargetFolder()
+{
+    QVERIFY(writeFile(path("a-file"), "x"));
+    CUnzipper unzipper(archive("pkg.zip", {ZipWriterEntry::file("x.txt", "x")}));
+    const QString defaultTarget = unzipper.targetFolder();
+
+    QVERIFY(!unzipper.setTargetFolder(path("a-file")));
+    QCOMPARE(unzipper.targetFolder(), defaultTarget);
+    QVERIFY(!unzipper.setTargetFolder(path("a-file/below")));  // cannot be made
+
+    QVERIFY(unzipper.setTargetFolder(path("deep/new/folder")));
+    QCOMPARE(unzipper.targetFolder(), path("deep/new/folder"));
+    QVERIFY(QFileInfo(path("deep/new/folder")).isDir());
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry());
+    QCOMPARE(readFile(path("deep/new/folder/x.txt")), QByteArray("x"));
+}
+
+void TestUnzipper::extractionNeedsAnArchiveAndAFolder()
+{
+    QVERIFY(writeFile(path("a-file"), "x"));
+    CUnzipper closed;
+    QVERIFY(!closed.extractEntry(path("out")));
+    QVERIFY(!QFileInfo::exists(path("out")));
+
+    CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("x.txt", "x")}));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(!unzipper.extractEntry(path("a-file")));
+    QVERIFY(!CUnzipper::makeFolder(QString()));
+    QVERIFY(!CUnzipper::makeFileFolder(path("a-file/x.txt")));
+}
+
+void TestUnzipper::namesLeadingOutsideAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("folder");
+
+    // "@" stands for the absolute path of the folder beside the target.
+    QTest::newRow("parent") << QByteArray("../outside/evil.txt") << false;
+    QTest::newRow("parent later") << QByteArray("doc/../../outside/evil.txt") << false;
+    QTest::newRow("parent by backslash") << QByteArray("..\\outside\\evil.txt") << false;
+    QTest::newRow("mixed separators") << QByteArray("doc\\..//..\\outside/evil.txt") << false;
+    QTest::newRow("parent back into the target") << QByteArray("../target/evil.txt") << false;
+    QTest::newRow("parent only") << QByteArray("..") << false;
+    QTest::newRow("absolute") << QByteArray("@/evil.txt") << false;
+    QTest::newRow("absolute by backslash") << QByteArray("\\@/evil.txt") << false;
+    QTest::newRow("unc") << QByteArray("\\\\server\\share\\evil.txt") << false;
+    QTest::newRow("drive and root") << QByteArray("C:/evil.txt") << false;
+    QTest::newRow("drive relative") << QByteArray("c:evil.txt") << false;
+    QTest::newRow("folder entry upwards") << QByteArray("../outside/newdir/") << true;
+    QTest::newRow("absolute folder entry") << QByteArray("@/newdir/") << true;
+}
+
+void TestUnzipper::namesLeadingOutsideAreRefused()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, folder);
+
+    QVERIFY(QDir().mkpath(path("outside")));
+    QByteArray outside = QFile::encodeName(path("outside"));
+    if (stored.startsWith("\\"))
+        outside = outside.mid(1);  // the backslash stands for the root
+    stored.replace("@", outside);
+    const ZipWriterEntry bad = folder ? ZipWriterEntry::directory(stored) : ZipWriterEntry::file(stored, "evil");
+    CUnzipper unzipper(archive("a.zip", {bad, ZipWriterEntry::file("good.txt", "good")}));
+    const QStringList before = treeOf(m_dir->path());
+
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(!unzipper.extractEntry(path("target")));
+    QCOMPARE(treeOf(path("outside")), QStringList());
+    QCOMPARE(treeOf(path("target")), QStringList());
+    QVERIFY(!QFileInfo::exists("/evil.txt"));
+
+    // The refusal fails that entry only.
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(unzipper.extractEntry(path("target")));
+    QCOMPARE(treeOf(path("target")), QStringList({"good.txt"}));
+    QCOMPARE(treeOf(m_dir->path()), before + QStringList({"target", "target/good.txt"}));
+}
+
+void TestUnzipper::linksInTheTargetAreNotFollowedOut_data()
+{
+    QTest::addColumn<QString>("linkTarget");  // relative to the test folder
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("extracted");
+
+    QTest::newRow("file through link") << "outside" << QByteArray("doc/x.txt") << false << false;
+    QTest::newRow("new folder through link") << "outside" << QByteArray("doc/sub/y.txt") << false << false;
+    QTest::newRow("folder entry of link") << "outside" << QByteArray("doc/") << true << false;
+    QTest::newRow("folder entry below link") << "outside" << QByteArray("doc/sub/") << true << false;
+    QTest::newRow("dangling link") << "nowhere" << QByteArray("doc/x.txt") << false << false;
+    QTest::newRow("link within the target") << "target/real" << QByteArray("doc/x.txt") << false << true;
+}
+
+void TestUnzipper::linksInTheTargetAreNotFollowedOut()
+{
+    QFETCH(QString, linkTarget);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, folder);
+    QFETCH(bool, extracted);
+
+    QVERIFY(QDir().mkpath(path("outside")));
+    QVERIFY(QDir().mkpath(path("target/real")));
+    QVERIFY(QFile::link(path(linkTarget), path("target/doc")));
+    const ZipWriterEntry entry = folder ? ZipWriterEntry::directory(stored) : ZipWriterEntry::file(stored, "data");
+    CUnzipper unzipper(archive("a.zip", {entry}));
+    QVERIFY(unzipper.firstEntry());
+
+    QCOMPARE(unzipper.extractEntry(path("target")), extracted);
+    QCOMPARE(treeOf(path("outside")), QStringList());
+    QVERIFY(!QFileInfo::exists(path("nowhere")));
+    if (extracted)
+        QCOMPARE(readFile(path("target/real/x.txt")), QByteArray("data"));
+}
+
+void TestUnzipper::storedLinkIsWrittenAsPlainFile()
+{
+    QVERIFY(QDir().mkpath(path("outside")));
+    const QByteArray linkText = QFile::encodeName(path("outside"));
+    ZipWriterEntry link = ZipWriterEntry::file("evil", linkText);
+    link.unixMode = S_IFLNK | 0777;
+    CUnzipper unzipper(archive("a.zip", {link, ZipWriterEntry::file("evil/x.txt", "data")}));
+
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry(path("target")));
+    QVERIFY(!QFileInfo(path("target/evil")).isSymLink());
+    QCOMPARE(readFile(path("target/evil")), linkText);
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(!unzipper.extractEntry(path("target")));
+    QCOMPARE(treeOf(path("outside")), QStringList());
+}
+
+void TestUnzipper::damagedEntryFailsAndTheNextFollows_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("flipped byte") << "flip";
+    QTest::newRow("data ends early") << "short";
+}
+
+void TestUnzipper::damagedEntryFailsAndTheNextFollows()
+{
+    QFETCH(QString, damage);
+
+    const QByteArray data = "STORED-DATA-" + QByteArray("0123456789").repeated(10);
+    ZipWriterEntry stored = ZipWriterEntry::file("damaged.bin", data);
+    stored.compressed = false;
+    const QString file = archive("a.zip", {stored, ZipWriterEntry::file("next.txt", "fine")});
+
+    QByteArray bytes = readFile(file);
+    if (damage == "flip") {
+        const qsizetype at = bytes.indexOf("STORED-DATA-");
+        QVERIFY(at > 0);
+        bytes[at + 20] = char(bytes[at + 20] ^ 0x40);
+    } else {
+        // Both headers claim fewer stored bytes than the entry unpacks to.
+        const qsizetype local = bytes.indexOf("damaged.bin") - 30;
+        const qsizetype central = bytes.indexOf("damaged.bin", local + 31) - 46;
+        QVERIFY(local >= 0 && central > local);
+        putLittleEndian32(bytes, local + 18, quint32(data.size() - 40));
+        putLittleEndian32(bytes, central + 20, quint32(data.size() - 40));
+    }
+    QVERIFY(writeFile(file, bytes));
+
+    CUnzipper unzipper(file);
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(!unzipper.extractEntry(path("target")));
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(unzipper.extractEntry(path("target")));
+    QCOMPARE(readFile(path("target/next.txt")), QByteArray("fine"));
+}
+
+void TestUnzipper::encryptedEntryIsRefused()
+{
+    ZipWriterEntry entry = ZipWriterEntry::file("secret.txt", "looks plain");
+    entry.flags = 1;
+    CUnzipper unzipper(archive("a.zip", {entry}));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(!unzipper.extractEntry(path("target")));
+    QVERIFY(!QFileInfo::exists(path("target/secret.txt")));
+}
+
+void TestUnzipper::archiveOfTheBuildToolExtractsWhole()
+{
+    // The demo medium's archives are made this way: folder entries without
+    // the MS-DOS attribute, sizes after the data, Unix attributes.
+    const QByteArray large = QByteArray("0123456789abcdef").repeated(20000);
+    QVERIFY(writeFile(path("src/doc/sub/a.txt"), "hello\n"));
+    QVERIFY(writeFile(path("src/doc/large.bin"), large));
+    QVERIFY(writeFile(path("src/empty.txt"), ""));
+    QProcess tar;
+    tar.setWorkingDirectory(path("src"));
+    tar.start(ZERN_CMAKE_COMMAND, {"-E", "tar", "cf", path("made.zip"), "--format=zip", "."});
+    QVERIFY(tar.waitForFinished(60000));
+    QCOMPARE(tar.exitCode(), 0);
+
+    CUnzipper unzipper(path("made.zip"));
+    int entries = 0;
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
+        ZipEntryInfo info;
+        QVERIFY(unzipper.currentEntryInfo(info));
+        QVERIFY2(unzipper.extractEntry(path("out")), qPrintable(info.name));
+        ++entries;
+    }
+    QCOMPARE(entries, 5);
+    QCOMPARE(treeOf(path("out")), treeOf(path("src")));
+    QCOMPARE(readFile(path("out/doc/sub/a.txt")), QByteArray("hello\n"));
+    QCOMPARE(readFile(path("out/doc/large.bin")), large);
+    QCOMPARE(QFileInfo(path("out/empty.txt")).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestUnzipper)
+#include "tst_unzipper.moc"
