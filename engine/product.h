@@ -151,6 +151,24 @@ public:
     // no signal for that): the installation, MERIX and QLN directories.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The checked texts of one of the pages' lists, in display order; none
+    // without the list.
+    static QStringList checkedTexts(const IQListView *view);
+    // A path of the configuration (either separator) in native separators.
+    static QString nativeConfigPath(QString path);
+
+    // The step "Prepare file list": the archives of the checked components
+    // for the checked languages and platforms, in the order of unpacking,
+    // and the number of their entries as the progress total. False when a
+    // component or an archive is missing.
+    bool prepareFileList();
+    // Appends the archives named by the component's keys that match
+    // `pattern` (each archive once) and counts their entries; false when
+    // one of them is missing from the medium.
+    bool addArchives(const Component *component, const QString &pattern);
+    // The path of an archive of the product on the medium.
+    QString archivePath(const QString &archive) const;
+
     // The step "Create Shortcuts": the links of the checked components for
     // the checked platforms and languages in every checked location, each
     // recorded in the install record. False when a link or a needed folder
@@ -173,6 +191,12 @@ public:
     // command: the QLN Plenk directories, the hotfix notice, the add-in's
     // uninstaller entries and level report, the post-installation message.
     void showClosingNotices();
+
+    // The closing notices of the kinds "zfm_hotfix" (its prerequisites) and
+    // of the MERIX add-in kinds (the levels found after the installation,
+    // shown when a service pack is lower than required).
+    void showHotfixNotice();
+    void showLevelReport(const QString &kind);
 
     // The sizes of the components page: the sum of every top-level
     // component's size, checked or not, in megabytes (the free-space check

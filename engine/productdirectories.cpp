@@ -101,15 +101,18 @@ void Product::slotDefaultDir2SelectDir()
 void Product::slotInstallDirChanged(const QString &text)
 {
     QString freeText;
+    bool known = false;
     QString space;
     QString root;
-    if (!text.isEmpty() && freeDiskSpace(text, space, root) && space != QLatin1String("-"))
+    if (!text.isEmpty() && freeDiskSpace(text, space, root) && space != QLatin1String("-")) {
         freeText = space + QStringLiteral(" MB ") + tr("available");
+        known = true;
+    }
     if (freeSpaceLabel)
         freeSpaceLabel->setText(freeText);
     resetPalette(installDirEdit);
-    // Once the figure is known the add-in documentation's attach list
-    // follows the directory (fillAttachList, with the installation search).
+    if (known)
+        fillAttachList();
 }
 
 void Product::slotInstallDirClean()

@@ -4,18 +4,20 @@
 #include "engine/product.h"
 #include "engine/productrecords.h"
 
+#include "engine/installlog.h"
+#include "foundation/appsupport.h"
+#include "foundation/cunzipper.h"
+#include "foundation/installerglobals.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
+#include "foundation/iqprogressbar.h"
 #include "inifile/wildcard.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace {
-
-QStringList checkedTexts(const IQListView *view)
-{
-    return view ? view->checkedItems() : QStringList();
-}
 
 // The item of the list whose column-0 text is exactly `name`, anywhere in
 // the tree.
@@ -38,6 +40,17 @@ double packagesSize(const QString &value)
 
 } // namespace
 
+QStringList Product::checkedTexts(const IQListView *view)
+{
+    return view ? view->checkedItems() : QStringList();
+}
+
+QString Product::nativeConfigPath(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::toNativeSeparators(path);
+}
+
 QMap<QString, QString> Component::entriesMatching(const QString &pattern) const
 {
     const QRegularExpression expression = wildcardExpression(pattern, true);
@@ -51,8 +64,8 @@ QMap<QString, QString> Component::entriesMatching(const QString &pattern) const
 
 double Component::size(bool updateColumn) const
 {
-    const QStringList languageNames = checkedTexts(owner->languageView);
-    const QStringList platformNames = checkedTexts(owner->platformView);
+    const QStringList languageNames = Product::checkedTexts(owner->languageView);
+    const QStringList platformNames = Product::checkedTexts(owner->platformView);
     double total = 0;
 
     if (!subComponents.isEmpty()) {
@@ -115,4 +128,102 @@ void Product::slotRecalcComponentSizes(QTreeWidgetItem *item)
     const IQCheckListItem *checkItem = IQCheckListItem::fromItem(item);
     if (qlnWidget && checkItem)
         qlnWidget->setVisible(checkItem->isOn());
+}
+
+bool Product::addArchives(const Component *component, const QString &pattern)
+{
+    bool result = true;
+    const QMap<QString, QString> matching = component->entriesMatching(pattern);
+    for (const QString &value : matching) {
+        const QStringList names = value.split(QLatin1Char(','), Qt::SkipEmptyParts).mid(1);
+        for (const QString &name : names) {
+            if (archives.contains(name))
+                continue;
+            archives.append(name);
+            writeInstallLog(QStringLiteral("   ") + name + QStringLiteral(" "));
+            const QString path = archivePath(name);
+            if (!QFileInfo::exists(path)) {
+                writeInstallLog(tr("does not exist!") + QStringLiteral("\n"));
+                result = false;
+                continue;
+            }
+            CUnzipper unzipper;
+            if (!unzipper.openArchive(path)) {
+                writeInstallLog(QStringLiteral("   Not a valid zip file!\n"));
+                continue;
+            }
+            int entries = 0;
+            ZipEntryInfo info;
+            for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
+                unzipper.currentEntryInfo(info);
+                ++entries;
+            }
+            fileCount += entries;
+            writeInstallLog(QStringLiteral("ok (%1)\n").arg(entries));
+            unzipper.closeArchive();
+        }
+    }
+    return result;
+}
+
+QString Product::archivePath(const QString &archive) const
+{
+    return nativeConfigPath(mediaRoot + QStringLiteral("products/") + productdir + QLatin1Char('/') + archive);
+}
+
+bool Product::prepareFileList()
+{
+    processPendingEvents(1000);
+    if (progressBar) {
+        progressBar->startAnimation();
+        progressBar->reset();
+    }
+    fileCount = 0;
+    archives.clear();
+    logStepBegin(tr("Prepare file list"));
+    bool result = true;
+
+    const QStringList platformNames = checkedTexts(platformView);
+    const QStringList languageNames = checkedTexts(languageView);
+    const QStringList componentNames = checkedTexts(componentView);
+    for (const QString &componentName : componentNames) {
+        if (cancelled)
+            break;
+        const Component *component = findComponent(componentName);
+        if (!component) {
+            writeInstallLog(QStringLiteral("\n ") + tr("Selected component") + QStringLiteral(": ") + componentName
+                     + QStringLiteral("\n"));
+            reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
+            result = false;
+            continue;
+        }
+        if (!addArchives(component, QStringLiteral("*.packages")))
+            result = false;
+        for (const QString &language : languageNames) {
+            if (cancelled)
+                break;
+            if (!addArchives(component, QStringLiteral("*.packages.") + languageCode(language)))
+                result = false;
+        }
+        for (const QString &platform : platformNames) {
+            if (cancelled)
+                break;
+            if (!addArchives(component, QStringLiteral("*.packages.") + platform))
+                result = false;
+            for (const QString &language : languageNames) {
+                if (cancelled)
+                    break;
+                const QString pattern = QStringLiteral("*.packages.") + platform + QLatin1Char('.') + languageCode(language);
+                if (!addArchives(component, pattern))
+                    result = false;
+            }
+        }
+    }
+    writeInstallLog(tr("files") + QStringLiteral(": ") + QStringLiteral(" %1").arg(fileCount) + QStringLiteral("\n"));
+    if (progressBar) {
+        progressBar->stopAnimation();
+        progressBar->setRange(0, fileCount);
+    }
+    logStepEnd(result);
+    return result;
 }

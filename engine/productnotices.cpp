@@ -3,7 +3,10 @@
 
 #include "engine/product.h"
 
+#include "engine/addin.h"
 #include "engine/installfile.h"
+#include "engine/merix.h"
+#include "engine/zfm.h"
 #include "engine/zri.h"
 #include "foundation/installerglobals.h"
 #include "foundation/iqlistview.h"
@@ -16,12 +19,6 @@
 
 namespace {
 
-// A field of the "performspecialcheck" value, empty fields counted.
-QString specialCheckField(const QString &specialCheck, int index)
-{
-    return specialCheck.split(QLatin1Char(',')).value(index);
-}
-
 bool isMerixKind(const QString &kind)
 {
     return kind == QLatin1String("merix_standalone") || kind == QLatin1String("merix_addin_independent")
@@ -32,7 +29,7 @@ bool isMerixKind(const QString &kind)
 
 void Product::showClosingNotices()
 {
-    const QString kind = specialCheckField(performspecialcheck, 0);
+    const QString kind = valueField(performspecialcheck, 0);
 
     if (kind == QLatin1String("qln")) {
         const QStringList checked = componentView ? componentView->checkedItems() : QStringList();
@@ -48,6 +45,9 @@ void Product::showClosingNotices()
         }
     }
 
+    if (kind == QLatin1String("zfm_hotfix"))
+        showHotfixNotice();
+
     if (isMerixKind(kind)) {
         if (!uninstaller_ext.isEmpty() && installFile) {
             QString command = uninstaller_ext;
@@ -60,9 +60,95 @@ void Product::showClosingNotices()
                                            1);
     }
 
+    if (isMerixKind(kind) && !ignoreSpecialCheckResult)
+        showLevelReport(kind);
+
     if (!postinstallmsg.isEmpty()) {
         QString message = postinstallmsg;
         message.replace(QLatin1String("\\n"), QLatin1String("\n"));
         informationBox(plainName + QStringLiteral("\n\n") + message, 1, tr("Ok"));
     }
+}
+
+void Product::showHotfixNotice()
+{
+    const QString release = valueField(performspecialcheck, 2);
+    const QString servicePack = valueField(performspecialcheck, 3);
+    const QString hotfix = valueField(performspecialcheck, 5);
+    const QString prerequisiteHotfix = valueField(performspecialcheck, 6);
+    const QStringList platformNames = checkedTexts(platformView);
+    ZFM zfm(platformNames.value(0));
+
+    QString text = tr("CAUTION") + QStringLiteral("\n");
+    if (zfm.HotfixTargetIsStandAlone(installDir(true, true))) {
+        text += tr("This Hotfix requires the prerequisite MERIX R%1 Service Pack %2 Hotfix %3 to be installed.")
+                    .arg(release, servicePack, prerequisiteHotfix)
+                + QStringLiteral("\n")
+                + tr("Please make sure that the referenced ZFM installation has at least Service Pack %1 Hotfix %2 "
+                     "installed.")
+                      .arg(servicePack, prerequisiteHotfix);
+    } else {
+        text += tr("ZFM R%1 Hotfix version %2 requires the prerequisite MERIX R%3 Service Pack %4\nand MERIX R%5 "
+                   "Service Pack %6 Hotfix %7 to be installed.")
+                    .arg(release, hotfix, release, servicePack, release, servicePack, prerequisiteHotfix)
+                + QStringLiteral("\n")
+                + tr("Please make sure that the referenced MERIX installation has at least Service Pack %1\nand "
+                     "Service Pack %2 Hotfix %3 installed. ")
+                      .arg(servicePack, servicePack, prerequisiteHotfix);
+    }
+    text += QStringLiteral("\n")
+            + tr("For questions about higher service packs please contact %1.").arg(uninstallHelpLink)
+            + QStringLiteral("\n");
+    informationBox(text, 1, tr("Ok"));
+}
+
+void Product::showLevelReport(const QString &kind)
+{
+    const int release = levelNumber(valueField(performspecialcheck, 2));
+    const int servicePack = levelNumber(valueField(performspecialcheck, 3));
+    int ga = -1;
+    int sp = -1;
+    const QStringList platformNames = checkedTexts(platformView);
+    MERIX merix(platformNames.value(0));
+    const QString hostDir = normalizePath(merixDir(), true);
+    const QString mediaDir = normalizePath(installDir(true, true) + QStringLiteral("media"), true);
+
+    const auto check = [&](const QString &directory) {
+        merix.MERIXVersionCheck(QStringLiteral("-ga"), performspecialcheck, directory, ga);
+        merix.MERIXVersionCheck(QStringLiteral("-spk"), performspecialcheck, directory, sp);
+    };
+    const auto levelLine = [&](const QString &where) {
+        return tr("MERIX R%1 Service Pack %2 is currently installed in the %3 installation directory.")
+            .arg(ga)
+            .arg(sp)
+            .arg(where);
+    };
+    const QString caution = tr("CAUTION\nZFM R%1 requires the prerequisite MERIX R%2 Service Pack %3 to be installed.")
+                                .arg(release)
+                                .arg(release)
+                                .arg(servicePack);
+    const QString request = tr("Please install at least MERIX R%1 Service Pack %2").arg(release).arg(servicePack);
+
+    QString text = tr("You have successfully installed ZERN Form Modeler.\n\n");
+    bool low = false;
+    if (kind == QLatin1String("merix_addin_independent")) {
+        text += caution + QStringLiteral("\n");
+        check(hostDir);
+        text += levelLine(QStringLiteral("MERIX")) + QStringLiteral("\n");
+        low = sp < servicePack;
+        check(mediaDir);
+        text += levelLine(QStringLiteral("ZFM")) + QStringLiteral("\n\n");
+        text += request + QStringLiteral("\n") + tr("in both MERIX and ZFM installation directories.")
+                + QStringLiteral("\n\n");
+        low = low || sp < servicePack;
+    } else {
+        check(kind == QLatin1String("merix_addin_lite") ? hostDir : mediaDir);
+        text += caution + QStringLiteral("\n");
+        text += levelLine(kind == QLatin1String("merix_addin_lite") ? QStringLiteral("MERIX") : QStringLiteral("ZFM"))
+                + QStringLiteral("\n\n");
+        text += request + QStringLiteral(".\n\n");
+        low = sp < servicePack;
+    }
+    if (low)
+        informationBox(text, 1, tr("Ok"));
 }

@@ -2,7 +2,12 @@
 #include "engine/productrecords.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
+#include "foundation/installerglobals.h"
+#include "foundation/iqprogressbar.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/productpages.h"
+#include "tests/support/scriptedboxes.h"
+#include "tests/support/testmedium.h"
 
 #include <QtTest>
 
@@ -17,6 +22,9 @@ private slots:
     void componentSize();
     void sizesOfSubComponentsAndRequiredSize();
     void plenkArchiveShowsTheQlnWidget();
+    void fileListOrderAndCounts();
+    void fileListFailures();
+    void fileListStopsWhenCancelled();
 
 private:
     static Component *addComponent(Product &product, const QString &name, const QMap<QString, QString> &keys)
@@ -138,6 +146,125 @@ void TestProductFiles::plenkArchiveShowsTheQlnWidget()
     QVERIFY(!qln.isVisible());
     product.slotRecalcComponentSizes(nullptr);
     QVERIFY(!qln.isVisible());
+}
+
+namespace {
+
+QList<ZipEntry> entries(int files)
+{
+    QList<ZipEntry> list{{QStringLiteral("doc/"), QByteArray()}};
+    for (int n = 1; n < files; ++n)
+        list.append({QStringLiteral("doc/file%1.txt").arg(n), QByteArray("x")});
+    return list;
+}
+
+} // namespace
+
+void TestProductFiles::fileListOrderAndCounts()
+{
+    TestMedium medium;
+    mediaRoot = medium.root();
+    for (const auto &[name, count] : {std::pair{"common.zip", 120}, {"de.zip", 3}, {"w32.zip", 1}, {"w32de.zip", 2},
+                                      {"shared.zip", 4}, {"second.zip", 5}})
+        medium.addArchive(QStringLiteral("tool"), QString::fromLatin1(name), entries(count));
+
+    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
+    product.productdir = QStringLiteral("tool");
+    product.languages << new Language(QStringLiteral("Deutsch"), QStringLiteral("1"), QStringLiteral("de"));
+    ProductPages pages(product);
+    auto *bar = new IQProgressBar(&pages.page);
+    product.progressBar = bar;
+    pages.addPlatform(QStringLiteral("win32"), true);
+    pages.addLanguage(QStringLiteral("Deutsch"), true);
+    addComponent(product, QStringLiteral("Second"),
+                 {{QStringLiteral("s.packages"), QStringLiteral("1,shared.zip,second.zip")}});
+    addComponent(product, QStringLiteral("Base"),
+                 {{QStringLiteral("b.packages"), QStringLiteral("10,common.zip,shared.zip")},
+                  {QStringLiteral("b.packages.de"), QStringLiteral("1,de.zip")},
+                  {QStringLiteral("b.packages.win32"), QStringLiteral("2,w32.zip")},
+                  {QStringLiteral("b.packages.win32.de"), QStringLiteral("3,,w32de.zip,")},
+                  {QStringLiteral("b.packages.win64"), QStringLiteral("4,w64.zip")},
+                  {QStringLiteral("b.packages.fr"), QStringLiteral("fr.zip,fr2.zip")}});
+    pages.addComponent(QStringLiteral("Second"), true);
+    pages.addComponent(QStringLiteral("Base"), true);  // shown first
+
+    LogCapture log;
+    QVERIFY(product.prepareFileList());
+    QCOMPARE(product.archives, QStringList({"common.zip", "shared.zip", "de.zip", "w32.zip", "w32de.zip",
+                                            "second.zip"}));
+    QCOMPARE(product.fileCount, 120 + 4 + 3 + 1 + 2 + 5);
+    QCOMPARE(bar->maximum(), product.fileCount);
+    const QString text = log.takeNew();
+    QVERIFY(text.contains(QStringLiteral("Prepare file list")));
+    QVERIFY(text.contains(QStringLiteral("   common.zip ok (120)\n")));
+    QVERIFY(text.contains(QStringLiteral("   de.zip ok (3)\n")));
+    QVERIFY(text.contains(QStringLiteral("files:  135\n")));
+    QCOMPARE(text.count(QStringLiteral("shared.zip")), 1);
+}
+
+void TestProductFiles::fileListFailures()
+{
+    TestMedium medium;
+    mediaRoot = medium.root();
+    medium.addArchive(QStringLiteral("tool"), QStringLiteral("good.zip"), entries(2));
+    medium.addArchive(QStringLiteral("tool"), QStringLiteral("later.zip"), entries(3));
+    QDir().mkpath(medium.root() + QStringLiteral("products/tool"));
+    QFile junk(medium.root() + QStringLiteral("products/tool/junk.zip"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("no zip at all");
+    junk.close();
+
+    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
+    product.productdir = QStringLiteral("tool");
+    ProductPages pages(product);
+    addComponent(product, QStringLiteral("Base"),
+                 {{QStringLiteral("b.packages"), QStringLiteral("1,missing.zip,junk.zip,good.zip")}});
+    addComponent(product, QStringLiteral("Later"), {{QStringLiteral("l.packages"), QStringLiteral("1,later.zip")}});
+    pages.addComponent(QStringLiteral("Later"), true);
+    pages.addComponent(QStringLiteral("Ghost"), true);
+    pages.addComponent(QStringLiteral("Base"), true);
+
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+    QVERIFY(!product.prepareFileList());
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().at(0).text, QStringLiteral("  'Ghost'\ndoes not exist! (selected Component)\n"));
+    // The missing archive stays listed: the copy step reports it again.
+    QCOMPARE(product.archives, QStringList({"missing.zip", "junk.zip", "good.zip", "later.zip"}));
+    QCOMPARE(product.fileCount, 5);
+    const QString text = log.takeNew();
+    QVERIFY(text.contains(QStringLiteral("   missing.zip does not exist!\n")));
+    QVERIFY(text.contains(QStringLiteral("   junk.zip    Not a valid zip file!\n")));
+    QVERIFY(text.contains(QStringLiteral("\n Selected component: Ghost\n")));
+}
+
+void TestProductFiles::fileListStopsWhenCancelled()
+{
+    TestMedium medium;
+    mediaRoot = medium.root();
+    medium.addArchive(QStringLiteral("tool"), QStringLiteral("a.zip"), entries(2));
+    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
+    product.productdir = QStringLiteral("tool");
+    ProductPages pages(product);
+    addComponent(product, QStringLiteral("A"), {{QStringLiteral("a.packages"), QStringLiteral("1,a.zip")}});
+    addComponent(product, QStringLiteral("B"), {{QStringLiteral("b.packages"), QStringLiteral("1,b.zip")}});
+    pages.addComponent(QStringLiteral("B"), true);
+    pages.addComponent(QStringLiteral("A"), true);
+    product.archives = QStringList{QStringLiteral("old.zip")};
+
+    // A cancel confirmed during the first component's box ends the walk.
+    pages.addComponent(QStringLiteral("Ghost"), true);
+    setBoxAnswerer([&product](const BoxRequest &) {
+        product.cancelled = true;
+        return 1;
+    });
+    LogCapture log;
+    QVERIFY(!product.prepareFileList());
+    QCOMPARE(product.archives, QStringList());
+    QCOMPARE(product.fileCount, 0);
+    setBoxAnswerer({});
+    QVERIFY(log.takeNew().contains(QStringLiteral("files:  0\n")));
 }
 
 QTEST_MAIN(TestProductFiles)

@@ -1,0 +1,75 @@
+// The two installation steps that write to the registry: the file
+// associations of the checked extensions and the uninstall entry.
+
+#include "engine/product.h"
+#include "engine/productrecords.h"
+
+#include "engine/installfile.h"
+#include "engine/installlog.h"
+#include "foundation/clock.h"
+#include "foundation/iqlistview.h"
+#include "foundation/pathhelpers.h"
+#include "foundation/shellentries.h"
+
+#include <QDir>
+
+namespace {
+
+const QString uninstallKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+
+} // namespace
+
+bool Product::registerFileExtensions()
+{
+    logStepBegin(tr("Register file extensions"));
+    const QString dir = normalizePath(installDir(true, true), false);
+    const QStringList checked = extensionView ? extensionView->checkedItems() : QStringList();
+
+    bool result = true;
+    for (const Extension *extension : extensions) {
+        if (!checked.contains(extension->extension))
+            continue;
+        writeInstallLog(QStringLiteral("  ") + tr("File extension") + QStringLiteral(" [%1]:").arg(extension->extension)
+                 + QStringLiteral("\n"));
+        const QString executable = dir + nativeConfigPath(extension->executable);
+        const QString iconLocation = executable + QLatin1Char(',') + extension->iconIndex;
+        bool written = false;
+        if (extension->extension.isEmpty() || extension->type.isEmpty()) {
+            // Either would make the association write the root's own default
+            // value.
+            writeInstallLog(QStringLiteral("     ") + tr("An empty extension or type is not registered.")
+                     + QStringLiteral("\n"));
+        } else {
+            written = registerFileExtension(extension->extension, iconLocation, executable, extension->type,
+                                            extension->typeName);
+        }
+        if (!written)
+            result = false;
+        writeInstallLog(QStringLiteral("     Icon : ") + iconLocation + QStringLiteral("\n") + QStringLiteral("     Exec.: ")
+                 + executable + QStringLiteral("\n") + QStringLiteral("     Type : ") + extension->type
+                 + QStringLiteral("\n") + QStringLiteral("     Name : ") + extension->typeName + QStringLiteral("\n")
+                 + QStringLiteral("  ") + (written ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
+    }
+    logStepEnd(result);
+    return result;
+}
+
+bool Product::createUninstallInfo()
+{
+    logStepBegin(tr("Create uninstallation info in the registry."));
+    const QString command = QLatin1Char('"') + normalizePath(installDir(true, true), false)
+                            + nativeConfigPath(uninstallinfoinregistry) + QLatin1Char('"');
+    const QString keyName = name(1) + QStringLiteral(" - ") + Clock::now().toString(QStringLiteral("yyyyMMddhhmm"));
+    const QString keyPath = uninstallKey + QLatin1Char('\\') + keyName;
+
+    writeInstallLog(QStringLiteral("\n") + QStringLiteral(" ") + tr("Registry path ") + QStringLiteral(": ")
+             + QStringLiteral("HKEY_LOCAL_MACHINE\\") + keyPath + QStringLiteral("\n"));
+    writeInstallLog(QStringLiteral(" ") + tr("Uninstallation") + QStringLiteral(": ") + command + QStringLiteral("\n\n"));
+
+    const bool result = writeUninstallEntry(keyPath, keyName, command);
+    if (result && installFile)
+        installFile->writeEntryAndSave(QStringLiteral("uninstallInfoInRegistry"),
+                                       uninstallKey + QLatin1Char(',') + keyName, 0);
+    logStepEnd(result);
+    return result;
+}

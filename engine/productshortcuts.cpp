@@ -1,0 +1,158 @@
+// The installation step "Create Shortcuts": the links the checked components
+// define for the checked platforms and languages, in the checked locations,
+// each recorded in the install record for the uninstaller.
+
+#include "engine/product.h"
+#include "engine/productrecords.h"
+
+#include "engine/installfile.h"
+#include "engine/installlog.h"
+#include "engine/zri.h"
+#include "foundation/iqlistview.h"
+#include "foundation/messagebox.h"
+#include "foundation/pathhelpers.h"
+#include "foundation/shellentries.h"
+#include "foundation/winhelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+// A link name may come from the registry or the environment through its ZRI
+// expression: it names one file in the link folder and never a path.
+QString linkFileName(QString name)
+{
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return name;
+}
+
+} // namespace
+
+bool Product::createShortcuts()
+{
+    logStepBegin(tr("Create Shortcuts"));
+    writeInstallLog(QStringLiteral("InstallDir  : ") + normalizePath(installDir(true, true), false) + QStringLiteral("\n"));
+    if (startupDirEdit)
+        writeInstallLog(QStringLiteral("WorkDir     : ") + startupDirEdit->text() + QStringLiteral("\n\n"));
+
+    const QStringList platformNames = checkedTexts(platformView);
+    const QStringList languageNames = checkedTexts(languageView) << QString();
+    const QStringList locations = checkedTexts(shortcutView);
+    const QStringList componentNames = checkedTexts(componentView);
+    const bool allUsers = allUsersButton && allUsersButton->isChecked();
+    const QString desktopTitle = tr("Desktop");
+    const QString startMenuTitle = tr("Start menu");
+    const QString binaryFolderTitle = tr("Binary folder");
+
+    bool result = true;
+    int desktopLinks = 0;
+    int startMenuLinks = 0;
+    for (const QString &componentName : componentNames) {
+        if (cancelled)
+            break;
+        writeInstallLog(QStringLiteral("\n") + tr("Selected component") + QStringLiteral(": ") + componentName
+                 + QStringLiteral("\n"));
+        const Component *component = findComponent(componentName);
+        if (!component) {
+            reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
+            continue;
+        }
+        for (const QString &platform : platformNames) {
+            if (cancelled)
+                break;
+            for (const QString &language : languageNames) {
+                if (cancelled)
+                    break;
+                const QString code = language.isEmpty() ? QString() : languageCode(language);
+                QString pattern = QStringLiteral("*.shortcut.") + platform;
+                if (!language.isEmpty())
+                    pattern += QLatin1Char('.') + code;
+                const QMap<QString, QString> definitions = component->entriesMatching(pattern);
+                for (const QString &definition : definitions) {
+                    writeInstallLog(QStringLiteral("  ") + tr("shortcut [%1.%2]").arg(platform, code) + QStringLiteral("\n"));
+                    const QStringList fields = definition.split(QLatin1Char(','));
+                    // A failed expression leaves the field empty.
+                    QString linkName = fields.value(2);
+                    QString description = fields.value(3);
+                    linkName = expandValue(linkName, this);
+                    description = expandValue(description, this);
+                    for (const QString &location : locations) {
+                        if (location == desktopTitle) {
+                            QString desktop;
+                            if (!desktopFolder(allUsers, desktop)) {
+                                reportInstallError(tr("Failed to determine path to Desktop folder!"));
+                                result = false;
+                                continue;
+                            }
+                            ++desktopLinks;
+                            if (!createShortcut(linkName, desktop, fields.value(0), fields.value(1), description,
+                                                fields.value(4), location, QStringLiteral("Shortcut_Desktop"),
+                                                desktopLinks))
+                                result = false;
+                        } else if (location == startMenuTitle) {
+                            QString programs;
+                            if (!programsFolder(allUsers, programs)) {
+                                reportInstallError(tr("Failed to determine path to program folder!"));
+                                result = false;
+                                continue;
+                            }
+                            const QString folder = QDir::toNativeSeparators(programs + QLatin1Char('/') + programFolder());
+                            if (!QDir(folder).exists() && !makeDirectoryPath(QDir(folder))) {
+                                reportInstallError(tr("Failed to create program folder in start menu!"));
+                                result = false;
+                                continue;
+                            }
+                            if (installFile)
+                                installFile->writeEntryAndSave(QStringLiteral("Dir_ProgramFolder"), folder, 1);
+                            ++startMenuLinks;
+                            if (!createShortcut(linkName, folder, fields.value(0), fields.value(1), description,
+                                                fields.value(4), location, QStringLiteral("Shortcut_Programfolder"),
+                                                startMenuLinks))
+                                result = false;
+                        } else if (location == binaryFolderTitle) {
+                            informationBox(location, 0, QString(), QString(), QString());
+                        }
+                    }
+                }
+            }
+        }
+    }
+    logStepEnd(result);
+    return result;
+}
+
+bool Product::createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
+                             const QString &arguments, const QString &description, const QString &iconFile,
+                             const QString &locationTitle, const QString &recordKey, int recordNumber)
+{
+    const QString dir = normalizePath(installDir(true, true), false);
+    const QString targetPath = dir + nativeConfigPath(target);
+    QString linkPath = normalizePath(linkFolder, false) + linkFileName(linkName);
+    const QString iconPath = iconFile.isEmpty() ? QString() : dir + nativeConfigPath(iconFile);
+    while (QFileInfo::exists(linkPath + QStringLiteral(".lnk")))
+        linkPath += QLatin1Char('_');
+    linkPath += QStringLiteral(".lnk");
+    const QString workingDirectory = startupDirEdit && startupDirEdit->isEnabled()
+                                         ? startupDirEdit->text()
+                                         : QStringLiteral("%HOMEDRIVE%%HOMEPATH%");
+
+    writeInstallLog(QStringLiteral("     ") + locationTitle + QStringLiteral("\n        bin URL: ") + targetPath
+             + QStringLiteral("\n        args   : ") + arguments + QStringLiteral("\n        lnk URL: ") + linkPath
+             + QStringLiteral("\n        Desc.  : ") + description + QStringLiteral("\n        workdir: ")
+             + workingDirectory + QStringLiteral("\n        Icon   : ") + iconPath + QStringLiteral("\n"));
+
+    if (createShellLink(targetPath, linkPath, arguments, workingDirectory, description, iconPath)) {
+        writeInstallLog(QStringLiteral("     ") + tr("ok") + QStringLiteral("\n\n"));
+        if (installFile)
+            installFile->writeEntryAndSave(recordKey, linkPath, recordNumber);
+        return true;
+    }
+    writeInstallLog(QStringLiteral("     ") + tr("failed") + QStringLiteral("\n\n"));
+    informationBox(tr("Error creating shortcut!\n%1\n%2\n%3\n").arg(locationTitle, targetPath, linkPath), 0,
+                   QString(), QString(), QString());
+    return false;
+}

@@ -1,0 +1,131 @@
+#include "engine/addin.h"
+#include "engine/versioncontrolfile.h"
+#include "foundation/clock.h"
+#include "tests/support/scriptedboxes.h"
+#include "tests/support/testfiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestVersionControlFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fileNameFromEitherDirectoryForm_data();
+    void fileNameFromEitherDirectoryForm();
+    void missingFileLoadsEmptyAndSaveCreatesIt();
+    void roundTripKeepsEntriesAndStamps();
+    void emptySectionWritesNoSection();
+    void unreadableFile();
+    void unwritableFile();
+    void timestamp();
+};
+
+void TestVersionControlFile::fileNameFromEitherDirectoryForm_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("no final separator") << "/prog/x1";
+    QTest::newRow("final separator") << "/prog/x1/";
+    QTest::newRow("backslashes") << "\\prog\\x1";
+    QTest::newRow("final backslash") << "/prog/x1\\";
+}
+
+void TestVersionControlFile::fileNameFromEitherDirectoryForm()
+{
+    QFETCH(QString, directory);
+    const CVersionControlFile file(directory);
+    QCOMPARE(file.directory, QStringLiteral("/prog/x1/"));
+    QCOMPARE(file.fileName(), QStringLiteral("/prog/x1/ZFM_VersionControl.txt"));
+}
+
+void TestVersionControlFile::missingFileLoadsEmptyAndSaveCreatesIt()
+{
+    QTemporaryDir dir;
+    CVersionControlFile file(dir.path());
+    QVERIFY(!file.exists());
+    QVERIFY(file.load());
+    file.selectInstSection();
+    QVERIFY(file.readEntries(QStringLiteral("."), false).isEmpty());
+    file.writeEntry(QStringLiteral("intel_a"), QStringLiteral("18,2,1,s1,s2"));
+    QVERIFY(file.save());
+    QVERIFY(file.exists());
+    QCOMPARE(readFile(dir.filePath(versionControlFileName)), QByteArray("[inst]\r\nintel_a = 18,2,1,s1,s2\r\n"));
+}
+
+void TestVersionControlFile::roundTripKeepsEntriesAndStamps()
+{
+    QTemporaryDir dir;
+    // Stamps written under other locales, one with a Latin-1 letter: nothing
+    // parses them.
+    const QByteArray content = "[inst]\r\n"
+                               "_inst_temp_new_ = intel_a,18,2,1,2011-Februar-01 (Dienstag) * 10:00:00,x\r\n"
+                               "intel_a = 18,2,0,2011-f\xe9vrier-01 (mardi) * 09:00:00,y\r\n"
+                               "intel_a_SP1 = 18,1,0,a,b\r\n";
+    writeFile(dir.filePath(versionControlFileName), content);
+
+    CVersionControlFile file(dir.path() + QStringLiteral("/"));
+    QVERIFY(file.load());
+    // A read leaves the default section current until "inst" is chosen.
+    QCOMPARE(file.readEntry(QStringLiteral("intel_a")), QString());
+    file.selectInstSection();
+    QCOMPARE(file.readEntry(QStringLiteral("intel_a")),
+             QString::fromLatin1("18,2,0,2011-f\xe9vrier-01 (mardi) * 09:00:00,y"));
+    QCOMPARE(file.readEntries(QStringLiteral("intel_a*"), true).keys(),
+             QStringList({QStringLiteral("intel_a"), QStringLiteral("intel_a_SP1")}));
+    QVERIFY(file.save());
+    QCOMPARE(readFile(dir.filePath(versionControlFileName)), content);
+}
+
+void TestVersionControlFile::emptySectionWritesNoSection()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(versionControlFileName), "[inst]\r\nintel_a = 18,2,0,a,b\r\n");
+    CVersionControlFile file(dir.path());
+    QVERIFY(file.load());
+    file.selectInstSection();
+    file.removeEntry(QStringLiteral("intel_a"));
+    QVERIFY(file.save());
+    QCOMPARE(readFile(dir.filePath(versionControlFileName)), QByteArray());
+}
+
+void TestVersionControlFile::unreadableFile()
+{
+    QTemporaryDir dir;
+    // A folder in the file's place: it is there, but cannot be read.
+    QVERIFY(QDir(dir.path()).mkdir(versionControlFileName));
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+    CVersionControlFile file(dir.path());
+    QVERIFY(file.exists());
+    QVERIFY(!file.load());
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().icon, 3);
+    QCOMPARE(boxes.shown().first().text,
+             QStringLiteral("Cannot read '") + dir.filePath(versionControlFileName) + QStringLiteral("'!\n\nExit ...\n"));
+}
+
+void TestVersionControlFile::unwritableFile()
+{
+    QTemporaryDir dir;
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+    CVersionControlFile file(dir.filePath(QStringLiteral("missing")));
+    file.selectInstSection();
+    file.writeEntry(QStringLiteral("intel_a"), QStringLiteral("18,2,0,a,b"));
+    QVERIFY(!file.save());
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().caption, QStringLiteral("ZERN"));
+    QCOMPARE(boxes.shown().first().text, QStringLiteral("Failed to write to install file!"));
+    QCOMPARE(boxes.shown().first().buttons, QStringList(QStringLiteral("OK")));
+}
+
+void TestVersionControlFile::timestamp()
+{
+    Clock::fix(QDateTime(QDate(2011, 9, 20), QTime(13, 4, 5)));
+    QCOMPARE(currentTimestamp(), QStringLiteral("2011-September-20 (Tuesday) * 13:04:05"));
+    Clock::release();
+}
+
+QTEST_MAIN(TestVersionControlFile)
+#include "tst_versioncontrolfile.moc"
