@@ -120,8 +120,6 @@ public:
     bool runExternalCommand(const QString &command);
     // Unpacks the archive list into the installation directory.
     bool copyFiles();
-    // An archive of the product's folder on the medium.
-    QString archivePath(const QString &archive) const;
     // The last step: after a failure or cancel removes what the run made,
     // else puts the install record in the uninstall folder.
     bool cleanUp(bool failed);
@@ -134,6 +132,8 @@ private:
     bool executeExternalApp(const QString &setting, const QString &which);
     QStringList commandArguments(const QString &command);
     bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
+    bool prepareSpecialKind(const QString &dir, const QString &platform);
+    bool commitHotfix();
     bool removeFailedInstallation(const QString &record);
     bool placeInstallRecord(const QString &path, const QString &record);
     void closeInstallation(bool succeeded);

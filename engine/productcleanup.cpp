@@ -2,7 +2,9 @@
 
 #include "engine/installfile.h"
 #include "engine/installlog.h"
+#include "engine/zfm.h"
 #include "foundation/directorytree.h"
+#include "foundation/iqlistview.h"
 #include "foundation/pathhelpers.h"
 
 #include <QDir>
@@ -24,8 +26,11 @@ bool Product::cleanUp(bool failed)
         if (!hotfix)
             result = removeFailedInstallation(record);
     } else if (hotfix) {
-        // The hotfix's version entries are committed here first.
-        result = placeInstallRecord(path, record);
+        result = commitHotfix();
+        // A hotfix whose version entries could not be committed keeps its
+        // record where it is.
+        if (result)
+            result = placeInstallRecord(path, record);
     } else {
         result = placeInstallRecord(path, record);
     }
@@ -53,6 +58,15 @@ bool Product::removeFailedInstallation(const QString &record)
     if (!removed)
         reportInstallError(tr("Failed to remove installation directory!"));
     return removed;
+}
+
+bool Product::commitHotfix()
+{
+    writeInstallLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM Hotfix") + QStringLiteral(" ...\n"));
+    const QString platform = platformView ? platformView->checkedItems().value(0) : QString();
+    const bool committed = ZFM(platform).commitVersionControl(installDir(true, true));
+    writeInstallLog(QStringLiteral("\n ... ") + (committed ? tr("ok") : tr("failed")) + QStringLiteral("\n\n"));
+    return committed;
 }
 
 bool Product::placeInstallRecord(const QString &path, const QString &record)

@@ -3,18 +3,8 @@
 #include "engine/installlog.h"
 #include "foundation/appsupport.h"
 #include "foundation/cunzipper.h"
-#include "foundation/installerglobals.h"
 #include "foundation/iqprogressbar.h"
 #include "foundation/messagebox.h"
-
-#include <QDir>
-
-QString Product::archivePath(const QString &archive) const
-{
-    QString path = mediaRoot + QStringLiteral("products/") + productDir() + QStringLiteral("/") + archive;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::toNativeSeparators(path);
-}
 
 bool Product::copyFiles()
 {

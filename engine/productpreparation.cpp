@@ -1,6 +1,8 @@
 #include "engine/product.h"
 
+#include "engine/addin.h"
 #include "engine/installlog.h"
+#include "engine/merix.h"
 #include "engine/zfm.h"
 #include "foundation/appsupport.h"
 #include "foundation/directorytree.h"
@@ -9,35 +11,11 @@
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
+#include "foundation/waitcursor.h"
 
-#include <QApplication>
 #include <QDir>
 
-namespace {
-
-// The wait cursor while a step works. A message box takes the cursor away
-// before it shows; `show` brings it back only when it is gone, and the
-// step ends with the cursor as it found it.
-class StepWaitCursor
-{
-public:
-    StepWaitCursor() { show(); }
-    ~StepWaitCursor()
-    {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
-    StepWaitCursor(const StepWaitCursor &) = delete;
-    StepWaitCursor &operator=(const StepWaitCursor &) = delete;
-
-    void show()
-    {
-        if (!QApplication::overrideCursor())
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-};
-
-} // namespace
+#include <optional>
 
 bool Product::prepareInstallation()
 {
@@ -47,7 +25,7 @@ bool Product::prepareInstallation()
     bool result = true;
 
     logStepBegin(QStringLiteral("Preparation"));
-    StepWaitCursor waitCursor;
+    std::optional<WaitCursor> waitCursor(std::in_place);
     writeInstallLog(QStringLiteral(" ") + tr("Installation dir.:") + dir + QStringLiteral("\n"));
 
     if (!QDir(dir).exists()) {
@@ -56,6 +34,7 @@ bool Product::prepareInstallation()
         writeInstallLog(tr("create now") + QStringLiteral("\n"));
         if (!makeDirectoryPath(QDir(dir))) {
             reportInstallError(tr("Failed to create directory!\n"));
+            waitCursor->restoredByBox();
             result = false;
         } else {
             writeInstallLog(item + tr("created") + QStringLiteral("\n"));
@@ -68,35 +47,45 @@ bool Product::prepareInstallation()
         writeInstallLog(item + tr("is empty: ") + (empty ? tr("Yes") : tr("No")) + QStringLiteral("\n"));
         if (!empty) {
             writeInstallLog(item + tr("user selected") + QStringLiteral(": "));
-            const bool overwrite = show_overwritedirmsg != QLatin1String("1")
-                || warningBox(tr("Selected installation directory already exists!\nOverwrite existing directory?"), 2,
-                              tr("Yes"), tr("No"))
+            bool overwrite = true;
+            if (show_overwritedirmsg == QLatin1String("1")) {
+                overwrite = warningBox(tr("Selected installation directory already exists!\nOverwrite existing directory?"),
+                                       2, tr("Yes"), tr("No"))
                     == 1;
+                waitCursor->restoredByBox();
+            }
             if (!overwrite) {
                 writeInstallLog(tr("cancel installation") + QStringLiteral("\n"));
                 result = false;
                 cancelled = true;
             } else {
                 writeInstallLog(tr("overwrite installation") + QStringLiteral("\n"));
-                if (nofileinusecheck != QLatin1String("1"))
-                    result = checkInstallDirNotInUse(dir, platform);
+                if (nofileinusecheck != QLatin1String("1") && !checkInstallDirNotInUse(dir, platform)) {
+                    waitCursor->restoredByBox();
+                    result = false;
+                }
             }
-            waitCursor.show();
+            waitCursor.emplace();
         }
     }
 
     if (!cancelled && result) {
         if (!isDirectoryWritable(QDir(dir))) {
             reportInstallError(tr("Directory is not writable!"));
+            waitCursor->restoredByBox();
             result = false;
         } else {
             writeInstallLog(item + tr("is writable") + QStringLiteral("\n"));
         }
     }
-    // The add-in product's own preparation (hotfix, service pack) comes here.
+    if (!cancelled && result)
+        result = prepareSpecialKind(dir, platform);
 
     logStepEnd(result);
-    // Product::prepareFileList follows here once the file list exists.
+    // The file list shows its own boxes; the wait cursor goes first.
+    waitCursor.reset();
+    if (!cancelled && result)
+        result = prepareFileList();
     return result;
 }
 
@@ -109,7 +98,7 @@ bool Product::checkInstallDirNotInUse(const QString &dir, const QString &platfor
         progressBar->startAnimation();
 
     const QString base = normalizePath(dir, false);
-    const QStringList subDirectories{ZFM(platform).ZFMPlatformDir(), QStringLiteral("setup"), QStringLiteral("uninstall")};
+    const QStringList subDirectories{MERIX(platform).platformDir(), QStringLiteral("setup"), QStringLiteral("uninstall")};
     bool free = true;
     for (const QString &sub : subDirectories) {
         if (!checkFilesNotInUse(QDir(base + sub), &cancelled, QStringLiteral("*.exe *.dll"))) {
@@ -125,4 +114,31 @@ bool Product::checkInstallDirNotInUse(const QString &dir, const QString &platfor
     writeInstallLog(QStringLiteral("        ") + tr("finished")
                     + QStringLiteral("  [%1 - %2]").arg(start, LogFile::timeStamp()) + QStringLiteral("\n"));
     return free;
+}
+
+bool Product::prepareSpecialKind(const QString &dir, const QString &platform)
+{
+    const QString kind = specialKind();
+    if (kind == QLatin1String("zfm_hotfix")) {
+        writeInstallLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM Hotfix") + QStringLiteral(" ...\n"));
+        ZFM zfm(platform);
+        bool declined = false;
+        bool result = zfm.prepareHotfix(dir, zfm.ZFMPlatformDir(), valueField(performspecialcheck, 2),
+                                        valueField(performspecialcheck, 3), valueField(performspecialcheck, 5),
+                                        performspecialcheck, declined);
+        if (declined) {
+            cancelled = true;
+            result = true;
+        }
+        writeInstallLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n\n"));
+        return result;
+    }
+    if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent")
+        || kind == QLatin1String("merix_standalone")) {
+        writeInstallLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM") + QStringLiteral(" ...\n"));
+        const bool result = ZFM(platform).prepareInstall(performspecialcheck, dir);
+        writeInstallLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
+        return result;
+    }
+    return true;
 }

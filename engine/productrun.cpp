@@ -1,5 +1,6 @@
 #include "engine/product.h"
 
+#include "engine/addin.h"
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "foundation/iqlistview.h"
@@ -22,7 +23,7 @@ bool reportsLevels(const QString &kind)
 
 QString Product::specialKind() const
 {
-    return performspecialcheck.split(QLatin1Char(',')).value(0);
+    return valueField(performspecialcheck, 0);
 }
 
 QStringList Product::installStepTexts() const
@@ -167,14 +168,14 @@ void Product::runInstallation()
         if (!shortcuts.isEmpty()) {
             const int step = number(tr("Create shortcuts."));
             setInstallStepState(step, 2);
-            // Product::createShortcuts is called here once the shortcut step exists.
+            results.shortcuts = createShortcuts();
             setInstallStepState(step, results.shortcuts && !cancelled ? 1 : 0);
             if (cancelled)
                 return false;
             if (!extensions.isEmpty()) {
                 const int extensionStep = number(tr("Register file extensions."));
                 setInstallStepState(extensionStep, 2);
-                // Product::registerFileExtensions is called here once it exists.
+                results.extensions = registerFileExtensions();
                 setInstallStepState(extensionStep, results.extensions ? 1 : 0);
             }
         }
@@ -182,8 +183,7 @@ void Product::runInstallation()
         if (!uninstallinfoinregistry.isEmpty()) {
             const int step = number(tr("Create uninstallation info in the registry."));
             setInstallStepState(step, 2);
-            // Product::createUninstallInfo is called here once it exists.
-            const bool created = true;
+            const bool created = createUninstallInfo();
             setInstallStepState(step, created && !cancelled ? 1 : 0);
             if (cancelled)
                 return false;
@@ -217,8 +217,9 @@ void Product::runInstallation()
         return true;
     };
 
-    // The closing notices follow a run that reached its end.
-    installSteps();
+    // The closing notices follow a run that got past its last command.
+    if (installSteps())
+        showClosingNotices();
 
     // Nothing of a failed pre-installation command was unpacked either: the
     // run is cleaned up as a failure, so a hotfix is not committed and a

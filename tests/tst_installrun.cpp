@@ -73,19 +73,18 @@ struct RunFixture
         dirEdit.setText(targetDir());
         button.setText("Install");
         button.hide();
-        auto *base = new Component(&product, "Base", "1", "1", {{"base.packages", "1,base.zip"}});
+        auto *base = new Component(&product, "Base", "1", "1", {{"base.packages", "1"}});
         product.components << base;
         (new IQCheckListItem(&components, "Base"))->setChecked(true);
     }
 
     QString targetDir() const { return root.filePath("target"); }
 
-    // An archive of the product's folder; it is also the run's file list.
+    // An archive of the product's folder that the component "Base" names.
     void addArchive(const QString &name, const QList<ZipEntry> &entries)
     {
         medium.addArchive("tool", name, entries);
-        product.archives << name;
-        product.fileCount += int(entries.size());
+        product.components.first()->keys["base.packages"] += "," + name;
     }
 
     QStringList stepTexts() const
@@ -307,7 +306,8 @@ void TestInstallRun::wholeRun()
     QVERIFY(text.contains("------------ Clean up "));
     QVERIFY(text.contains(withUninstallFolder ? " Created uninstall file: " + target + "/uninstall/product.zri\n"
                                               : " Deleted uninstall file:" + target + "/product.zri\n"));
-    QCOMPARE(text.count("------------ Finished: ok"), 3);
+    QVERIFY(text.contains("------------ Prepare file list "));
+    QCOMPARE(text.count("------------ Finished: ok"), 4);
     QVERIFY(!text.contains("Finished: failed"));
     QVERIFY(text.endsWith("\n\n" + QString(64, '*') + "\n\n"));
 }
@@ -371,7 +371,7 @@ void TestInstallRun::cancelDuringUnpacking()
     // The entry under way was completed, nothing after it was touched.
     QVERIFY(text.contains("        bin/   ok.\n"));
     QVERIFY(!text.contains("bin/tool"));
-    QVERIFY(!text.contains("extra.zip"));
+    QVERIFY(!text.contains("   extra.zip      :\n"));
     QVERIFY(text.contains("\n\nUser canceled the installation!\n\n"));
     QVERIFY(text.contains("Removing installation directory!"));
     QVERIFY(text.endsWith("\n\nUser canceled the installation!\n\n\n\n" + QString(64, '*') + "\n\n"));
@@ -380,21 +380,22 @@ void TestInstallRun::cancelDuringUnpacking()
 void TestInstallRun::missingArchiveFailsTheRun()
 {
     RunFixture fixture;
+    writeFile(fixture.medium.root() + "products/tool/broken.zip", "no zip archive");
+    fixture.product.components.first()->keys["base.packages"] += ",broken.zip";
     fixture.addArchive("base.zip", toolEntries);
-    fixture.product.archives.prepend("missing.zip");
     LogCapture log;
     ScriptedBoxes boxes;
     boxes.answer(1).answer(1).answer(1).answer(1);
     fixture.product.slotInitInstallation();
 
     QCOMPARE(boxes.shown().size(), 4);
-    QCOMPARE(boxes.shown()[1].text, QString("Not a valid zip file!\nmissing.zip"));
+    QCOMPARE(boxes.shown()[1].text, QString("Not a valid zip file!\nbroken.zip"));
     QCOMPARE(boxes.shown()[2].text, QString("Copy files failed!\n"));
     QCOMPARE(boxes.shown()[3].text, QString("Failure during installation!\nTool\n"));
     QCOMPARE(fixture.stepStates(), QString("+-+"));
     // The other archive was unpacked, and went with the folder the run made.
     const QString text = log.takeNew();
-    QVERIFY(text.contains("   missing.zip    :\n   failed (1).\n"));
+    QVERIFY(text.contains("   broken.zip     :\n   failed (1).\n"));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
     QVERIFY(!QFileInfo::exists(fixture.targetDir()));
 }
