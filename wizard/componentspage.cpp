@@ -6,7 +6,6 @@
 #include "foundation/pathhelpers.h"
 #include "foundation/skinglobals.h"
 #include "foundation/winhelpers.h"
-#include "wizard/focuslineedit.h"
 #include "wizard/installerpage.h"
 #include "wizard/pagewidgets.h"
 #include "wizard/zerninstallerdialog.h"
@@ -14,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -67,15 +67,19 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
     product->freeSpaceLabel = freeLabel;
     const int fieldWidth = dirLabel->width() + freeLabel->width();
 
-    auto *dirEdit = new FocusLineEdit(page, QStringLiteral("LE_DIR_") + id);
+    // The product cleans its directory fields when they lose the focus.
+    auto *dirEdit = new QLineEdit(page);
+    dirEdit->setObjectName(QStringLiteral("LE_DIR_") + id);
     dirEdit->setGeometry(dirLabel->x(), bottomOf(dirLabel), fieldWidth, 24);
     const QString defaultDir = product->installDir(false, false);
     dirEdit->setText(normalizePath(defaultDir.isEmpty() ? globalInstallDir + QStringLiteral("/") : defaultDir, false));
     dirEdit->setToolTip(tr("Select the target directory for %1").arg(product->plainName));
     product->setInstallDirEdit(dirEdit);
+    connect(dirEdit, &QLineEdit::textChanged, product, &Product::slotInstallDirChanged);
 
     QPushButton *dirButton = browseButton(page, QStringLiteral("BUT_DIR_") + id, dirEdit);
     product->installDirButton = dirButton;
+    connect(dirButton, &QPushButton::clicked, product, &Product::slotSelectInstallDir);
     int row = bottomOf(dirButton);
 
     if (!product->appendinstalldir.isEmpty()) {
@@ -88,7 +92,8 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
     if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent")) {
         QLabel *merixLabel = pageLabel(page, QStringLiteral("LAB_DIR_MERIX_") + id, tr("MERIX Directory"),
                                        QRect(dirLabel->x(), row + 5, fieldWidth, dirLabel->height()), a, b);
-        auto *merixEdit = new FocusLineEdit(page, QStringLiteral("LE_DIR_MERIX") + id);
+        auto *merixEdit = new QLineEdit(page);
+        merixEdit->setObjectName(QStringLiteral("LE_DIR_MERIX") + id);
         merixEdit->setGeometry(merixLabel->x(), bottomOf(merixLabel), merixLabel->width(), 24);
         merixEdit->setText(getEnv(QStringLiteral("ProgramFiles")).remove(QStringLiteral(" (x86)")) + QDir::separator()
                            + QStringLiteral("Torvanic"));
@@ -96,6 +101,7 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
         product->setMERIXDirEdit(merixEdit);
         QPushButton *merixButton = browseButton(page, QStringLiteral("BUT_DIR_MERIX_") + id, merixEdit);
         product->merixDirButton = merixButton;
+        connect(merixButton, &QPushButton::clicked, product, &Product::slotMERIXSelectInstallDir);
         row = bottomOf(merixButton);
     }
 
@@ -117,7 +123,9 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
         adminEdit->setText(product->defaultDir1(false));
         adminEdit->setToolTip(tr("Select the QLN Plenk Administrator directory."));
         product->setDefaultDir1Edit(adminEdit);
+        connect(adminEdit, &QLineEdit::textChanged, product, &Product::slotDefaultDir1Changed);
         product->defaultDir1Button = browseButton(group, QStringLiteral("BUT_DIR_QLN_ADM_") + id, adminEdit);
+        connect(product->defaultDir1Button, &QPushButton::clicked, product, &Product::slotDefaultDir1SelectDir);
 
         QLabel *designerLabel =
             pageLabel(group, QStringLiteral("LAB_DIR_QLN_DES_") + id, tr("Designer"),
@@ -131,7 +139,9 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
         designerEdit->setText(product->defaultDir2(false));
         designerEdit->setToolTip(tr("Select the QLN Plenk Designer directory."));
         product->setDefaultDir2Edit(designerEdit);
+        connect(designerEdit, &QLineEdit::textChanged, product, &Product::slotDefaultDir2Changed);
         product->defaultDir2Button = browseButton(group, QStringLiteral("BUT_DIR_QLN_DES_") + id, designerEdit);
+        connect(product->defaultDir2Button, &QPushButton::clicked, product, &Product::slotDefaultDir2SelectDir);
 
         // Hidden until a Plenk archive is chosen; its space stays reserved.
         const QRect extent = group->childrenRect();
@@ -144,6 +154,7 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
     IQListView *platforms = choiceList(page, QStringLiteral("LV_PLAT_") + id, tr("Platforms"),
                                        QRect(rightOf(dirButton) - 382, row + 20, 181, listHeight));
     product->platformView = platforms;
+    connect(platforms, &IQListView::selectionChangedLV, product, &Product::slotRecalcComponentSizes);
     const bool allPlatforms = product->ignoreplatformcheck == QLatin1String("1");
     for (const QString &platform : product->platforms.split(QLatin1Char(','))) {
         if (platform.isEmpty())
@@ -157,12 +168,14 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
                                         QRect(dirLabel->x(), row + 20, 200, 134));
         attach->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         product->attachView = attach;
+        product->fillAttachList();
     }
 
     IQListView *languages = choiceList(page, QStringLiteral("LV_Language_") + id, tr("Languages"),
                                        QRect(rightOf(platforms) + 20, platforms->y(), platforms->width(),
                                              platforms->height()));
     product->languageView = languages;
+    connect(languages, &IQListView::selectionChangedLV, product, &Product::slotRecalcComponentSizes);
     const bool byInterfaceLanguage = (kind == QLatin1String("zfm_hotfix") || kind == QLatin1String("zfm_docu"))
         && product->ignorelanguagecheck != QLatin1String("1");
     for (const Language *language : std::as_const(product->languages)) {
@@ -179,16 +192,20 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
     components->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     components->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     product->componentView = components;
+    connect(components, &IQListView::selectionChangedLV, product, &Product::slotRecalcComponentSizes);
     for (const Component *component : std::as_const(product->components)) {
         auto *item = new IQCheckListItem(components, component->name);
+        item->setText(1, component->sizeText(true, 0));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setChecked(component->defaultOn);
         for (const Component *sub : component->subComponents) {
             auto *child = new IQCheckListItem(item, sub->name);
+            child->setText(1, sub->sizeText(true, 0));
             child->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
             child->setChecked(sub->defaultOn);
         }
         item->setExpanded(true);
+        product->slotRecalcComponentSizes(item);
     }
 
     platforms->setVisible(product->show_platforms == QLatin1String("1"));

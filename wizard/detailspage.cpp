@@ -104,12 +104,15 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
             boxLayout->addWidget(allUsers);
             boxLayout->addWidget(currentUser);
             product->allUsersButton = allUsers;
+            connect(allUsers, &QRadioButton::toggled, product,
+                    [product](bool on) { product->slotUpdateStartMenuFolders(on ? 2 : 0); });
 
             auto *folders = new QComboBox(page);
             folders->setObjectName(QStringLiteral("LB_PROGFOLDER_") + id);
             folders->setGeometry(folderLabel->x(), bottomOf(folderLabel) + 1, folderLabel->width(), 23);
             folders->setEditable(true);
             product->programFolderBox = folders;
+            product->slotUpdateStartMenuFolders(2);
 
             QLabel *startLabel = pageLabel(page, QStringLiteral("LAB1_START_") + id, tr("Startup folder"),
                                            QRect(rightOf(folderLabel) - 350, bottomOf(folders) + 61, 350, 21), text,
@@ -125,6 +128,7 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
             startButton->setObjectName(QStringLiteral("BUT1_FOLDER_") + id);
             startButton->setGeometry(rightOf(startEdit) + 10, startEdit->y(), 75, startEdit->height());
             product->startupDirButton = startButton;
+            connect(startButton, &QPushButton::clicked, product, &Product::slotSelectStartupDir);
 
             if (allowed) {
                 allUsers->setChecked(true);

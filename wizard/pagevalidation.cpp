@@ -172,7 +172,7 @@ bool ZERNInstallerDialog::checkFreeSpace(Product *product)
         bool number = false;
         const double freeMB = freeText.toDouble(&number);
         if (number && freeMB != -1) {
-            if (0 * 1.1 <= freeMB)
+            if (product->requiredSize() * 1.1 <= freeMB)
                 return true;
             question = tr("Not enough free space on your target drive!\n"
                           "Do you want to use the installation path anyway?");

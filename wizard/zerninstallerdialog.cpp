@@ -231,7 +231,7 @@ void ZERNInstallerDialog::slotInitInstallationOrCancel()
     lockButtons();
     // The run of the product: it returns when the user declined it, when it
     // ended, or when the user answered the cancel question.
-    Q_UNUSED(page->product());
+    page->product()->slotInitInstallation();
     unlockButtons();
 }
 

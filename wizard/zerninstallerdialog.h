@@ -75,9 +75,9 @@ private:
     // Validation of the components page of `product` (the page being left).
     bool validateComponentsPage(Product *product);
     bool checkDirectoriesAndLevels(Product *product);
-    bool checkHotfixTarget(Product *product, QString &message);
+    bool checkHotfixTarget(Product *product);
     bool checkFileInInstallDir(Product *product);
-    bool checkHostSystem(Product *product, QString &message);
+    bool checkHostSystem(Product *product);
     bool checkFreeSpace(Product *product);
     // Asks for the product's medium until the configured paths exist; false
     // when the user cancels.
