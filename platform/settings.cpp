@@ -95,4 +95,9 @@ std::optional<std::optional<quint64>> freeSpaceOverride()
     return std::make_optional(std::make_optional(bytes));
 }
 
+bool autoWizard()
+{
+    return qEnvironmentVariableIntValue("ZERN_AUTO_WIZARD") == 1;
+}
+
 } // namespace platform::settings

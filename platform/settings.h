@@ -38,4 +38,9 @@ std::optional<int> removerDelayOverride();
 // value). Unset (or any other text): the real figures.
 std::optional<std::optional<quint64>> freeSpaceOverride();
 
+// ZERN_AUTO_WIZARD: 1 makes the installer's wizard drive itself with the
+// pages' defaults (Next on every page, each installation started, Finish at
+// the end), for headless demonstrations and tests.
+bool autoWizard();
+
 } // namespace platform::settings

@@ -90,7 +90,8 @@ void TestInstallerStart::normalRunWritesItsLog()
     const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(!run.standardError.contains(QLatin1String("[box")), qPrintable(run.standardError));
+    // The wizard drove itself through the demo medium's default products.
+    QVERIFY2(!run.standardError.contains(QLatin1String("Exit ...")), qPrintable(run.standardError));
 
     const QStringList logs = logFiles();
     QCOMPARE(logs.size(), 1);

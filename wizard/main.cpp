@@ -1,11 +1,12 @@
-#include "engine/configloader.h"
 #include "engine/product.h"
+#include "foundation/appsupport.h"
 #include "foundation/clock.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "wizard/startup.h"
+#include "wizard/zerninstallerdialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -65,18 +66,25 @@ int main(int argc, char **argv)
             criticalBox(startupText("Cannot create log file!") + QStringLiteral("\n") + startupText("Exit")
                         + QStringLiteral(" ...\n"));
         } else {
-            // The wizard dialog is constructed and run here, modally: its
-            // loop is the installer's whole interactive life. Until it
-            // exists, its configuration loading stands in for it, and the
-            // products live until the end of the run as they will with it.
-            QList<Product *> productList;
-            ConfigLoader loader;
-            const bool configured = loader.load(productList);
+            // The wizard dialog is the installer's whole interactive life:
+            // its modal loop is the main loop.
+            auto *dialog = new ZERNInstallerDialog(nullptr, QString(), true,
+                                                   Qt::Dialog | Qt::WindowMinimizeButtonHint
+                                                       | Qt::WindowCloseButtonHint);
+            if (dialog->isUsable()) {
+                setMainWidget(dialog);
+                dialog->exec();
+            } else {
+                exitCode = -1;
+            }
             delete logFile;
             logFile = nullptr;
-            qDeleteAll(productList);
-            if (!configured)
-                exitCode = -1;
+            setMainWidget(nullptr);
+            // The dialog's list does not own the products; they outlive
+            // the pages that point at them.
+            const QList<Product *> products = dialog->products();
+            delete dialog;
+            qDeleteAll(products);
         }
     }
 

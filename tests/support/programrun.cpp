@@ -13,6 +13,8 @@ ProgramRun runProgram(const QString &program, const ProgramOptions &options)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ZERN_AUTO_ANSWER"), QStringLiteral("1"));
+    // The installer's wizard drives itself to its end, so the run ends.
+    environment.insert(QStringLiteral("ZERN_AUTO_WIZARD"), QStringLiteral("1"));
     for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it) {
         if (it.value().isNull())
             environment.remove(it.key());

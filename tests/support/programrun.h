@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Runs one of the system's programs as a subprocess, every box answered at
-// once (ZERN_AUTO_ANSWER), and reports how it ended.
+// once (ZERN_AUTO_ANSWER) and the installer's wizard driving itself
+// (ZERN_AUTO_WIZARD), and reports how it ended.
 struct ProgramRun
 {
     bool finished = false;  // ended by itself within the time allowed

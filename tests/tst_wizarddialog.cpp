@@ -1,0 +1,577 @@
+#include "engine/product.h"
+#include "foundation/helppage.h"
+#include "foundation/installerglobals.h"
+#include "foundation/iqchecklistitem.h"
+#include "foundation/iqcheckbox.h"
+#include "foundation/iqlistview.h"
+#include "foundation/iqscrollview.h"
+#include "foundation/logfile.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/programrun.h"
+#include "tests/support/scriptedboxes.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/testmedium.h"
+#include "wizard/installerpage.h"
+#include "wizard/zerninstallerdialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The wizard dialog built from a medium: its pages, the choice of
+// products, the validation of a components page, the run a progress page
+// starts, quitting, the help page, and a whole headless run of the
+// installer.
+class TestWizardDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pagesInOrder();
+    void productsPageLayout();
+    void adminOnlyProduct_data();
+    void adminOnlyProduct();
+    void pageWidgetsReachTheProduct();
+    void validationRefusesBadInput_data();
+    void validationRefusesBadInput();
+    void mediumPrompt();
+    void progressPageRunsTheInstallation();
+    void quitting();
+    void helpPage_data();
+    void helpPage();
+    void renderPages();
+    void headlessDemoRun();
+
+private:
+    void writeConfig(const QString &extra = QString());
+    QWidget *pageNamed(ZERNInstallerDialog &dialog, const QString &name) const;
+    template <typename T>
+    T *widget(ZERNInstallerDialog &dialog, const QString &name) const
+    {
+        T *found = dialog.findChild<T *>(name);
+        if (!found)
+            qWarning("no widget %s", qPrintable(name));
+        return found;
+    }
+    // Shows the products page and goes on to the first components page.
+    void toComponentsPage(ZERNInstallerDialog &dialog);
+
+    std::unique_ptr<TestMedium> m_medium;
+    std::unique_ptr<LogCapture> m_log;
+    QTemporaryDir m_target;
+};
+
+namespace {
+
+const char *baseConfig =
+    "[header]\r\n"
+    "version = 0.14\r\n"
+    "skintype = 0\r\n"
+    "[products]\r\n"
+    "p1 = &Tool 2.1\r\n"
+    "p2 = Addin\r\n"
+    "p3 = Admin Only\r\n"
+    "[productdefaults]\r\n"
+    "globalinstalldir.win32 = %1\r\n"
+    "globalinstalldir.win64 = %1\r\n"
+    "[p1.win]\r\n"
+    "installdir = Tool\r\n"
+    "productdir = tool\r\n"
+    "platforms = win32,win64\r\n"
+    "productuserselection = 1\r\n"
+    "language1 = English,1,en\r\n"
+    "shortcut1 = Desktop,0\r\n"
+    "component1 = Core,1,1\r\n"
+    "component1.packages = 3,core.zip\r\n"
+    "component2 = Extras,1,0\r\n"
+    "component2.packages = 1,extras.zip\r\n"
+    "%2"
+    "[p2.win]\r\n"
+    "installdir = Addin\r\n"
+    "productdir = addin\r\n"
+    "platforms = win32\r\n"
+    "performspecialcheck = merix_addin_lite,check,18,1,,0,0\r\n"
+    "shortcut1 = Desktop,1\r\n"
+    "component1 = Addin,1,1\r\n"
+    "[p3.win]\r\n"
+    "installdir = AdminOnly\r\n"
+    "productdir = adminonly\r\n"
+    "mustbeadmin = 1\r\n"
+    "productuserselection = 1\r\n"
+    "component1 = Admin,1,1\r\n";
+
+// The dialog of a test; its list does not own the products, so they go
+// after it.
+struct Wizard
+{
+    Wizard()
+        : dialog(std::make_unique<ZERNInstallerDialog>())
+    {
+    }
+    ~Wizard()
+    {
+        const QList<Product *> products = dialog->products();
+        dialog.reset();
+        qDeleteAll(products);
+    }
+    std::unique_ptr<ZERNInstallerDialog> dialog;
+};
+
+QStringList texts(const QList<BoxRequest> &boxes)
+{
+    QStringList result;
+    for (const BoxRequest &box : boxes)
+        result << box.text;
+    return result;
+}
+
+void setAllChecked(IQListView *list, bool on)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        IQCheckListItem::fromItem(list->topLevelItem(i))->setChecked(on);
+}
+
+} // namespace
+
+void TestWizardDialog::init()
+{
+    m_medium = std::make_unique<TestMedium>();
+    m_log = std::make_unique<LogCapture>();
+    mediaRoot = m_medium->root();
+    uiLanguage = QStringLiteral("en");
+    noAdminCheck = false;
+    ignoreSpecialCheckResult = false;
+    qputenv("ZERN_ADMINISTRATOR", "1");
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(Q_UINT64_C(10) << 30));
+    m_medium->addArchive(QStringLiteral("tool"), QStringLiteral("core.zip"),
+                         {{QStringLiteral("bin/"), {}}, {QStringLiteral("bin/tool"), QByteArray("tool")}});
+    m_medium->addArchive(QStringLiteral("tool"), QStringLiteral("extras.zip"),
+                         {{QStringLiteral("extras.txt"), QByteArray("extras")}});
+    writeConfig();
+}
+
+void TestWizardDialog::cleanup()
+{
+    qunsetenv("ZERN_ADMINISTRATOR");
+    qunsetenv("ZERN_FREE_SPACE");
+    setHelpPageOpener({});
+    attachLogMirror(nullptr);
+    m_log.reset();
+    m_medium.reset();
+}
+
+void TestWizardDialog::writeConfig(const QString &extra)
+{
+    m_medium->writeConfig(QString::fromLatin1(baseConfig).arg(m_target.path(), extra));
+}
+
+QWidget *TestWizardDialog::pageNamed(ZERNInstallerDialog &dialog, const QString &name) const
+{
+    for (int i = 0; i < dialog.pageCount(); ++i)
+        if (dialog.page(i)->objectName() == name)
+            return dialog.page(i);
+    return nullptr;
+}
+
+void TestWizardDialog::toComponentsPage(ZERNInstallerDialog &dialog)
+{
+    dialog.showPage(dialog.page0);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Components_Tool21"));
+}
+
+void TestWizardDialog::pagesInOrder()
+{
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    QVERIFY(dialog.isUsable());
+    QStringList names;
+    for (int i = 0; i < dialog.pageCount(); ++i)
+        names << dialog.page(i)->objectName();
+    QCOMPARE(names, QStringList({"page0", "_Components_Tool21", "_Page_Details_Tool21", "_Page_Progress_Tool21",
+                                 "_Components_Addin", "_Page_Details_Addin", "_Page_Progress_Addin",
+                                 "_Components_AdminOnly", "_Page_Progress_AdminOnly", "_Goodbye_"}));
+    QCOMPARE(dialog.title(dialog.page(1)), QStringLiteral("Define Installation Components - Tool 2.1"));
+    QCOMPARE(dialog.size(), QSize(763, dialog.height()));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+
+    // Chosen products have their pages in the sequence; the add-in's details
+    // page is never offered.
+    const QList<bool> appropriate{true, true, true, true, false, false, false, true, true, true};
+    for (int i = 0; i < dialog.pageCount(); ++i)
+        QVERIFY2(dialog.appropriate(dialog.page(i)) == appropriate[i], qPrintable(names[i]));
+    widget<IQCheckBox>(dialog, "Addin")->setChecked(true);
+    QVERIFY(dialog.appropriate(pageNamed(dialog, "_Components_Addin")));
+    QVERIFY(!dialog.appropriate(pageNamed(dialog, "_Page_Details_Addin")));
+    QVERIFY(!qobject_cast<InstallerPage *>(pageNamed(dialog, "_Page_Details_Addin"))->isOffered());
+
+    // Per kind: the add-in has its host-system field, the plain product none.
+    QVERIFY(widget<QLineEdit>(dialog, "LE_DIR_MERIXAddin"));
+    QVERIFY(!dialog.findChild<QLineEdit *>("LE_DIR_MERIXTool21"));
+    QCOMPARE(boxes.shown().size(), 0);
+
+    // Nothing chosen: Next stays disabled on the products page.
+    dialog.showPage(dialog.page0);
+    for (Product *product : dialog.products())
+        product->productCheckBox->setChecked(false);
+    QVERIFY(!dialog.nextButton()->isEnabled());
+    widget<IQCheckBox>(dialog, "Tool21")->setChecked(true);
+    QVERIFY(dialog.nextButton()->isEnabled());
+    for (QWidget *page : dialog.products().at(2)->pages)
+        QVERIFY(!dialog.appropriate(page));
+}
+
+void TestWizardDialog::productsPageLayout()
+{
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    auto *view = dialog.page0->findChild<IQScrollView *>("page0");
+    QVERIFY(view);
+    QCOMPARE(view->geometry(), QRect(295, 180, 436, 140));
+    QCOMPARE(view->contents()->height(), 15 + 40 * 3);
+    const QStringList boxesInOrder{"Tool21", "Addin", "AdminOnly"};
+    for (int i = 0; i < boxesInOrder.size(); ++i) {
+        auto *box = widget<IQCheckBox>(dialog, boxesInOrder[i]);
+        QCOMPARE(box->geometry(), QRect(15, 15 + 40 * i, 406, 25));
+    }
+    QCOMPARE(widget<IQCheckBox>(dialog, "Tool21")->text(), QStringLiteral("&Tool 2.1"));
+    QVERIFY(widget<IQCheckBox>(dialog, "Tool21")->isChecked());
+    QVERIFY(!widget<IQCheckBox>(dialog, "Addin")->isChecked());
+}
+
+void TestWizardDialog::adminOnlyProduct_data()
+{
+    QTest::addColumn<QByteArray>("administrator");
+    QTest::addColumn<bool>("ignoreAdmin");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("administrator") << QByteArray("1") << false << false;
+    QTest::newRow("user") << QByteArray("0") << false << true;
+    QTest::newRow("unknown") << QByteArray("-1") << false << true;
+    QTest::newRow("user, no admin check") << QByteArray("0") << true << false;
+}
+
+void TestWizardDialog::adminOnlyProduct()
+{
+    QFETCH(QByteArray, administrator);
+    QFETCH(bool, ignoreAdmin);
+    QFETCH(bool, refused);
+    qputenv("ZERN_ADMINISTRATOR", administrator);
+    noAdminCheck = ignoreAdmin;
+    ScriptedBoxes boxes;
+    if (refused)
+        boxes.answer(0);
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    QCOMPARE(boxes.pending(), 0);
+    if (refused) {
+        QCOMPARE(texts(boxes.shown()),
+                 QStringList{"The current user must have administrator privileges\nto install Admin Only."});
+    }
+    QCOMPARE(widget<IQCheckBox>(dialog, "AdminOnly")->isChecked(), !refused);
+    QCOMPARE(dialog.appropriate(pageNamed(dialog, "_Components_AdminOnly")), !refused);
+}
+
+void TestWizardDialog::pageWidgetsReachTheProduct()
+{
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    Product *tool = dialog.products().first();
+    auto *dirEdit = widget<QLineEdit>(dialog, "LE_DIR_Tool21");
+    QCOMPARE(dirEdit, tool->installDirEdit);
+    QCOMPARE(dirEdit->text(), m_target.path() + QStringLiteral("/Tool/"));
+    QCOMPARE(tool->freeSpaceLabel->text(), QStringLiteral("10240 MB available"));
+
+    dirEdit->setText(m_target.path() + QStringLiteral("/Other"));
+    QCOMPARE(tool->installDir(true, false), m_target.path() + QStringLiteral("/Other/"));
+
+    // The components in configuration order with their sizes.
+    IQListView *components = widget<IQListView>(dialog, "LV_Component_Tool21");
+    QCOMPARE(components, tool->componentView);
+    QCOMPARE(components->topLevelItem(0)->text(0), QStringLiteral("Core"));
+    QCOMPARE(components->topLevelItem(0)->text(1).trimmed(), QStringLiteral("3"));
+    QCOMPARE(components->checkedItems(), QStringList({"Core", "Extras"}));
+    QCOMPARE(widget<IQListView>(dialog, "LV_PLAT_Tool21")->checkedItems(), QStringList({"win64", "win32"}));
+
+    // The details page's and the progress page's widgets are the product's.
+    QCOMPARE(widget<IQListView>(dialog, "LV_Shortcut_Tool21"), tool->shortcutView);
+    QCOMPARE(widget<QListWidget>(dialog, "LB1_INST_Tool21"), tool->stepList);
+    QVERIFY(tool->logView);
+    auto *install = widget<QPushButton>(dialog, "BUT_INST_Tool21");
+    QCOMPARE(install, tool->installButton);
+    QCOMPARE(install->text(), QStringLiteral("Install"));
+    QVERIFY(install->isHidden());
+}
+
+void TestWizardDialog::validationRefusesBadInput_data()
+{
+    QTest::addColumn<bool>("platformsOn");
+    QTest::addColumn<QStringList>("componentsOn");
+    QTest::addColumn<QByteArray>("freeSpace");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<QString>("redList");
+
+    const QString cannot = QStringLiteral(
+        "Cannot calculate the free space on the target drive.\nDo you want to use the installation path anyway?");
+    const QString notEnough = QStringLiteral(
+        "Not enough free space on your target drive!\nDo you want to use the installation path anyway?");
+    const QByteArray plenty = QByteArray::number(Q_UINT64_C(10) << 30);
+    QTest::newRow("all fine") << true << QStringList{"Core", "Extras"} << plenty << QList<int>{} << QStringList{}
+                              << true << QString();
+    QTest::newRow("no component") << true << QStringList{} << plenty << QList<int>{0}
+                                  << QStringList{"Please select a component!"} << false << "LV_Component_Tool21";
+    QTest::newRow("mandatory off") << true << QStringList{"Extras"} << plenty << QList<int>{0}
+                                   << QStringList{"'Core' has to be selected!\n"} << false << "LV_Component_Tool21";
+    QTest::newRow("no platform") << false << QStringList{"Core"} << plenty << QList<int>{0}
+                                 << QStringList{"Please select a platform!"} << false << "LV_PLAT_Tool21";
+    QTest::newRow("no platform, no component")
+        << false << QStringList{} << plenty << QList<int>{0, 0}
+        << QStringList{"Please select a platform!", "Please select a component!"} << false << "LV_PLAT_Tool21";
+    QTest::newRow("space unknown, no") << true << QStringList{"Core"} << QByteArray("fail") << QList<int>{2}
+                                       << QStringList{cannot} << false << QString();
+    QTest::newRow("space unknown, yes") << true << QStringList{"Core"} << QByteArray("fail") << QList<int>{1}
+                                        << QStringList{cannot} << true << QString();
+    // 3 + 1 MB are needed, checked or not: 4.4 MB must be free.
+    QTest::newRow("just under") << true << QStringList{"Core"} << QByteArray::number(4 << 20) << QList<int>{2}
+                                << QStringList{notEnough} << false << QString();
+    QTest::newRow("enough") << true << QStringList{"Core"} << QByteArray::number(5 << 20) << QList<int>{}
+                            << QStringList{} << true << QString();
+}
+
+void TestWizardDialog::validationRefusesBadInput()
+{
+    QFETCH(bool, platformsOn);
+    QFETCH(QStringList, componentsOn);
+    QFETCH(QByteArray, freeSpace);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, moves);
+    QFETCH(QString, redList);
+
+    qputenv("ZERN_FREE_SPACE", freeSpace);
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    toComponentsPage(dialog);
+    Product *tool = dialog.products().first();
+    setAllChecked(tool->platformView, platformsOn);
+    for (int i = 0; i < tool->componentView->topLevelItemCount(); ++i) {
+        auto *item = IQCheckListItem::fromItem(tool->componentView->topLevelItem(i));
+        item->setChecked(componentsOn.contains(item->text(0)));
+    }
+    for (int answer : answers)
+        boxes.answer(answer);
+    dialog.nextButton()->click();
+
+    QCOMPARE(texts(boxes.shown()), expected);
+    QCOMPARE(dialog.currentPage()->objectName(),
+             moves ? QStringLiteral("_Page_Details_Tool21") : QStringLiteral("_Components_Tool21"));
+    if (!redList.isEmpty()) {
+        QCOMPARE(widget<QWidget>(dialog, redList)->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::red));
+        // Once corrected, the marks go.
+        setAllChecked(tool->platformView, true);
+        setAllChecked(tool->componentView, true);
+        qputenv("ZERN_FREE_SPACE", QByteArray::number(Q_UINT64_C(10) << 30));
+        dialog.nextButton()->click();
+        QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Details_Tool21"));
+        QVERIFY(widget<QWidget>(dialog, redList)->palette().color(QPalette::Active, QPalette::Base) != QColor(Qt::red));
+    }
+}
+
+void TestWizardDialog::mediumPrompt()
+{
+    const QString present = m_medium->root() + QStringLiteral("products/tool/core.zip");
+    const QString missing = m_medium->root() + QStringLiteral("disk2.txt");
+    writeConfig(QStringLiteral("needsmediachange = 1\r\ncheckforfileonmedia = \"%1\",\"%2\"\r\n").arg(present, missing));
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.showPage(dialog.page0);
+
+    boxes.answer(2);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage(), dialog.page0);
+    QCOMPARE(texts(boxes.shown()),
+             QStringList{"Tool 2.1\n\nPlease insert the product CD and press Ok!\n\n" + missing + "\n\n"});
+    QVERIFY(m_log->takeNew().contains(QLatin1String("User has canceled the installation! (120)")));
+
+    // The user inserts the medium, then answers Ok.
+    setBoxAnswerer([&](const BoxRequest &) {
+        writeFile(missing, "disk 2");
+        return 1;
+    });
+    dialog.nextButton()->click();
+    setBoxAnswerer({});
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Components_Tool21"));
+}
+
+void TestWizardDialog::progressPageRunsTheInstallation()
+{
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    toComponentsPage(dialog);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Details_Tool21"));
+
+    // Declined: nothing is installed and the buttons come back.
+    boxes.answer(2);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Progress_Tool21"));
+    QCOMPARE(texts(boxes.shown()), QStringList{"Begin installation?"});
+    QVERIFY(!QFileInfo::exists(m_target.path() + QStringLiteral("/Tool/bin/tool")));
+    QVERIFY(dialog.nextButton()->isEnabled());
+    QVERIFY(dialog.cancelButton()->isEnabled());
+
+    // Back onto the progress page: the question again; yes installs.
+    dialog.backButton()->click();
+    boxes.answer(1).answer(1);
+    dialog.nextButton()->click();
+    QCOMPARE(boxes.pending(), 0);
+    QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Begin installation?"));
+    QCOMPARE(boxes.shown().at(2).text, QStringLiteral("Successfully installed\nTool 2.1\n"));
+    QVERIFY(QFileInfo::exists(m_target.path() + QStringLiteral("/Tool/bin/tool")));
+    Product *tool = dialog.products().first();
+    QVERIFY(tool->logView->toPlainText().contains(QLatin1String("Begin installation")) ||
+            !tool->logView->toPlainText().isEmpty());
+    QVERIFY(tool->stepList->count() > 0);
+    QVERIFY(dialog.nextButton()->isEnabled());
+
+    // On to the goodbye page (the admin-only product's pages follow first).
+    dialog.products().at(2)->productCheckBox->setChecked(false);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Goodbye_"));
+    QVERIFY(dialog.finishButton()->isVisible() || !dialog.isVisible());
+    QVERIFY(dialog.finishButton()->isEnabled());
+}
+
+void TestWizardDialog::quitting()
+{
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    boxes.answer(2).answer(0);
+    dialog.reject();
+    dialog.reject();
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(texts(boxes.shown()), QStringList({"Really quit?", "Really quit?"}));
+    QCOMPARE(boxes.shown().first().buttons, QStringList({"Yes", "No"}));
+    boxes.answer(1);
+    dialog.reject();
+    QCOMPARE(finished.size(), 1);
+    // Once quitting, nothing more is asked.
+    dialog.reject();
+    QCOMPARE(boxes.shown().size(), 3);
+
+    Wizard second;
+    ZERNInstallerDialog &finishing = *second.dialog;
+    QSignalSpy done(&finishing, &QDialog::finished);
+    finishing.accept();
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(boxes.shown().size(), 3);
+}
+
+void TestWizardDialog::helpPage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("en") << "en" << "english" << true << QString();
+    QTest::newRow("DE is not de") << "DE" << "english" << true << QString();
+    QTest::newRow("de") << "de" << "german" << true << QString();
+    QTest::newRow("fr") << "fr" << "french" << true << QString();
+    QTest::newRow("missing") << "de" << QString() << true << "Can't find \n'%1help/german/wwhelp.htm'!\n\nExit ...\n";
+    QTest::newRow("no browser") << "en" << "english" << false << "Unable to start HTML browser!";
+}
+
+void TestWizardDialog::helpPage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, folder);
+    QFETCH(bool, opens);
+    QFETCH(QString, box);
+    if (!folder.isEmpty())
+        writeFile(m_medium->root() + QStringLiteral("help/") + folder + QStringLiteral("/wwhelp.htm"), "<html/>");
+    QStringList opened;
+    setHelpPageOpener([&](const QString &path) {
+        opened << path;
+        return opens;
+    });
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    uiLanguage = language;
+    if (!box.isEmpty())
+        boxes.answer(0);
+    dialog.helpButton()->click();
+    if (!folder.isEmpty())
+        QCOMPARE(opened, QStringList{m_medium->root() + QStringLiteral("help/") + folder + QStringLiteral("/wwhelp.htm")});
+    else
+        QVERIFY(opened.isEmpty());
+    QCOMPARE(texts(boxes.shown()), box.isEmpty() ? QStringList() : QStringList{box.arg(m_medium->root())});
+}
+
+void TestWizardDialog::renderPages()
+{
+    // The pages as the user sees them, in build/wizard-pages/ (look at them).
+    mediaRoot = QStringLiteral(ZERN_DEMO_MEDIUM "/");
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    QVERIFY(dialog.isUsable());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QDir().mkpath(QStringLiteral(ZERN_WIZARD_PNG_DIR));
+    const QStringList names{"page0", "_Components_ZERNDemoApplication", "_Page_Details_ZERNDemoApplication",
+                            "_Page_Progress_ZERNDemoApplication", "_Components_ZERNQLNDemo", "_Goodbye_"};
+    for (const QString &name : names) {
+        QWidget *page = pageNamed(dialog, name);
+        QVERIFY2(page, qPrintable(name));
+        // The base's page change: no checks, no run.
+        dialog.WizardBase::showPage(page);
+        QCoreApplication::processEvents();
+        const QString file = QStringLiteral(ZERN_WIZARD_PNG_DIR "/") + name + QStringLiteral(".png");
+        QVERIFY(dialog.grab().save(file));
+    }
+    dialog.hide();
+    QCOMPARE(boxes.shown().size(), 0);
+}
+
+void TestWizardDialog::headlessDemoRun()
+{
+    QTemporaryDir system;
+    QTemporaryDir temp;
+    ProgramOptions options;
+    options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)};
+    options.environment.insert(QStringLiteral("ZERN_SYSTEM_ROOT"), system.path());
+    options.environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    options.environment.insert(QStringLiteral("ZERN_ADMINISTRATOR"), QStringLiteral("1"));
+    options.environment.insert(QStringLiteral("ZERN_FREE_SPACE"), QString::number(Q_UINT64_C(10) << 30));
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 0);
+    // The default product is installed below the system root, nothing else
+    // was chosen, and the wizard ended on its goodbye page.
+    QVERIFY2(run.standardError.contains(QLatin1String("Successfully installed\nZERN Demo Application\n")),
+             qPrintable(run.standardError));
+    QVERIFY(QFileInfo::exists(system.path() + QStringLiteral("/programs/ZERN Demo/Demo Application/bin/demoapp")));
+    QVERIFY(!QFileInfo::exists(system.path() + QStringLiteral("/programs/ZERN Demo/QLN Demo")));
+    QVERIFY(!run.standardError.contains(QLatin1String("Really quit?")));
+}
+
+QTEST_MAIN(TestWizardDialog)
+#include "tst_wizarddialog.moc"

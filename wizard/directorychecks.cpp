@@ -1,0 +1,212 @@
+#include "engine/merix.h"
+#include "engine/product.h"
+#include "engine/zfm.h"
+#include "engine/zri.h"
+#include "foundation/installerglobals.h"
+#include "foundation/iqlistview.h"
+#include "foundation/logfile.h"
+#include "foundation/pathhelpers.h"
+#include "wizard/zerninstallerdialog.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+// Field `index` of the product's "performspecialcheck" value as a number
+// (0 when it is none).
+int specialCheckNumber(const Product *product, int index)
+{
+    return product->performspecialcheck.section(QLatin1Char(','), index, index).toInt(nullptr, 10);
+}
+
+QString specialCheckField(const Product *product, int index)
+{
+    return product->performspecialcheck.section(QLatin1Char(','), index, index);
+}
+
+// The platform the level queries are made for: the first checked platform
+// as the list shows it.
+QString chosenPlatform(const Product *product)
+{
+    return product->platformView ? product->platformView->checkedItems().value(0) : QString();
+}
+
+void writeLog(const QString &text)
+{
+    if (logFile)
+        *logFile << text;
+}
+
+} // namespace
+
+// The first checks of a components page's validation: the installation
+// directory, the level of a hotfix's target, a file that must (or must not)
+// be in the installation directory, and the host system of an add-in. The
+// first failure ends the group; each failure has marked its field and shown
+// its box.
+bool ZERNInstallerDialog::checkDirectoriesAndLevels(Product *product)
+{
+    const QString kind = specialCheckField(product, 0);
+    const QString dir = product->installDir(true, true);
+
+    if (product->installdirmustexist == QLatin1String("1") && (dir.isEmpty() || !QFileInfo::exists(dir))) {
+        fieldError(product->installDirEdit, tr("Installation directory does not exist!") + QStringLiteral("\n%1\n").arg(dir));
+        return false;
+    }
+    if (kind == QLatin1String("zfm_hotfix") && !checkHotfixTarget(product))
+        return false;
+    if (!checkFileInInstallDir(product))
+        return false;
+    if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent"))
+        return checkHostSystem(product);
+    return true;
+}
+
+bool ZERNInstallerDialog::checkHotfixTarget(Product *product)
+{
+    const QString dir = product->installDir(true, true);
+    const QString target = normalizePath(dir, false);
+    const QString again = tr("Please select another installation directory.");
+    lockButtons();
+
+    const int release = specialCheckNumber(product, 2);
+    const int spMin = specialCheckNumber(product, 3);
+    const bool noSpMax = specialCheckField(product, 4).isEmpty();
+    const int spMax = noSpMax ? 99 : specialCheckNumber(product, 4);
+
+    int ga = -1;
+    int sp = -1;
+    int hf = -1;
+    QString time;
+    QString message;
+    bool lite = false;
+    bool ok = false;
+    {
+        ZFM zfm(chosenPlatform(product));
+        ok = zfm.versionCheck(product->performspecialcheck, target, ga, sp, hf, time) || ignoreSpecialCheckResult;
+        lite = zfm.TargetIsAddInLite(target);
+    }
+
+    if (ok) {
+        const QString levels = tr("Level found: %1\nLevel needed: %2");
+        if (ga != release) {
+            message = tr("The GA Level of the ZFM installation path is\nnot at the correct level associated with this hotfix.")
+                + QStringLiteral("\n") + levels.arg(ga).arg(release) + QStringLiteral("\n\n") + again;
+            ok = false;
+        } else if (!lite && (sp < spMin || sp > spMax)) {
+            const QString needed = noSpMax ? QStringLiteral("%1").arg(spMin) : QStringLiteral("%1 - %2").arg(spMin).arg(spMax);
+            message = tr("The Service Pack of the ZFM installation path is\nnot at the correct level associated with this hotfix.")
+                + QStringLiteral("\n") + levels.arg(sp).arg(needed) + QStringLiteral("\n\n") + again;
+            ok = false;
+        } else if (hf > 0) {
+            message = tr("This ZFM installation already contains a hotfix.") + QStringLiteral("\n")
+                + tr("Level found: %1\n").arg(hf) + QStringLiteral("\n\n") + again + QStringLiteral("\n")
+                + tr("Or use the ZERN Software Management Tool to rollback\nthe prior Hotfix installation.")
+                + QStringLiteral("\n\n");
+            ok = false;
+        }
+    } else {
+        // No installed level: a marker file of the add-in may still tell
+        // that the directory is an installation of the right release.
+        const int last = noSpMax ? spMin : spMax;
+        for (int n = spMin; n <= last && !ok; ++n) {
+            for (const char *pattern : {"ZERN_Form_Modeler_AddIn.R%1.%2.txt", "ZERNFormModelerAddIn.R%1.%2.txt"}) {
+                const QString marker = dir + QString::fromLatin1(pattern).arg(release).arg(n);
+                if (QFileInfo::exists(marker)) {
+                    writeLog(QStringLiteral("AddIn found: ") + marker);
+                    ok = true;
+                    break;
+                }
+            }
+        }
+        if (!ok)
+            message = tr("No valid ZFM installation found!") + QStringLiteral("\n\n%1\n\n").arg(dir)
+                + tr("Please choose the toplevel directory of an ZFM installation.");
+    }
+
+    unlockButtons();
+    if (!ok)
+        fieldError(product->installDirEdit, message);
+    return ok;
+}
+
+bool ZERNInstallerDialog::checkFileInInstallDir(Product *product)
+{
+    if (product->checkforfileininstalldir.isEmpty())
+        return true;
+    QString path = product->checkforfileininstalldir.section(QLatin1Char(','), 0, 0);
+    const bool needed = product->checkforfileininstalldir.section(QLatin1Char(','), 1, 1) == QLatin1String("1");
+    expandValue(path, product);
+    const bool exists = QFileInfo::exists(path);
+    if (needed == exists)
+        return true;
+    if (logFile)
+        *logFile << QStringLiteral("checkForFileInInstallDir: ") + path + QStringLiteral("   needed: ")
+                        + (needed ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("    file exists: ")
+                        + (exists ? QStringLiteral("1") : QStringLiteral("0"));
+    fieldError(product->installDirEdit,
+               needed ? tr("Please select another installation directory!\nThis directory does not contain the needed files.")
+                      : tr("Please select another installation directory!\nThis directory already exists."));
+    return false;
+}
+
+bool ZERNInstallerDialog::checkHostSystem(Product *product)
+{
+    const QString merixDir = product->merixDir();
+    const QString invalid = tr("Please select a valid MERIX root directory!");
+    if (merixDir.isEmpty() || !QFileInfo::exists(merixDir)) {
+        fieldError(product->merixDirEdit, invalid);
+        return false;
+    }
+
+    const int release = specialCheckNumber(product, 2);
+    const QString spMaxField = specialCheckField(product, 4);
+    const auto releaseCaution = [this, release](int found) {
+        return tr("CAUTION\nYou are trying to install ZFM R%1.\n\nCurrently MERIX R%2 is installed.").arg(release).arg(found);
+    };
+    QString message;
+    bool ok = false;
+    lockButtons();
+    {
+        MERIX merix(chosenPlatform(product));
+        int level = -1;
+        ok = merix.MERIXVersionCheck(QStringLiteral("-ga"), product->performspecialcheck, merixDir, level)
+            || ignoreSpecialCheckResult;
+        if (ok) {
+            if (level != release) {
+                message = releaseCaution(level);
+                ok = false;
+            }
+        } else if (level < 0) {
+            message = invalid;
+        } else {
+            message = releaseCaution(level);
+        }
+
+        if (ok) {
+            int servicePack = -1;
+            const bool passed =
+                merix.MERIXVersionCheck(QStringLiteral("-spk"), product->performspecialcheck, merixDir, servicePack)
+                || ignoreSpecialCheckResult;
+            if (!passed && !spMaxField.isEmpty() && servicePack > spMaxField.toInt(nullptr, 10)) {
+                message = tr("CAUTION\nService Pack %1 is required.\n\nYou have a higher Service Pack: %2.")
+                              .arg(spMaxField.toInt(nullptr, 10))
+                              .arg(servicePack);
+                ok = false;
+            }
+        }
+
+        if (ok && specialCheckField(product, 0) == QLatin1String("merix_addin_lite")) {
+            int hotfix = -1;
+            if (!merix.MERIXHotfixCheck(product->performspecialcheck, merixDir, hotfix)) {
+                message = invalid;
+                ok = false;
+            }
+        }
+    }
+    unlockButtons();
+    if (!ok)
+        fieldError(product->merixDirEdit, message);
+    return ok;
+}

@@ -1,0 +1,194 @@
+#include "engine/product.h"
+#include "engine/productrecords.h"
+#include "engine/zri.h"
+#include "foundation/iqlistview.h"
+#include "foundation/logfile.h"
+#include "foundation/messagebox.h"
+#include "foundation/winhelpers.h"
+#include "wizard/installerpage.h"
+#include "wizard/zerninstallerdialog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+bool nameContains(const QWidget *page, const char *text)
+{
+    return page && page->objectName().contains(QLatin1String(text));
+}
+
+Product *productOf(QWidget *page)
+{
+    const auto *installerPage = qobject_cast<InstallerPage *>(page);
+    return installerPage ? installerPage->product() : nullptr;
+}
+
+bool isAddInKind(const QString &kind)
+{
+    return kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent");
+}
+
+// Drops a red mark: the widget shows its inherited palette again.
+void clearMark(QWidget *widget)
+{
+    if (widget)
+        widget->setPalette(QPalette());
+}
+
+void clearMarks(Product *product)
+{
+    clearMark(product->languageView);
+    clearMark(product->platformView);
+    clearMark(product->componentView);
+    clearMark(product->installDirEdit);
+    if (isAddInKind(product->performspecialcheck.section(QLatin1Char(','), 0, 0)))
+        clearMark(product->merixDirEdit);
+}
+
+bool hasTopLevelItems(const IQListView *list)
+{
+    return list && list->topLevelItemCount() > 0;
+}
+
+bool noneChecked(const IQListView *list)
+{
+    return !list || list->checkedItems().isEmpty();
+}
+
+} // namespace
+
+void ZERNInstallerDialog::showPage(QWidget *target)
+{
+    QWidget *current = currentPage();
+
+    if (current && nameContains(current, "_Components_")
+        && (nameContains(target, "_Page_Progress_") || nameContains(target, "_Page_Details_"))) {
+        Product *product = productOf(current);
+        if (product && !validateComponentsPage(product))
+            return;
+    }
+
+    Product *targetProduct = productOf(target);
+    if (current && targetProduct && nameContains(target, "_Components_")
+        && !targetProduct->checkforfileonmedia.isEmpty() && targetProduct->needsmediachange == QLatin1String("1")) {
+        if (!promptForMedium(targetProduct))
+            return;
+    }
+
+    if (current && targetProduct && nameContains(current, "_Page_Progress_") && nameContains(target, "_Components_")
+        && targetProduct->usepreviousinstalldir == QLatin1String("1")) {
+        if (Product *previous = productOf(current)) {
+            targetProduct->setInstallDirText(previous->installDir(true, false));
+            if (targetProduct->installDirEdit)
+                targetProduct->installDirEdit->setEnabled(false);
+            if (targetProduct->installDirButton)
+                targetProduct->installDirButton->setEnabled(false);
+        }
+    }
+
+    Form1::showPage(target);
+
+    if (targetProduct && nameContains(target, "_Page_Progress_")) {
+        attachLogMirror(targetProduct->logView);
+        slotInitInstallationOrCancel();
+    }
+}
+
+bool ZERNInstallerDialog::promptForMedium(Product *product)
+{
+    const QStringList entries = product->checkforfileonmedia.split(QLatin1Char(','));
+    for (const QString &field : entries) {
+        QString entry = QString(field).remove(QLatin1Char('"'));
+        if (entry.isEmpty())
+            return true;
+        expandValue(entry, product);
+        while (!QFileInfo::exists(entry)) {
+            const QString text = product->name(1) + QStringLiteral("\n\n") + tr("Please insert the product CD and press Ok!")
+                + QStringLiteral("\n\n") + entry + QStringLiteral("\n\n");
+            if (warningBox(text, 1, tr("Ok"), tr("Cancel")) != 1) {
+                if (logFile)
+                    *logFile << tr("User has canceled the installation!") + QStringLiteral(" (120)");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ZERNInstallerDialog::validateComponentsPage(Product *product)
+{
+    for (Product *other : std::as_const(productList))
+        if (other != product)
+            other->setInstallDirText(std::nullopt);
+
+    clearMarks(product);
+    bool ok = checkDirectoriesAndLevels(product);
+
+    if (hasTopLevelItems(product->platformView) && noneChecked(product->platformView)) {
+        ok = false;
+        fieldError(product->platformView, tr("Please select a platform!"));
+    }
+    if (hasTopLevelItems(product->languageView) && noneChecked(product->languageView)) {
+        ok = false;
+        fieldError(product->languageView, tr("Please select a language!"));
+    }
+    if (noneChecked(product->componentView)) {
+        fieldError(product->componentView, tr("Please select a component!"));
+        return false;
+    }
+    const QStringList checked = product->componentView->checkedItems();
+    QString missing;
+    // The product keeps its components highest number first; the message
+    // lists them as the page shows them.
+    for (auto it = product->components.crbegin(); it != product->components.crend(); ++it) {
+        const Component *component = *it;
+        if (component->mandatory && !checked.contains(component->name))
+            missing += QLatin1Char('\'') + component->name + QLatin1Char('\'') + tr(" has to be selected!\n");
+    }
+    if (!missing.isEmpty()) {
+        fieldError(product->componentView, missing);
+        return false;
+    }
+    if (!ok)
+        return false;
+    if (!checkFreeSpace(product))
+        return false;
+
+    clearMarks(product);
+    return true;
+}
+
+bool ZERNInstallerDialog::checkFreeSpace(Product *product)
+{
+    const QString dir = product->installDir(true, true);
+    QString freeText;
+    QString root;
+    QString question = tr("Cannot calculate the free space on the target drive.\n"
+                          "Do you want to use the installation path anyway?");
+    if (!dir.isEmpty() && freeDiskSpace(dir, freeText, root) && freeText != QLatin1String("-")) {
+        bool number = false;
+        const double freeMB = freeText.toDouble(&number);
+        if (number && freeMB != -1) {
+            if (product->requiredSize() * 1.1 <= freeMB)
+                return true;
+            question = tr("Not enough free space on your target drive!\n"
+                          "Do you want to use the installation path anyway?");
+        }
+    }
+    return warningBox(question, 1, tr("Yes"), tr("No")) == 1;
+}
+
+void ZERNInstallerDialog::fieldError(QWidget *widget, const QString &text)
+{
+    QPalette palette = widget->palette();
+    const QColor red(255, 0, 0);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, red);
+        palette.setColor(group, QPalette::Base, red);
+    }
+    widget->setPalette(palette);
+    criticalBox(text, 0, QCoreApplication::translate("QObject", "Cancel"));
+}
