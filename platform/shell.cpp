@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -56,6 +57,25 @@ QString execArgument(const QString &argument)
     return quoted + QLatin1Char('"');
 }
 
+// A link's working directory may name environment variables as %NAME%,
+// which the Windows shell resolves when the link starts; a Desktop Entry
+// takes its Path as it stands, so they are resolved here. An empty result
+// leaves Path out: the program then starts in the home folder, which is
+// what the installers' usual %HOMEDRIVE%%HOMEPATH% names.
+QString resolvedWorkingDirectory(const QString &directory)
+{
+    static const QRegularExpression reference(QStringLiteral("%([^%]+)%"));
+    QString resolved = directory;
+    QRegularExpressionMatch match;
+    qsizetype from = 0;
+    while ((match = reference.match(resolved, from)).hasMatch()) {
+        const QString value = qEnvironmentVariable(match.captured(1).toLocal8Bit().constData());
+        resolved.replace(match.capturedStart(), match.capturedLength(), value);
+        from = match.capturedStart() + value.size();
+    }
+    return resolved;
+}
+
 QString execLine(const ShellLink &link)
 {
     QStringList parts{execArgument(link.target)};
@@ -79,8 +99,9 @@ bool saveShellLink(const ShellLink &link, const QString &linkPath)
     if (!link.description.isEmpty())
         text += QStringLiteral("Comment=") + entryValue(link.description) + QLatin1Char('\n');
     text += QStringLiteral("Exec=") + entryValue(execLine(link)) + QLatin1Char('\n');
-    if (!link.workingDirectory.isEmpty())
-        text += QStringLiteral("Path=") + entryValue(link.workingDirectory) + QLatin1Char('\n');
+    const QString workingDirectory = resolvedWorkingDirectory(link.workingDirectory);
+    if (!workingDirectory.isEmpty())
+        text += QStringLiteral("Path=") + entryValue(workingDirectory) + QLatin1Char('\n');
     if (!link.iconFile.isEmpty())
         text += QStringLiteral("Icon=") + entryValue(link.iconFile) + QLatin1Char('\n');
 

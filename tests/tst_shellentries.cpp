@@ -99,6 +99,16 @@ void TestShellEntries::linkFile_data()
         << "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Demo App\nComment=two\\nlines\n"
            "Exec=\"/opt/Program Files/demo app\" \"a file.txt\" 100%% \"\\\\$HOME\"\n"
            "Path=/opt/Program Files\n";
+    // Windows environment references in the working directory are resolved
+    // (a Desktop Entry's Path is taken as it stands); none left: no Path.
+    QTest::newRow("environment reference")
+        << "/opt/ZERN/bin/demoapp" << "" << "%HOME%/work" << "" << ""
+        << "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Demo App\n"
+           "Exec=/opt/ZERN/bin/demoapp\nPath=" + qEnvironmentVariable("HOME") + "/work\n";
+    QTest::newRow("unset references")
+        << "/opt/ZERN/bin/demoapp" << "" << "%ZERN_UNSET_DRIVE%%ZERN_UNSET_PATH%" << "" << ""
+        << "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Demo App\n"
+           "Exec=/opt/ZERN/bin/demoapp\n";
 }
 
 void TestShellEntries::linkFile()
