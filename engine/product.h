@@ -142,7 +142,6 @@ private:
     bool installationRunning = false;
 
 public:
-    // (end of the installation run)
 
     // Directory slots' helpers, shortcuts, file extensions, the uninstall
     // entry and the closing notices.
@@ -203,7 +202,6 @@ public:
     // compares it with the target's free space).
     double requiredSize() const;
 
-    // (end of shortcuts and closing notices)
 
     // The add-in product and host system: attach list and its environment.
 
@@ -212,7 +210,6 @@ public:
     // switched on.
     void fillAttachList();
 
-    // (end of the add-in product)
 
     // Records, owned by the product.
     QList<Component *> components;  // highest configured number first
@@ -307,7 +304,6 @@ public slots:
     void slotReadFromStdoutWriteToLog();
     void slotReadFromStderrWriteToLog();
 
-    // (end of the run's slots)
 
     // Slots of the directory fields and buttons of the pages.
 
@@ -337,7 +333,6 @@ public slots:
     // the QLN directory widget.
     void slotRecalcComponentSizes(QTreeWidgetItem *item);
 
-    // (end of the directory slots)
 
 private:
     // The directory chooser of a field: on a choice the field takes the
