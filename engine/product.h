@@ -142,7 +142,6 @@ private:
     bool installationRunning = false;
 
 public:
-
     // Directory slots' helpers, shortcuts, file extensions, the uninstall
     // entry and the closing notices.
 
@@ -202,14 +201,12 @@ public:
     // compares it with the target's free space).
     double requiredSize() const;
 
-
     // The add-in product and host system: attach list and its environment.
 
     // Refills the attach list of a documentation product (kind zfm_docu)
     // with the add-in installations beside its installation directory, all
     // switched on.
     void fillAttachList();
-
 
     // Records, owned by the product.
     QList<Component *> components;  // highest configured number first
@@ -304,7 +301,6 @@ public slots:
     void slotReadFromStdoutWriteToLog();
     void slotReadFromStderrWriteToLog();
 
-
     // Slots of the directory fields and buttons of the pages.
 
     // The Browse buttons: a directory chooser for the field.
@@ -332,7 +328,6 @@ public slots:
     // is the list item that changed: a "Plenk Archive" item shows or hides
     // the QLN directory widget.
     void slotRecalcComponentSizes(QTreeWidgetItem *item);
-
 
 private:
     // The directory chooser of a field: on a choice the field takes the
