@@ -154,7 +154,7 @@ void TestDirectoryChecks::hotfixTarget_data()
     QTest::addColumn<QStringList>("layout"); // the installation directory
     QTest::addColumn<bool>("ignoreResult");
     QTest::addColumn<QString>("message");   // empty: the check passes; %D the directory
-    QTest::addColumn<QString>("logPart");
+    QTest::addColumn<QString>("logLine");
 
     const QString hotfix = QStringLiteral("zfm_hotfix,check.exe,18,2,,1,0");
     const QString ranged = QStringLiteral("zfm_hotfix,check.exe,18,2,4,1,0");
@@ -214,7 +214,7 @@ void TestDirectoryChecks::hotfixTarget()
     QFETCH(QStringList, layout);
     QFETCH(bool, ignoreResult);
     QFETCH(QString, message);
-    QFETCH(QString, logPart);
+    QFETCH(QString, logLine);
 
     layOutTree(targetDir(), layout);
     writeConfig(QStringLiteral("performspecialcheck = %1\r\n").arg(check));
@@ -235,8 +235,8 @@ void TestDirectoryChecks::hotfixTarget()
              message.isEmpty() ? QStringList() : QStringList{QString(message).replace("%D", targetDir())});
     QCOMPARE(isMarked(product->installDirEdit), !message.isEmpty());
     verifyButtonsEnabled(dialog);
-    if (!logPart.isEmpty())
-        QVERIFY2(log.contains(QString(logPart).replace("%D", targetDir())), qPrintable(log));
+    if (!logLine.isEmpty())
+        QVERIFY2(log.contains(QString(logLine).replace("%D", targetDir())), qPrintable(log));
 }
 
 void TestDirectoryChecks::hostSystem_data()
@@ -246,6 +246,7 @@ void TestDirectoryChecks::hostSystem_data()
     QTest::addColumn<QString>("levels");             // the host's levels file; "-" no host directory
     QTest::addColumn<QString>("message");            // empty: the check passes
     QTest::addColumn<bool>("commandRuns");
+    QTest::addColumn<bool>("ignoreResult");
 
     const QString lite = QStringLiteral("merix_addin_lite");
     const QString independent = QStringLiteral("merix_addin_independent");
@@ -255,20 +256,24 @@ void TestDirectoryChecks::hostSystem_data()
             .arg(found);
     };
 
-    QTest::newRow("lite, right levels") << lite << "" << "ga=18|spk=2|hfx=0" << QString() << true;
-    QTest::newRow("independent, right levels") << independent << "" << "ga=18|spk=2" << QString() << true;
-    QTest::newRow("lite, no host directory") << lite << "" << "-" << invalid << false;
-    QTest::newRow("independent, no host directory") << independent << "" << "-" << invalid << false;
-    QTest::newRow("newer host release") << lite << "" << "ga=19|spk=2" << release(19) << true;
-    QTest::newRow("older host release") << independent << "" << "ga=17|spk=2" << release(17) << true;
-    QTest::newRow("host level unreadable") << independent << "" << "exit 100" << invalid << true;
+    QTest::newRow("lite, right levels") << lite << "" << "ga=18|spk=2|hfx=0" << QString() << true << false;
+    QTest::newRow("independent, right levels") << independent << "" << "ga=18|spk=2" << QString() << true << false;
+    QTest::newRow("lite, no host directory") << lite << "" << "-" << invalid << false << false;
+    QTest::newRow("independent, no host directory") << independent << "" << "-" << invalid << false << false;
+    QTest::newRow("newer host release") << lite << "" << "ga=19|spk=2" << release(19) << true << false;
+    QTest::newRow("older host release") << independent << "" << "ga=17|spk=2" << release(17) << true << false;
+    QTest::newRow("host level unreadable") << independent << "" << "exit 100" << invalid << true << false;
     QTest::newRow("service pack too high") << independent << "3" << "ga=18|spk=5"
                                            << "CAUTION\nService Pack 3 is required.\n\nYou have a higher Service Pack: 5."
-                                           << true;
-    QTest::newRow("other service pack within the highest") << lite << "3" << "ga=18|spk=1" << QString() << true;
-    QTest::newRow("higher service pack, no highest") << independent << "" << "ga=18|spk=5" << QString() << true;
-    QTest::newRow("lite, hotfix unreadable") << lite << "" << "ga=18|spk=2|hfx=100" << invalid << true;
-    QTest::newRow("independent asks no hotfix") << independent << "" << "ga=18|spk=2|hfx=100" << QString() << true;
+                                           << true << false;
+    QTest::newRow("other service pack within the highest") << lite << "3" << "ga=18|spk=1" << QString() << true << false;
+    QTest::newRow("higher service pack, no highest") << independent << "" << "ga=18|spk=5" << QString() << true << false;
+    QTest::newRow("lite, hotfix unreadable") << lite << "" << "ga=18|spk=2|hfx=100" << invalid << true << false;
+    // An ignored failure still compares the level the query read.
+    QTest::newRow("ignored result, older release") << lite << "" << "ga=17|spk=2" << release(17) << true << true;
+    QTest::newRow("ignored result, service pack too high")
+        << independent << "3" << "ga=18|spk=5" << QString() << true << true;
+    QTest::newRow("independent asks no hotfix") << independent << "" << "ga=18|spk=2|hfx=100" << QString() << true << false;
 }
 
 void TestDirectoryChecks::hostSystem()
@@ -278,11 +283,13 @@ void TestDirectoryChecks::hostSystem()
     QFETCH(QString, levels);
     QFETCH(QString, message);
     QFETCH(bool, commandRuns);
+    QFETCH(bool, ignoreResult);
 
     const QString host = m_root.path() + QStringLiteral("/host");
     if (levels != QLatin1String("-"))
         layOutTree(host, {QStringLiteral("intel_a/levels=") + levels});
     writeConfig(QStringLiteral("performspecialcheck = %1,check.exe,18,2,%2,0,0\r\n").arg(kind, highestServicePack));
+    ignoreSpecialCheckResult = ignoreResult;
     ScriptedBoxes boxes;
     if (!message.isEmpty())
         boxes.answer(0);
@@ -379,7 +386,7 @@ void TestDirectoryChecks::pageGeometry()
         const QStringList fields = line.split(QLatin1Char(' '));
         QWidget *widget = page->findChild<QWidget *>(fields.at(0));
         QVERIFY2(widget, qPrintable(fields.at(0)));
-        QStringList xParts = fields.at(1).split(QLatin1Char('+'));
+        const QStringList xParts = fields.at(1).split(QLatin1Char('+'));
         const int x = xParts.at(0).toInt() + (xParts.size() > 1 ? browse->width() : 0);
         QCOMPARE(widget->geometry(), QRect(x, fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt()));
     }
