@@ -4,6 +4,7 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testmedium.h"
+#include "tests/support/wizardfixture.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QLineEdit>
@@ -64,30 +65,6 @@ const char *config =
     "%3";
 
 const QString vcf = QStringLiteral("ZFM_VersionControl.txt=[inst]|intel_a = ");
-
-// The dialog's list does not own the products: they go after it.
-struct Wizard
-{
-    Wizard()
-        : dialog(std::make_unique<ZERNInstallerDialog>())
-    {
-    }
-    ~Wizard()
-    {
-        const QList<Product *> products = dialog->products();
-        dialog.reset();
-        qDeleteAll(products);
-    }
-    std::unique_ptr<ZERNInstallerDialog> dialog;
-};
-
-QWidget *pageNamed(ZERNInstallerDialog &dialog, const QString &name)
-{
-    for (int i = 0; i < dialog.pageCount(); ++i)
-        if (dialog.page(i)->objectName() == name)
-            return dialog.page(i);
-    return nullptr;
-}
 
 bool isMarked(const QWidget *widget)
 {

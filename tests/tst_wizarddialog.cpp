@@ -11,6 +11,7 @@
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
+#include "tests/support/wizardfixture.h"
 #include "wizard/installerpage.h"
 #include "wizard/zerninstallerdialog.h"
 
@@ -51,7 +52,6 @@ private slots:
 
 private:
     void writeConfig(const QString &extra = QString());
-    QWidget *pageNamed(ZERNInstallerDialog &dialog, const QString &name) const;
     template <typename T>
     T *widget(ZERNInstallerDialog &dialog, const QString &name) const
     {
@@ -107,23 +107,6 @@ const char *baseConfig =
     "productuserselection = 1\r\n"
     "component1 = Admin,1,1\r\n";
 
-// The dialog of a test; its list does not own the products, so they go
-// after it.
-struct Wizard
-{
-    Wizard()
-        : dialog(std::make_unique<ZERNInstallerDialog>())
-    {
-    }
-    ~Wizard()
-    {
-        const QList<Product *> products = dialog->products();
-        dialog.reset();
-        qDeleteAll(products);
-    }
-    std::unique_ptr<ZERNInstallerDialog> dialog;
-};
-
 QStringList texts(const QList<BoxRequest> &boxes)
 {
     QStringList result;
@@ -170,14 +153,6 @@ void TestWizardDialog::cleanup()
 void TestWizardDialog::writeConfig(const QString &extra)
 {
     m_medium->writeConfig(QString::fromLatin1(baseConfig).arg(m_target.path(), extra));
-}
-
-QWidget *TestWizardDialog::pageNamed(ZERNInstallerDialog &dialog, const QString &name) const
-{
-    for (int i = 0; i < dialog.pageCount(); ++i)
-        if (dialog.page(i)->objectName() == name)
-            return dialog.page(i);
-    return nullptr;
 }
 
 void TestWizardDialog::toComponentsPage(ZERNInstallerDialog &dialog)
