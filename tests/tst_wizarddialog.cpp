@@ -44,6 +44,7 @@ private slots:
     void validationRefusesBadInput();
     void mediumPrompt();
     void progressPageRunsTheInstallation();
+    void declinedCancelKeepsNavigationLocked();
     void quitting();
     void helpPage_data();
     void helpPage();
@@ -429,6 +430,40 @@ void TestWizardDialog::progressPageRunsTheInstallation()
     QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Goodbye_"));
     QVERIFY(dialog.finishButton()->isVisible() || !dialog.isVisible());
     QVERIFY(dialog.finishButton()->isEnabled());
+}
+
+void TestWizardDialog::declinedCancelKeepsNavigationLocked()
+{
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    toComponentsPage(dialog);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Details_Tool21"));
+
+    // While the run is still on, the user presses the page's Cancel button
+    // and answers No: the run goes on, so the wizard must stay locked.
+    QStringList shown;
+    bool navigationLocked = false;
+    setBoxAnswerer([&](const BoxRequest &request) {
+        shown << request.text;
+        if (request.text.startsWith(QLatin1String("Successfully installed"))) {
+            QMetaObject::invokeMethod(&dialog, "slotInitInstallationOrCancel");
+            navigationLocked = !dialog.nextButton()->isEnabled() && !dialog.backButton()->isEnabled()
+                && !dialog.cancelButton()->isEnabled() && !dialog.helpButton()->isEnabled();
+            return 0;
+        }
+        if (request.text == QLatin1String("Cancel installation?"))
+            return 2;
+        return 1;
+    });
+    dialog.nextButton()->click();
+    setBoxAnswerer({});
+    QVERIFY2(shown.contains(QStringLiteral("Cancel installation?")), qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY(navigationLocked);
+    // Once the run has ended, the wizard is usable again.
+    QVERIFY(dialog.nextButton()->isEnabled());
+    QVERIFY(dialog.cancelButton()->isEnabled());
 }
 
 void TestWizardDialog::quitting()

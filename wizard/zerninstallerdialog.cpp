@@ -292,9 +292,12 @@ void ZERNInstallerDialog::lockButtons()
 
 void ZERNInstallerDialog::unlockButtons()
 {
+    // A nested lock (the page's Cancel button pressed during a run) must not
+    // free the wizard while the outer run goes on.
+    if (--m_busy > 0)
+        return;
     cancelButton()->setEnabled(true);
     helpButton()->setEnabled(true);
     nextButton()->setEnabled(true);
     backButton()->setEnabled(true);
-    --m_busy;
 }
