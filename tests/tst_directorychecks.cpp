@@ -71,26 +71,13 @@ bool isMarked(const QWidget *widget)
     return widget->palette().color(QPalette::Active, QPalette::Base) == QColor(255, 0, 0);
 }
 
-QStringList texts(const QList<BoxRequest> &boxes)
-{
-    QStringList result;
-    for (const BoxRequest &box : boxes)
-        result << box.text;
-    return result;
-}
-
 } // namespace
 
 void TestDirectoryChecks::init()
 {
     m_medium = std::make_unique<TestMedium>();
     m_log = std::make_unique<LogCapture>();
-    mediaRoot = m_medium->root();
-    uiLanguage = QStringLiteral("en");
-    noAdminCheck = false;
-    ignoreSpecialCheckResult = false;
-    qputenv("ZERN_ADMINISTRATOR", "1");
-    qputenv("ZERN_FREE_SPACE", QByteArray::number(Q_UINT64_C(10) << 30));
+    setUpWizardSession(*m_medium);
     writeCheckCommand(*m_medium, QStringLiteral("check.exe"), levelsFileCheckBody());
     QVERIFY(QDir(m_root.path()).removeRecursively());
     QVERIFY(QDir().mkpath(targetDir()));
@@ -98,9 +85,7 @@ void TestDirectoryChecks::init()
 
 void TestDirectoryChecks::cleanup()
 {
-    qunsetenv("ZERN_ADMINISTRATOR");
-    qunsetenv("ZERN_FREE_SPACE");
-    ignoreSpecialCheckResult = false;
+    tearDownWizardSession();
     m_log.reset();
     m_medium.reset();
 }
@@ -208,7 +193,7 @@ void TestDirectoryChecks::hotfixTarget()
 
     const QString log = m_log->takeNew();
     QCOMPARE(moved, message.isEmpty());
-    QCOMPARE(texts(boxes.shown()),
+    QCOMPARE(boxes.texts(),
              message.isEmpty() ? QStringList() : QStringList{QString(message).replace("%D", targetDir())});
     QCOMPARE(isMarked(product->installDirEdit), !message.isEmpty());
     verifyButtonsEnabled(dialog);
@@ -281,7 +266,7 @@ void TestDirectoryChecks::hostSystem()
 
     const QString log = m_log->takeNew();
     QCOMPARE(moved, message.isEmpty());
-    QCOMPARE(texts(boxes.shown()), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(isMarked(product->merixDirEdit), !message.isEmpty());
     QVERIFY(!isMarked(product->installDirEdit));
     QCOMPARE(log.contains(QLatin1String("check -ga on [")), commandRuns);

@@ -108,14 +108,6 @@ const char *baseConfig =
     "productuserselection = 1\r\n"
     "component1 = Admin,1,1\r\n";
 
-QStringList texts(const QList<BoxRequest> &boxes)
-{
-    QStringList result;
-    for (const BoxRequest &box : boxes)
-        result << box.text;
-    return result;
-}
-
 void setAllChecked(IQListView *list, bool on)
 {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -128,12 +120,7 @@ void TestWizardDialog::init()
 {
     m_medium = std::make_unique<TestMedium>();
     m_log = std::make_unique<LogCapture>();
-    mediaRoot = m_medium->root();
-    uiLanguage = QStringLiteral("en");
-    noAdminCheck = false;
-    ignoreSpecialCheckResult = false;
-    qputenv("ZERN_ADMINISTRATOR", "1");
-    qputenv("ZERN_FREE_SPACE", QByteArray::number(Q_UINT64_C(10) << 30));
+    setUpWizardSession(*m_medium);
     m_medium->addArchive(QStringLiteral("tool"), QStringLiteral("core.zip"),
                          {{QStringLiteral("bin/"), {}}, {QStringLiteral("bin/tool"), QByteArray("tool")}});
     m_medium->addArchive(QStringLiteral("tool"), QStringLiteral("extras.zip"),
@@ -143,8 +130,7 @@ void TestWizardDialog::init()
 
 void TestWizardDialog::cleanup()
 {
-    qunsetenv("ZERN_ADMINISTRATOR");
-    qunsetenv("ZERN_FREE_SPACE");
+    tearDownWizardSession();
     setHelpPageOpener({});
     attachLogMirror(nullptr);
     m_log.reset();
@@ -249,7 +235,7 @@ void TestWizardDialog::adminOnlyProduct()
     ZERNInstallerDialog &dialog = *wizard.dialog;
     QCOMPARE(boxes.pending(), 0);
     if (refused) {
-        QCOMPARE(texts(boxes.shown()),
+        QCOMPARE(boxes.texts(),
                  QStringList{"The current user must have administrator privileges\nto install Admin Only."});
     }
     QCOMPARE(widget<IQCheckBox>(dialog, "AdminOnly")->isChecked(), !refused);
@@ -350,7 +336,7 @@ void TestWizardDialog::validationRefusesBadInput()
         boxes.answer(answer);
     dialog.nextButton()->click();
 
-    QCOMPARE(texts(boxes.shown()), expected);
+    QCOMPARE(boxes.texts(), expected);
     QCOMPARE(dialog.currentPage()->objectName(),
              moves ? QStringLiteral("_Page_Details_Tool21") : QStringLiteral("_Components_Tool21"));
     if (!redList.isEmpty()) {
@@ -378,7 +364,7 @@ void TestWizardDialog::mediumPrompt()
     boxes.answer(2);
     dialog.nextButton()->click();
     QCOMPARE(dialog.currentPage(), dialog.page0);
-    QCOMPARE(texts(boxes.shown()),
+    QCOMPARE(boxes.texts(),
              QStringList{"Tool 2.1\n\nPlease insert the product CD and press Ok!\n\n" + missing + "\n\n"});
     QVERIFY(m_log->takeNew().contains(QLatin1String("User has canceled the installation! (120)")));
 
@@ -405,7 +391,7 @@ void TestWizardDialog::progressPageRunsTheInstallation()
     boxes.answer(2);
     dialog.nextButton()->click();
     QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Progress_Tool21"));
-    QCOMPARE(texts(boxes.shown()), QStringList{"Begin installation?"});
+    QCOMPARE(boxes.texts(), QStringList{"Begin installation?"});
     QVERIFY(!QFileInfo::exists(m_target.path() + QStringLiteral("/Tool/bin/tool")));
     QVERIFY(dialog.nextButton()->isEnabled());
     QVERIFY(dialog.cancelButton()->isEnabled());
@@ -476,7 +462,7 @@ void TestWizardDialog::quitting()
     dialog.reject();
     dialog.reject();
     QCOMPARE(finished.size(), 0);
-    QCOMPARE(texts(boxes.shown()), QStringList({"Really quit?", "Really quit?"}));
+    QCOMPARE(boxes.texts(), QStringList({"Really quit?", "Really quit?"}));
     QCOMPARE(boxes.shown().first().buttons, QStringList({"Yes", "No"}));
     boxes.answer(1);
     dialog.reject();
@@ -531,7 +517,7 @@ void TestWizardDialog::helpPage()
         QCOMPARE(opened, QStringList{m_medium->root() + QStringLiteral("help/") + folder + QStringLiteral("/wwhelp.htm")});
     else
         QVERIFY(opened.isEmpty());
-    QCOMPARE(texts(boxes.shown()), box.isEmpty() ? QStringList() : QStringList{box.arg(m_medium->root())});
+    QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box.arg(m_medium->root())});
 }
 
 void TestWizardDialog::renderPages()

@@ -432,10 +432,7 @@ void TestZFM::prepareHotfix()
     checkTree(present, absent);
     if (!prepared.isEmpty() || !result)
         QCOMPARE(fileText(), prepared.isEmpty() ? before : prepared);
-    QStringList shown;
-    for (const BoxRequest &box : scripted.shown())
-        shown << box.text;
-    QCOMPARE(shown, boxes);
+    QCOMPARE(scripted.texts(), boxes);
     if (!boxes.isEmpty() && boxes.first().startsWith(QLatin1String("There is")))
         QCOMPARE(scripted.shown().first().buttons, QStringList({QStringLiteral("Yes"), QStringLiteral("No")}));
     const QString text = log.takeNew();

@@ -24,3 +24,11 @@ ScriptedBoxes &ScriptedBoxes::answer(int button)
     m_answers.enqueue(button);
     return *this;
 }
+
+QStringList ScriptedBoxes::texts() const
+{
+    QStringList result;
+    for (const BoxRequest &box : m_shown)
+        result << box.text;
+    return result;
+}

@@ -20,6 +20,8 @@ public:
     ScriptedBoxes &answer(int button);
 
     const QList<BoxRequest> &shown() const { return m_shown; }
+    // The texts of the boxes shown, in order.
+    QStringList texts() const;
     int pending() const { return int(m_answers.size()); }
 
 private:

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/product.h"
+#include "foundation/installerglobals.h"
+#include "tests/support/testmedium.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 #include <memory>
@@ -32,4 +35,23 @@ inline QWidget *pageNamed(ZERNInstallerDialog &dialog, const QString &name)
         if (dialog.page(i)->objectName() == name)
             return dialog.page(i);
     return nullptr;
+}
+
+// What every wizard test starts from: the medium as mediaRoot, English, no
+// overrides, an administrator with 10 GiB free on every file system.
+inline void setUpWizardSession(const TestMedium &medium)
+{
+    mediaRoot = medium.root();
+    uiLanguage = QStringLiteral("en");
+    noAdminCheck = false;
+    ignoreSpecialCheckResult = false;
+    qputenv("ZERN_ADMINISTRATOR", "1");
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(Q_UINT64_C(10) << 30));
+}
+
+inline void tearDownWizardSession()
+{
+    qunsetenv("ZERN_ADMINISTRATOR");
+    qunsetenv("ZERN_FREE_SPACE");
+    ignoreSpecialCheckResult = false;
 }
