@@ -43,8 +43,3 @@ int levelNumber(const QString &text)
     return ok ? number : 0;
 }
 
-void writeAddInLog(const QString &text)
-{
-    if (logFile)
-        *logFile << text;
-}

@@ -35,5 +35,3 @@ QString valueField(const QString &value, int index);
 // number.
 int levelNumber(const QString &text);
 
-// Writes the text to the run's log as it stands.
-void writeAddInLog(const QString &text);

@@ -5,15 +5,10 @@
 
 #include <QCoreApplication>
 
-void writeInstallLog(const QString &text)
-{
-    if (logFile)
-        *logFile << text;
-}
 
 void reportInstallError(const QString &text)
 {
-    writeInstallLog(text);
+    writeLog(text);
     // The box itself restores the caller's wait cursor before it shows.
     criticalBox(text, 0, QCoreApplication::translate("Product", "Ok"));
 }

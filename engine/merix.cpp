@@ -3,6 +3,7 @@
 #include "engine/addin.h"
 #include "foundation/commonconstants.h"
 #include "foundation/installerglobals.h"
+#include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/processwait.h"
@@ -66,7 +67,7 @@ bool MERIX::MERIXVersionCheck(const QString &option, const QString &specialCheck
                               int &level)
 {
     if (checkProcess) {
-        writeAddInLog(QStringLiteral("   Check process is already running!\n"));
+        writeLog(QStringLiteral("   Check process is already running!\n"));
         return false;
     }
     level = -1;
@@ -74,8 +75,8 @@ bool MERIX::MERIXVersionCheck(const QString &option, const QString &specialCheck
     const int servicePack = levelNumber(valueField(specialCheck, 3));
     const QString command = commandPath(specialCheck);
     const bool present = QFileInfo::exists(command);
-    writeAddInLog(QStringLiteral("MERIXVersionCheck: ") + option + QStringLiteral("  ") + command
-                  + (present ? QStringLiteral(" ok.\n") : QStringLiteral(" ko.\n")));
+    writeLog(QStringLiteral("MERIXVersionCheck: ") + option + QStringLiteral("  ") + command
+             + (present ? QStringLiteral(" ok.\n") : QStringLiteral(" ko.\n")));
 
     int code = -1;
     if (!present || !runCheckCommand(command, checkDirectory(merixDir), option, code))
@@ -91,14 +92,14 @@ bool MERIX::MERIXVersionCheck(const QString &option, const QString &specialCheck
 bool MERIX::MERIXHotfixCheck(const QString &specialCheck, const QString &merixDir, int &level)
 {
     if (checkProcess) {
-        writeAddInLog(QStringLiteral("   Check process is already running!\n"));
+        writeLog(QStringLiteral("   Check process is already running!\n"));
         return false;
     }
     level = -1;
     const QString command = commandPath(specialCheck);
     const bool present = QFileInfo::exists(command);
-    writeAddInLog(QStringLiteral("MERIXHotfixCheck: ") + command
-                  + (present ? QStringLiteral(" ok.\n") : QStringLiteral(" ko.\n")));
+    writeLog(QStringLiteral("MERIXHotfixCheck: ") + command
+             + (present ? QStringLiteral(" ok.\n") : QStringLiteral(" ko.\n")));
 
     int code = -1;
     if (!present || !runCheckCommand(command, checkDirectory(merixDir), QStringLiteral("-hfx"), code))
@@ -119,8 +120,8 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     // it holds. A relative medium root must not send the start to PATH.
     process->setProgram(QFileInfo(command).absoluteFilePath());
     process->setArguments({QStringLiteral("-path"), directory, option});
-    writeAddInLog(QStringLiteral("   ") + command + QStringLiteral(" -path ") + directory + QStringLiteral(" ")
-                  + option + QStringLiteral("\n"));
+    writeLog(QStringLiteral("   ") + command + QStringLiteral(" -path ") + directory + QStringLiteral(" ")
+             + option + QStringLiteral("\n"));
     connect(process, &QProcess::readyReadStandardOutput, this, &MERIX::slotReadFromStdoutMERIX);
     connect(process, &QProcess::readyReadStandardError, this, &MERIX::slotReadFromStderrMERIX);
 
@@ -142,26 +143,26 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
         slotReadFromStderrMERIX();
         cursor.restore();
         const bool normalEnd = process->exitStatus() == QProcess::NormalExit;
-        writeAddInLog(QStringLiteral(" [%1 - %2]").arg(process->exitCode()).arg(normalEnd ? 1 : 0));
+        writeLog(QStringLiteral(" [%1 - %2]").arg(process->exitCode()).arg(normalEnd ? 1 : 0));
         if (!normalEnd) {
             failure = QStringLiteral("Process return code: %1").arg(process->exitCode());
         } else {
             exitCode = process->exitCode();
             result = exitCode < 100;
-            writeAddInLog(QStringLiteral("   ")
-                          + QCoreApplication::translate("MERIX", "ok (%1)").arg(exitCode)
-                          + QStringLiteral(".\n"));
+            writeLog(QStringLiteral("   ")
+                     + QCoreApplication::translate("MERIX", "ok (%1)").arg(exitCode)
+                     + QStringLiteral(".\n"));
         }
     }
 
     if (!process) {
-        writeAddInLog(QStringLiteral("   ") + QCoreApplication::translate("MERIX", "failed")
-                      + QStringLiteral("!  [unknown]\n"));
+        writeLog(QStringLiteral("   ") + QCoreApplication::translate("MERIX", "failed")
+                 + QStringLiteral("!  [unknown]\n"));
         return false;
     }
     if (failure) {
-        writeAddInLog(QStringLiteral("   ") + QCoreApplication::translate("MERIX", "failed") + QStringLiteral("!  [")
-                      + *failure + QStringLiteral("]\n"));
+        writeLog(QStringLiteral("   ") + QCoreApplication::translate("MERIX", "failed") + QStringLiteral("!  [")
+                 + *failure + QStringLiteral("]\n"));
         result = false;
     }
     process->disconnect();
@@ -173,11 +174,11 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
 void MERIX::slotReadFromStdoutMERIX()
 {
     if (checkProcess)
-        writeAddInLog(QString::fromLocal8Bit(checkProcess->readAllStandardOutput()));
+        writeLog(QString::fromLocal8Bit(checkProcess->readAllStandardOutput()));
 }
 
 void MERIX::slotReadFromStderrMERIX()
 {
     if (checkProcess)
-        writeAddInLog(QString::fromLocal8Bit(checkProcess->readAllStandardError()));
+        writeLog(QString::fromLocal8Bit(checkProcess->readAllStandardError()));
 }

@@ -5,6 +5,7 @@
 #include "engine/zfm.h"
 #include "foundation/directorytree.h"
 #include "foundation/iqlistview.h"
+#include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ bool Product::cleanUp(bool failed)
 {
     bool result = true;
     logStepBegin(tr("Clean up"));
-    writeInstallLog(QStringLiteral("\n"));
+    writeLog(QStringLiteral("\n"));
 
     const QString path = normalizePath(installDir(true, true), false);
     const QString record = installFile ? installFile->fileName() : path + QStringLiteral("product.zri");
@@ -35,7 +36,7 @@ bool Product::cleanUp(bool failed)
         result = placeInstallRecord(path, record);
     }
 
-    writeInstallLog(QStringLiteral("\n"));
+    writeLog(QStringLiteral("\n"));
     logStepEnd(result);
     return result;
 }
@@ -48,8 +49,8 @@ bool Product::removeFailedInstallation(const QString &record)
     const bool created = !createdInstallDir.isEmpty();
     if (!created && !QFileInfo::exists(record))
         return true;
-    writeInstallLog(QStringLiteral("   ") + tr("Removing installation directory") + QStringLiteral("!  [")
-                    + (created ? installDir(true, true) : record) + QStringLiteral("]\n"));
+    writeLog(QStringLiteral("   ") + tr("Removing installation directory") + QStringLiteral("!  [")
+             + (created ? installDir(true, true) : record) + QStringLiteral("]\n"));
     bool removed = true;
     if (!created)
         removed = QFile::remove(record);
@@ -62,10 +63,10 @@ bool Product::removeFailedInstallation(const QString &record)
 
 bool Product::commitHotfix()
 {
-    writeInstallLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM Hotfix") + QStringLiteral(" ...\n"));
+    writeLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM Hotfix") + QStringLiteral(" ...\n"));
     const QString platform = platformView ? platformView->checkedItems().value(0) : QString();
     const bool committed = ZFM(platform).commitVersionControl(installDir(true, true));
-    writeInstallLog(QStringLiteral("\n ... ") + (committed ? tr("ok") : tr("failed")) + QStringLiteral("\n\n"));
+    writeLog(QStringLiteral("\n ... ") + (committed ? tr("ok") : tr("failed")) + QStringLiteral("\n\n"));
     return committed;
 }
 
@@ -75,17 +76,17 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
     if (QFileInfo(uninstallDir).isDir()) {
         const QString destination = uninstallDir + QStringLiteral("/") + QFileInfo(record).fileName();
         if (moveFile(record, destination) && QFileInfo::exists(destination)) {
-            writeInstallLog(QStringLiteral(" ") + tr("Created uninstall file: ") + destination + QStringLiteral("\n"));
+            writeLog(QStringLiteral(" ") + tr("Created uninstall file: ") + destination + QStringLiteral("\n"));
             return true;
         }
-        writeInstallLog(QStringLiteral(" ") + tr("Failed to move uninstall file") + QStringLiteral(": ") + destination
-                        + QStringLiteral("\n"));
+        writeLog(QStringLiteral(" ") + tr("Failed to move uninstall file") + QStringLiteral(": ") + destination
+                 + QStringLiteral("\n"));
         return false;
     }
     if (QFileInfo::exists(record) && !QFile::remove(record)) {
-        writeInstallLog(QStringLiteral(" ") + tr("Failed to delete uninstall file:") + record + QStringLiteral("\n"));
+        writeLog(QStringLiteral(" ") + tr("Failed to delete uninstall file:") + record + QStringLiteral("\n"));
         return false;
     }
-    writeInstallLog(QStringLiteral(" ") + tr("Deleted uninstall file:") + record + QStringLiteral("\n"));
+    writeLog(QStringLiteral(" ") + tr("Deleted uninstall file:") + record + QStringLiteral("\n"));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/installlog.h"
 #include "engine/zri.h"
 #include "foundation/iqprogressbar.h"
+#include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/processwait.h"
 
@@ -63,9 +64,9 @@ bool Product::runExternalCommand(const QString &command)
 {
     QString shown = command;
     expandValue(shown, this);
-    writeInstallLog(tr("Executing external app.") + QStringLiteral(":\n") + shown + QStringLiteral("\n"));
+    writeLog(tr("Executing external app.") + QStringLiteral(":\n") + shown + QStringLiteral("\n"));
     if (process) {
-        writeInstallLog(QStringLiteral("   ") + tr("Process is already running!") + QStringLiteral("\n"));
+        writeLog(QStringLiteral("   ") + tr("Process is already running!") + QStringLiteral("\n"));
         return false;
     }
 
@@ -94,7 +95,7 @@ bool Product::runExternalCommand(const QString &command)
             return false;  // the product, and its command with it, went away
         if (!ended) {
             process = nullptr;
-            writeInstallLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [unknown]\n"));
+            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [unknown]\n"));
             if (progressBar)
                 progressBar->stopAnimation();
             return false;
@@ -104,16 +105,16 @@ bool Product::runExternalCommand(const QString &command)
         slotReadFromStderrWriteToLog();
         const bool normalExit = process->exitStatus() == QProcess::NormalExit;
         const int exitCode = process->exitCode();
-        writeInstallLog(QStringLiteral(" [%1 - %2]").arg(exitCode).arg(normalExit ? 1 : 0));
+        writeLog(QStringLiteral(" [%1 - %2]").arg(exitCode).arg(normalExit ? 1 : 0));
         if (!normalExit) {
             reason = QStringLiteral("Process return code: %1").arg(exitCode);
         } else {
             ok = commandSucceeded(specialKind(), exitCode);
-            writeInstallLog(QStringLiteral("   ") + tr("ok (%1)").arg(exitCode) + QStringLiteral(".\n"));
+            writeLog(QStringLiteral("   ") + tr("ok (%1)").arg(exitCode) + QStringLiteral(".\n"));
         }
     }
     if (reason)
-        writeInstallLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [") + *reason + QStringLiteral("]\n"));
+        writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [") + *reason + QStringLiteral("]\n"));
 
     if (progressBar)
         progressBar->stopAnimation();
@@ -129,7 +130,7 @@ void Product::slotReadFromStdoutWriteToLog()
         return;
     const QByteArray output = process->readAllStandardOutput();
     if (!output.isEmpty())
-        writeInstallLog(QString::fromLocal8Bit(output));
+        writeLog(QString::fromLocal8Bit(output));
 }
 
 void Product::slotReadFromStderrWriteToLog()
@@ -138,5 +139,5 @@ void Product::slotReadFromStderrWriteToLog()
         return;
     const QByteArray output = process->readAllStandardError();
     if (!output.isEmpty())
-        writeInstallLog(QStringLiteral("Err: ") + QString::fromLocal8Bit(output));
+        writeLog(QStringLiteral("Err: ") + QString::fromLocal8Bit(output));
 }

@@ -4,6 +4,7 @@
 #include "foundation/appsupport.h"
 #include "foundation/cunzipper.h"
 #include "foundation/iqprogressbar.h"
+#include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 
 bool Product::copyFiles()
@@ -20,16 +21,16 @@ bool Product::copyFiles()
     for (const QString &archive : std::as_const(archives)) {
         if (cancelled)
             break;
-        writeInstallLog(QStringLiteral("   ") + archive.leftJustified(15) + QStringLiteral(":\n"));
+        writeLog(QStringLiteral("   ") + archive.leftJustified(15) + QStringLiteral(":\n"));
         if (!unzipper.openArchive(archivePath(archive))) {
             warningBox(QStringLiteral("Not a valid zip file!\n") + archive, 0);
-            writeInstallLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (1).\n"));
+            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (1).\n"));
             result = false;
             continue;
         }
         unzipper.setTargetFolder(target);
         if (!unzipper.firstEntry()) {
-            writeInstallLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (2).\n"));
+            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (2).\n"));
             result = false;
             unzipper.closeArchive();
             continue;
@@ -42,11 +43,11 @@ bool Product::copyFiles()
             ZipEntryInfo info;
             unzipper.currentEntryInfo(info);
             if (unzipper.extractEntry(target)) {
-                writeInstallLog(QStringLiteral("        ") + info.name + QStringLiteral("   ") + tr("ok")
-                                + QStringLiteral(".\n"));
+                writeLog(QStringLiteral("        ") + info.name + QStringLiteral("   ") + tr("ok")
+                         + QStringLiteral(".\n"));
             } else {
-                writeInstallLog(QStringLiteral("        ") + info.name + QStringLiteral("   ") + tr("failed")
-                                + QStringLiteral(" (3).\n"));
+                writeLog(QStringLiteral("        ") + info.name + QStringLiteral("   ") + tr("failed")
+                         + QStringLiteral(" (3).\n"));
                 result = false;
             }
         } while (unzipper.nextEntry() && !cancelled);

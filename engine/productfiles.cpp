@@ -11,6 +11,7 @@
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
 #include "foundation/iqprogressbar.h"
+#include "foundation/logfile.h"
 #include "inifile/wildcard.h"
 
 #include <QDir>
@@ -140,16 +141,16 @@ bool Product::addArchives(const Component *component, const QString &pattern)
             if (archives.contains(name))
                 continue;
             archives.append(name);
-            writeInstallLog(QStringLiteral("   ") + name + QStringLiteral(" "));
+            writeLog(QStringLiteral("   ") + name + QStringLiteral(" "));
             const QString path = archivePath(name);
             if (!QFileInfo::exists(path)) {
-                writeInstallLog(tr("does not exist!") + QStringLiteral("\n"));
+                writeLog(tr("does not exist!") + QStringLiteral("\n"));
                 result = false;
                 continue;
             }
             CUnzipper unzipper;
             if (!unzipper.openArchive(path)) {
-                writeInstallLog(QStringLiteral("   Not a valid zip file!\n"));
+                writeLog(QStringLiteral("   Not a valid zip file!\n"));
                 continue;
             }
             int entries = 0;
@@ -159,7 +160,7 @@ bool Product::addArchives(const Component *component, const QString &pattern)
                 ++entries;
             }
             fileCount += entries;
-            writeInstallLog(QStringLiteral("ok (%1)\n").arg(entries));
+            writeLog(QStringLiteral("ok (%1)\n").arg(entries));
             unzipper.closeArchive();
         }
     }
@@ -191,8 +192,8 @@ bool Product::prepareFileList()
             break;
         const Component *component = findComponent(componentName);
         if (!component) {
-            writeInstallLog(QStringLiteral("\n ") + tr("Selected component") + QStringLiteral(": ") + componentName
-                            + QStringLiteral("\n"));
+            writeLog(QStringLiteral("\n ") + tr("Selected component") + QStringLiteral(": ") + componentName
+                     + QStringLiteral("\n"));
             reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
             result = false;
             continue;
@@ -220,7 +221,7 @@ bool Product::prepareFileList()
             }
         }
     }
-    writeInstallLog(tr("files") + QStringLiteral(": ") + QStringLiteral(" %1").arg(fileCount) + QStringLiteral("\n"));
+    writeLog(tr("files") + QStringLiteral(": ") + QStringLiteral(" %1").arg(fileCount) + QStringLiteral("\n"));
     if (progressBar) {
         progressBar->stopAnimation();
         progressBar->setRange(0, fileCount);

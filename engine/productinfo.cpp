@@ -3,6 +3,7 @@
 #include "engine/installlog.h"
 #include "engine/zri.h"
 #include "foundation/iqlistview.h"
+#include "foundation/logfile.h"
 
 namespace {
 
@@ -51,5 +52,5 @@ void Product::logProductInfo()
     block += QStringLiteral("CheckForFileMedia: \"") + expandValue(mediaFile, this) + QStringLiteral("\"\n");
     block += QStringLiteral("CheckForFileInst : \"") + expandValue(installFileCheck, this) + QStringLiteral("\"\n");
     block += QStringLiteral("perfSpecialCheck : \"") + performspecialcheck + QStringLiteral("\"\n\n");
-    writeInstallLog(block);
+    writeLog(block);
 }

@@ -26,27 +26,27 @@ bool Product::prepareInstallation()
 
     logStepBegin(QStringLiteral("Preparation"));
     std::optional<WaitCursor> waitCursor(std::in_place);
-    writeInstallLog(QStringLiteral(" ") + tr("Installation dir.:") + dir + QStringLiteral("\n"));
+    writeLog(QStringLiteral(" ") + tr("Installation dir.:") + dir + QStringLiteral("\n"));
 
     if (!QDir(dir).exists()) {
-        writeInstallLog(item + tr("does not exist") + QStringLiteral("\n"));
-        writeInstallLog(item + tr("user selected") + QStringLiteral(": "));
-        writeInstallLog(tr("create now") + QStringLiteral("\n"));
+        writeLog(item + tr("does not exist") + QStringLiteral("\n"));
+        writeLog(item + tr("user selected") + QStringLiteral(": "));
+        writeLog(tr("create now") + QStringLiteral("\n"));
         if (!makeDirectoryPath(QDir(dir))) {
             reportInstallError(tr("Failed to create directory!\n"));
             waitCursor->restoredByBox();
             result = false;
         } else {
-            writeInstallLog(item + tr("created") + QStringLiteral("\n"));
+            writeLog(item + tr("created") + QStringLiteral("\n"));
             // Clean-up may take away what this run made, and only that.
             createdInstallDir = QDir(dir).absolutePath();
         }
     } else {
         const bool empty = isDirectoryEmpty(QDir(dir));
-        writeInstallLog(item + tr("already exists") + QStringLiteral("\n"));
-        writeInstallLog(item + tr("is empty: ") + (empty ? tr("Yes") : tr("No")) + QStringLiteral("\n"));
+        writeLog(item + tr("already exists") + QStringLiteral("\n"));
+        writeLog(item + tr("is empty: ") + (empty ? tr("Yes") : tr("No")) + QStringLiteral("\n"));
         if (!empty) {
-            writeInstallLog(item + tr("user selected") + QStringLiteral(": "));
+            writeLog(item + tr("user selected") + QStringLiteral(": "));
             bool overwrite = true;
             if (show_overwritedirmsg == QLatin1String("1")) {
                 overwrite = warningBox(tr("Selected installation directory already exists!\nOverwrite existing directory?"),
@@ -55,11 +55,11 @@ bool Product::prepareInstallation()
                 waitCursor->restoredByBox();
             }
             if (!overwrite) {
-                writeInstallLog(tr("cancel installation") + QStringLiteral("\n"));
+                writeLog(tr("cancel installation") + QStringLiteral("\n"));
                 result = false;
                 cancelled = true;
             } else {
-                writeInstallLog(tr("overwrite installation") + QStringLiteral("\n"));
+                writeLog(tr("overwrite installation") + QStringLiteral("\n"));
                 if (nofileinusecheck != QLatin1String("1") && !checkInstallDirNotInUse(dir, platform)) {
                     waitCursor->restoredByBox();
                     result = false;
@@ -75,7 +75,7 @@ bool Product::prepareInstallation()
             waitCursor->restoredByBox();
             result = false;
         } else {
-            writeInstallLog(item + tr("is writable") + QStringLiteral("\n"));
+            writeLog(item + tr("is writable") + QStringLiteral("\n"));
         }
     }
     if (!cancelled && result)
@@ -92,7 +92,7 @@ bool Product::prepareInstallation()
 bool Product::checkInstallDirNotInUse(const QString &dir, const QString &platform)
 {
     const QString start = LogFile::timeStamp();
-    writeInstallLog(QStringLiteral("   -") + tr("File check") + QStringLiteral(" ... \n"));
+    writeLog(QStringLiteral("   -") + tr("File check") + QStringLiteral(" ... \n"));
     processPendingEvents(1000);
     if (progressBar)
         progressBar->startAnimation();
@@ -111,8 +111,8 @@ bool Product::checkInstallDirNotInUse(const QString &dir, const QString &platfor
     if (!free)
         reportInstallError(tr("File check") + QStringLiteral(" ...\n") + tr("failed") + QStringLiteral("!\n")
                            + tr("Files in use?") + QStringLiteral("\n"));
-    writeInstallLog(QStringLiteral("        ") + tr("finished")
-                    + QStringLiteral("  [%1 - %2]").arg(start, LogFile::timeStamp()) + QStringLiteral("\n"));
+    writeLog(QStringLiteral("        ") + tr("finished")
+             + QStringLiteral("  [%1 - %2]").arg(start, LogFile::timeStamp()) + QStringLiteral("\n"));
     return free;
 }
 
@@ -120,7 +120,7 @@ bool Product::prepareSpecialKind(const QString &dir, const QString &platform)
 {
     const QString kind = specialKind();
     if (kind == QLatin1String("zfm_hotfix")) {
-        writeInstallLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM Hotfix") + QStringLiteral(" ...\n"));
+        writeLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM Hotfix") + QStringLiteral(" ...\n"));
         ZFM zfm(platform);
         bool declined = false;
         bool result = zfm.prepareHotfix(dir, zfm.ZFMPlatformDir(), valueField(performspecialcheck, 2),
@@ -130,14 +130,14 @@ bool Product::prepareSpecialKind(const QString &dir, const QString &platform)
             cancelled = true;
             result = true;
         }
-        writeInstallLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n\n"));
+        writeLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n\n"));
         return result;
     }
     if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent")
         || kind == QLatin1String("merix_standalone")) {
-        writeInstallLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM") + QStringLiteral(" ...\n"));
+        writeLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM") + QStringLiteral(" ...\n"));
         const bool result = ZFM(platform).prepareInstall(performspecialcheck, dir);
-        writeInstallLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
+        writeLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
         return result;
     }
     return true;

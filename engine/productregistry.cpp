@@ -8,6 +8,7 @@
 #include "engine/installlog.h"
 #include "foundation/clock.h"
 #include "foundation/iqlistview.h"
+#include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
 
@@ -29,26 +30,26 @@ bool Product::registerFileExtensions()
     for (const Extension *extension : extensions) {
         if (!checked.contains(extension->extension))
             continue;
-        writeInstallLog(QStringLiteral("  ") + tr("File extension") + QStringLiteral(" [%1]:").arg(extension->extension)
-                        + QStringLiteral("\n"));
+        writeLog(QStringLiteral("  ") + tr("File extension") + QStringLiteral(" [%1]:").arg(extension->extension)
+                 + QStringLiteral("\n"));
         const QString executable = dir + nativeConfigPath(extension->executable);
         const QString iconLocation = executable + QLatin1Char(',') + extension->iconIndex;
         bool written = false;
         if (extension->extension.isEmpty() || extension->type.isEmpty()) {
             // Either would make the association write the root's own default
             // value.
-            writeInstallLog(QStringLiteral("     ") + tr("An empty extension or type is not registered.")
-                            + QStringLiteral("\n"));
+            writeLog(QStringLiteral("     ") + tr("An empty extension or type is not registered.")
+                     + QStringLiteral("\n"));
         } else {
             written = registerFileExtension(extension->extension, iconLocation, executable, extension->type,
                                             extension->typeName);
         }
         if (!written)
             result = false;
-        writeInstallLog(QStringLiteral("     Icon : ") + iconLocation + QStringLiteral("\n") + QStringLiteral("     Exec.: ")
-                        + executable + QStringLiteral("\n") + QStringLiteral("     Type : ") + extension->type
-                        + QStringLiteral("\n") + QStringLiteral("     Name : ") + extension->typeName + QStringLiteral("\n")
-                        + QStringLiteral("  ") + (written ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
+        writeLog(QStringLiteral("     Icon : ") + iconLocation + QStringLiteral("\n") + QStringLiteral("     Exec.: ")
+                 + executable + QStringLiteral("\n") + QStringLiteral("     Type : ") + extension->type
+                 + QStringLiteral("\n") + QStringLiteral("     Name : ") + extension->typeName + QStringLiteral("\n")
+                 + QStringLiteral("  ") + (written ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
     }
     logStepEnd(result);
     return result;
@@ -62,9 +63,9 @@ bool Product::createUninstallInfo()
     const QString keyName = name(1) + QStringLiteral(" - ") + Clock::now().toString(QStringLiteral("yyyyMMddhhmm"));
     const QString keyPath = uninstallKey + QLatin1Char('\\') + keyName;
 
-    writeInstallLog(QStringLiteral("\n") + QStringLiteral(" ") + tr("Registry path ") + QStringLiteral(": ")
-                    + QStringLiteral("HKEY_LOCAL_MACHINE\\") + keyPath + QStringLiteral("\n"));
-    writeInstallLog(QStringLiteral(" ") + tr("Uninstallation") + QStringLiteral(": ") + command + QStringLiteral("\n\n"));
+    writeLog(QStringLiteral("\n") + QStringLiteral(" ") + tr("Registry path ") + QStringLiteral(": ")
+             + QStringLiteral("HKEY_LOCAL_MACHINE\\") + keyPath + QStringLiteral("\n"));
+    writeLog(QStringLiteral(" ") + tr("Uninstallation") + QStringLiteral(": ") + command + QStringLiteral("\n\n"));
 
     const bool result = writeUninstallEntry(keyPath, keyName, command);
     if (result && installFile)

@@ -5,6 +5,7 @@
 #include "engine/installlog.h"
 #include "foundation/iqlistview.h"
 #include "foundation/iqprogressbar.h"
+#include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 
 #include <QListWidget>
@@ -57,7 +58,7 @@ void Product::slotInitInstallation()
             addInstallStep(step);
         // Only a "Yes" starts: closing the box is no consent.
         if (warningBox(tr("Begin installation?"), 1, tr("Yes"), tr("No")) != 1) {
-            writeInstallLog(QStringLiteral("User has not started the installation!\n"));
+            writeLog(QStringLiteral("User has not started the installation!\n"));
             return;
         }
         if (installButton) {
@@ -73,14 +74,14 @@ void Product::slotInitInstallation()
         }
         if (progressBar)
             progressBar->reset();
-        writeInstallLog(QStringLiteral("\n\n") + QString(64, QLatin1Char('*')) + QStringLiteral("\n\n"));
+        writeLog(QStringLiteral("\n\n") + QString(64, QLatin1Char('*')) + QStringLiteral("\n\n"));
     } else if (buttonText == tr("Cancel")) {
         // Only a "Yes" cancels: closing the box lets the run go on.
         if (warningBox(tr("Cancel installation?"), 2, tr("Yes"), tr("No")) != 1) {
-            writeInstallLog(QStringLiteral("User interrupted the installation but did not cancel it!\n"));
+            writeLog(QStringLiteral("User interrupted the installation but did not cancel it!\n"));
             return;
         }
-        writeInstallLog(QStringLiteral("\n\nUser canceled the installation!\n\n"));
+        writeLog(QStringLiteral("\n\nUser canceled the installation!\n\n"));
         cancelled = true;
         if (installButton) {
             installButton->hide();
@@ -237,7 +238,7 @@ void Product::runInstallation()
 void Product::closeInstallation(bool succeeded)
 {
     if (cancelled) {
-        writeInstallLog(QStringLiteral("\n\n") + tr("User canceled the installation!\n") + QStringLiteral("\n"));
+        writeLog(QStringLiteral("\n\n") + tr("User canceled the installation!\n") + QStringLiteral("\n"));
         return;
     }
     if (succeeded) {

@@ -9,6 +9,7 @@
 #include "engine/installlog.h"
 #include "engine/zri.h"
 #include "foundation/iqlistview.h"
+#include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
@@ -35,10 +36,10 @@ QString linkFileName(QString name)
 bool Product::createShortcuts()
 {
     logStepBegin(tr("Create Shortcuts"));
-    writeInstallLog(QStringLiteral("InstallDir  : ") + normalizePath(installDir(true, true), false)
-                    + QStringLiteral("\n"));
+    writeLog(QStringLiteral("InstallDir  : ") + normalizePath(installDir(true, true), false)
+             + QStringLiteral("\n"));
     if (startupDirEdit)
-        writeInstallLog(QStringLiteral("WorkDir     : ") + startupDirEdit->text() + QStringLiteral("\n\n"));
+        writeLog(QStringLiteral("WorkDir     : ") + startupDirEdit->text() + QStringLiteral("\n\n"));
 
     const QStringList platformNames = checkedTexts(platformView);
     const QStringList languageNames = checkedTexts(languageView) << QString();
@@ -55,8 +56,8 @@ bool Product::createShortcuts()
     for (const QString &componentName : componentNames) {
         if (cancelled)
             break;
-        writeInstallLog(QStringLiteral("\n") + tr("Selected component") + QStringLiteral(": ") + componentName
-                        + QStringLiteral("\n"));
+        writeLog(QStringLiteral("\n") + tr("Selected component") + QStringLiteral(": ") + componentName
+                 + QStringLiteral("\n"));
         const Component *component = findComponent(componentName);
         if (!component) {
             reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
@@ -74,7 +75,7 @@ bool Product::createShortcuts()
                     pattern += QLatin1Char('.') + code;
                 const QMap<QString, QString> definitions = component->entriesMatching(pattern);
                 for (const QString &definition : definitions) {
-                    writeInstallLog(QStringLiteral("  ") + tr("shortcut [%1.%2]").arg(platform, code) + QStringLiteral("\n"));
+                    writeLog(QStringLiteral("  ") + tr("shortcut [%1.%2]").arg(platform, code) + QStringLiteral("\n"));
                     const QStringList fields = definition.split(QLatin1Char(','));
                     // A failed expression leaves the field empty.
                     QString linkName = fields.value(2);
@@ -141,18 +142,18 @@ bool Product::createShortcut(const QString &linkName, const QString &linkFolder,
                                          ? startupDirEdit->text()
                                          : QStringLiteral("%HOMEDRIVE%%HOMEPATH%");
 
-    writeInstallLog(QStringLiteral("     ") + locationTitle + QStringLiteral("\n        bin URL: ") + targetPath
-                    + QStringLiteral("\n        args   : ") + arguments + QStringLiteral("\n        lnk URL: ") + linkPath
-                    + QStringLiteral("\n        Desc.  : ") + description + QStringLiteral("\n        workdir: ")
-                    + workingDirectory + QStringLiteral("\n        Icon   : ") + iconPath + QStringLiteral("\n"));
+    writeLog(QStringLiteral("     ") + locationTitle + QStringLiteral("\n        bin URL: ") + targetPath
+             + QStringLiteral("\n        args   : ") + arguments + QStringLiteral("\n        lnk URL: ") + linkPath
+             + QStringLiteral("\n        Desc.  : ") + description + QStringLiteral("\n        workdir: ")
+             + workingDirectory + QStringLiteral("\n        Icon   : ") + iconPath + QStringLiteral("\n"));
 
     if (createShellLink(targetPath, linkPath, arguments, workingDirectory, description, iconPath)) {
-        writeInstallLog(QStringLiteral("     ") + tr("ok") + QStringLiteral("\n\n"));
+        writeLog(QStringLiteral("     ") + tr("ok") + QStringLiteral("\n\n"));
         if (installFile)
             installFile->writeEntryAndSave(recordKey, linkPath, recordNumber);
         return true;
     }
-    writeInstallLog(QStringLiteral("     ") + tr("failed") + QStringLiteral("\n\n"));
+    writeLog(QStringLiteral("     ") + tr("failed") + QStringLiteral("\n\n"));
     informationBox(tr("Error creating shortcut!\n%1\n%2\n%3\n").arg(locationTitle, targetPath, linkPath), 0,
                    QString(), QString(), QString());
     return false;

@@ -2,6 +2,7 @@
 
 #include "engine/installlog.h"
 #include "foundation/clock.h"
+#include "foundation/logfile.h"
 #include "images/stepicons.h"
 
 #include <QListWidget>
@@ -45,12 +46,12 @@ void Product::setInstallStepState(int step, int state)
 void Product::logStepBegin(const QString &title)
 {
     const QString dashes(std::max<qsizetype>(0, 40 - title.size()), QLatin1Char('-'));
-    writeInstallLog(tr("------------ %1 %2 ").arg(title, dashes) + timeOfDay() + QStringLiteral("\n"));
+    writeLog(tr("------------ %1 %2 ").arg(title, dashes) + timeOfDay() + QStringLiteral("\n"));
 }
 
 void Product::logStepEnd(bool ok)
 {
-    writeInstallLog(QStringLiteral("\n") + tr("------------ ") + tr("Finished")
-                    + QStringLiteral(": %1 ---------------------------- ").arg(ok ? tr("ok") : tr("failed"))
-                    + timeOfDay() + QStringLiteral("\n\n"));
+    writeLog(QStringLiteral("\n") + tr("------------ ") + tr("Finished")
+             + QStringLiteral(": %1 ---------------------------- ").arg(ok ? tr("ok") : tr("failed"))
+             + timeOfDay() + QStringLiteral("\n\n"));
 }

@@ -3,6 +3,7 @@
 #include "engine/addin.h"
 #include "engine/merix.h"
 #include "engine/versioncontrolfile.h"
+#include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/waitcursor.h"
@@ -23,7 +24,7 @@ QString zfmText(const char *text)
 void reportZFMError(const QString &text)
 {
     criticalBox(text);
-    writeAddInLog(text);
+    writeLog(text);
 }
 
 ZFM::ZFM(const QString &platform)
@@ -41,8 +42,8 @@ bool ZFM::TargetIsAddInLite(const QString &directory)
     const QString dir = normalizePath(directory, false);
     const QString P = ZFMPlatformDir();
     if (!QFileInfo::exists(dir + P)) {
-        writeAddInLog(QStringLiteral("[TargetIsAddInLite] ZFMPlatformDir does not exist! ") + P
-                      + QStringLiteral("\n"));
+        writeLog(QStringLiteral("[TargetIsAddInLite] ZFMPlatformDir does not exist! ") + P
+                 + QStringLiteral("\n"));
         return false;
     }
     return !QFileInfo::exists(dir + QStringLiteral("media"));
@@ -53,8 +54,8 @@ bool ZFM::HotfixTargetIsStandAlone(const QString &directory)
     const QString dir = normalizePath(directory, false);
     const QString P = ZFMPlatformDir();
     if (!QFileInfo::exists(dir + P)) {
-        writeAddInLog(QStringLiteral("[HotfixTargetIsStandAlone] ZFMPlatformDir does not exist! ") + P
-                      + QStringLiteral("\n"));
+        writeLog(QStringLiteral("[HotfixTargetIsStandAlone] ZFMPlatformDir does not exist! ") + P
+                 + QStringLiteral("\n"));
         return false;
     }
     if (!QFileInfo::exists(dir + QStringLiteral("media")))
@@ -82,7 +83,7 @@ bool ZFM::readInstalledVersion(const QString &directory, CVersionControlFile *fi
     const QString P = ZFMPlatformDir();
     GA = SP = HF = QStringLiteral("0");
     if (!QFileInfo::exists(dir + P)) {
-        writeAddInLog(QStringLiteral("ZFMPlatformDir does not exist! ") + P + QStringLiteral("\n"));
+        writeLog(QStringLiteral("ZFMPlatformDir does not exist! ") + P + QStringLiteral("\n"));
         return false;
     }
 
@@ -95,14 +96,14 @@ bool ZFM::readInstalledVersion(const QString &directory, CVersionControlFile *fi
             SP = valueField(entry, 1);
             HF = valueField(entry, 2);
             time = valueField(entry, 3);
-            writeAddInLog(QStringLiteral("\n") + QStringLiteral("Previously installed ZFM version:  GA: ") + GA
-                          + QStringLiteral("  SP: ") + SP + QStringLiteral("  HF: ") + HF + QStringLiteral("\n"));
+            writeLog(QStringLiteral("\n") + QStringLiteral("Previously installed ZFM version:  GA: ") + GA
+                     + QStringLiteral("  SP: ") + SP + QStringLiteral("  HF: ") + HF + QStringLiteral("\n"));
         } else {
-            writeAddInLog(QStringLiteral("\n") + QStringLiteral("Active product entry is empty!\n"));
+            writeLog(QStringLiteral("\n") + QStringLiteral("Active product entry is empty!\n"));
             result = false;
         }
     } else {
-        writeAddInLog(zfmLogIndent + zfmText("No ZFM VersionControlFile found.") + QStringLiteral("\n"));
+        writeLog(zfmLogIndent + zfmText("No ZFM VersionControlFile found.") + QStringLiteral("\n"));
         const QString platformPath = QDir(dir).absolutePath() + QStringLiteral("/") + P;
         time = formatTimestamp(QFileInfo(platformPath).lastModified());
     }
@@ -142,8 +143,8 @@ bool ZFM::installedVersion(const QString &directory, const QString &specialCheck
     SP = levelNumber(sp);
     HF = levelNumber(hf);
     if (found)
-        writeAddInLog(zfmLogIndent + QStringLiteral("ZFM Version: ") + zfmText("ok")
-                      + QStringLiteral("  (%1, %2, %3)").arg(GA).arg(SP).arg(HF) + QStringLiteral(".\n"));
+        writeLog(zfmLogIndent + QStringLiteral("ZFM Version: ") + zfmText("ok")
+                 + QStringLiteral("  (%1, %2, %3)").arg(GA).arg(SP).arg(HF) + QStringLiteral(".\n"));
     return found;
 }
 
@@ -151,9 +152,9 @@ bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, in
                        QString &time)
 {
     GA = SP = HF = -1;
-    writeAddInLog(zfmLogIndent + QStringLiteral("ZFM Version Check in: ") + directory + QStringLiteral("\n"));
+    writeLog(zfmLogIndent + QStringLiteral("ZFM Version Check in: ") + directory + QStringLiteral("\n"));
     if (!installedVersion(directory, specialCheck, GA, SP, HF, time)) {
-        writeAddInLog(zfmLogIndent + zfmText("No previously installed ZFM found.") + QStringLiteral("\n"));
+        writeLog(zfmLogIndent + zfmText("No previously installed ZFM found.") + QStringLiteral("\n"));
         return false;
     }
 
@@ -163,10 +164,10 @@ bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, in
     if (hotfix.isEmpty())
         hotfix = QStringLiteral("0");
     const QString levels = QStringLiteral("   GA: %1   SP: %2  HF: %3\n");
-    writeAddInLog(zfmLogIndent + zfmText("Current ZFM version:") + levels.arg(GA).arg(SP).arg(HF));
-    writeAddInLog(zfmLogIndent + zfmText("About to install ZFM:") + levels.arg(release, servicePack, hotfix));
+    writeLog(zfmLogIndent + zfmText("Current ZFM version:") + levels.arg(GA).arg(SP).arg(HF));
+    writeLog(zfmLogIndent + zfmText("About to install ZFM:") + levels.arg(release, servicePack, hotfix));
     if (levelNumber(release) == GA && levelNumber(servicePack) == SP && levelNumber(hotfix) == HF)
-        writeAddInLog(zfmLogIndent + QCoreApplication::translate("QObject", "Found the same installation level.")
-                      + QStringLiteral(" \"") + ZFMPlatformDir() + QStringLiteral("\"\n"));
+        writeLog(zfmLogIndent + QCoreApplication::translate("QObject", "Found the same installation level.")
+                 + QStringLiteral(" \"") + ZFMPlatformDir() + QStringLiteral("\"\n"));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/zfm.h"
 #include "foundation/clock.h"
 #include "foundation/directorytree.h"
+#include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 
@@ -48,11 +49,11 @@ QString freeBackupName(const QString &folder, const QString &name)
 class InstallLog
 {
 public:
-    void line(const QString &message) { writeAddInLog(zfmLogIndent + message + QStringLiteral("\n")); }
+    void line(const QString &message) { writeLog(zfmLogIndent + message + QStringLiteral("\n")); }
     void directoryInUse(const char *point)
     {
-        writeAddInLog(zfmLogIndent + text("Directory in use?") + QStringLiteral(" (") + QLatin1String(point)
-                      + QStringLiteral(")\n"));
+        writeLog(zfmLogIndent + text("Directory in use?") + QStringLiteral(" (") + QLatin1String(point)
+                 + QStringLiteral(")\n"));
     }
 };
 
@@ -139,7 +140,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
                 }
             }
         } else {
-            writeAddInLog(zfmLogIndent + text("%1 does not exist.\n").arg(QStringLiteral("media")));
+            writeLog(zfmLogIndent + text("%1 does not exist.\n").arg(QStringLiteral("media")));
         }
         if (!ok)
             return false;
@@ -157,7 +158,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
                         QStringLiteral("%1,%2,%3,").arg(oldGA).arg(oldSP).arg(oldHF) + now + QStringLiteral(",")
                             + oldTime);
     if (!file.save()) {
-        writeAddInLog(zfmLogIndent + text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+        writeLog(zfmLogIndent + text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
         return false;
     }
     return true;
@@ -208,11 +209,11 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
     if (installedHF == 0) {
         const QString backup = P + QStringLiteral("_R") + QString::number(installedGA) + QStringLiteral("_SP")
                                + QString::number(installedSP) + QStringLiteral("_HF0");
-        writeAddInLog(QStringLiteral("Create Hotfix: ") + backup + QStringLiteral("\n\n"));
+        writeLog(QStringLiteral("Create Hotfix: ") + backup + QStringLiteral("\n\n"));
         QDir(dir).mkdir(QStringLiteral("setup"));
         const QString target = pathIn(dir, QStringLiteral("setup/") + backup);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-            writeAddInLog(QStringLiteral("\n") + text("Backup directory already exists!") + QStringLiteral("\n"));
+            writeLog(QStringLiteral("\n") + text("Backup directory already exists!") + QStringLiteral("\n"));
             ok = false;
         } else if (!renamePath(pathIn(dir, P), target)) {
             ok = false;
@@ -230,16 +231,16 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
                                       2, text("Yes"), text("No"));
         if (answer != 1) {
             userCancelled = true;
-            writeAddInLog(text("User canceled installation because Hotfix %1 is installed.\n").arg(hf));
+            writeLog(text("User canceled installation because Hotfix %1 is installed.\n").arg(hf));
             return false;
         }
-        writeAddInLog(text("User wants to remove ZFM Hotfix %1.\n").arg(hf));
+        writeLog(text("User wants to remove ZFM Hotfix %1.\n").arg(hf));
         const QString failure = text("Remove Hotfix directory") + QStringLiteral(" ") + text("failed!\n")
                                 + text("Directory in use?");
         const QString removed = pathIn(dir, P + Clock::now().toString(QStringLiteral("-hh-mm-ss")));
         if (renamePath(pathIn(dir, P), removed)) {
             if (removeDirectoryRecursive(QDir(removed)))
-                writeAddInLog(text("Successfully removed!") + QStringLiteral(" [1]") + QStringLiteral("\n"));
+                writeLog(text("Successfully removed!") + QStringLiteral(" [1]") + QStringLiteral("\n"));
             else
                 reportZFMError(failure + QStringLiteral(" (2)"));
         } else {
@@ -278,7 +279,7 @@ bool ZFM::commitVersionControl(const QString &installDir)
         commit(backup);
     const QString newLevel = file.readEntry(tempNewKey);
     if (newLevel.isEmpty()) {
-        writeAddInLog(QStringLiteral("\n") + QStringLiteral("Temp. new product entry is empty!\n"));
+        writeLog(QStringLiteral("\n") + QStringLiteral("Temp. new product entry is empty!\n"));
         return false;
     }
     commit(newLevel);

@@ -85,7 +85,7 @@ ZRIReplacement environmentValue(const QString &name)
 {
     const QString value = name.toUpper() == QLatin1String("PROGRAMFILES64") ? programFiles64Dir() : getEnv(name);
     if (value.isEmpty())
-        writeZRILog(QStringLiteral("varvalue isEmpty()! ") + name + QStringLiteral("\n"));
+        writeLog(QStringLiteral("varvalue isEmpty()! ") + name + QStringLiteral("\n"));
     return replaced(value);
 }
 
@@ -100,8 +100,8 @@ ZRIReplacement registryValue(const QString &argument)
     const QString valueName = last < 0 ? QString() : argument.mid(last + 1);
     QString value;
     if (!readRegKey(root, keyPath, valueName, value)) {
-        writeZRILog(QStringLiteral("readRegKey failed! ") + root + QStringLiteral("  ") + keyPath
-                    + QStringLiteral("  ") + valueName + QStringLiteral("\n"));
+        writeLog(QStringLiteral("readRegKey failed! ") + root + QStringLiteral("  ") + keyPath
+                 + QStringLiteral("  ") + valueName + QStringLiteral("\n"));
         return {ZRIReplacement::NotReplaced, QString()};
     }
     return replaced(value);
@@ -114,11 +114,6 @@ ZRIReplacement definedValue(const QString &name)
 
 } // namespace
 
-void writeZRILog(const QString &text)
-{
-    if (logFile)
-        *logFile << text;
-}
 
 QString programFiles64Dir()
 {
@@ -153,14 +148,14 @@ bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve)
     int start = -1;
     while (findExpression(copy, opening, 0, expression, closed, start)) {
         if (!closed) {
-            writeZRILog(type + QStringLiteral(" expression without closing bracket! ") + copy.mid(start)
-                        + QStringLiteral("\n"));
+            writeLog(type + QStringLiteral(" expression without closing bracket! ") + copy.mid(start)
+                     + QStringLiteral("\n"));
             result = false;
             break;
         }
         if (descendsFromItself(expression.text, broughtInBy)) {
-            writeZRILog(type + QStringLiteral(" expression refers to itself! ") + expression.text
-                        + QStringLiteral("\n"));
+            writeLog(type + QStringLiteral(" expression refers to itself! ") + expression.text
+                     + QStringLiteral("\n"));
             result = false;
             break;
         }
@@ -200,7 +195,7 @@ QString expandValue(QString &value, Product *product)
         return value;
     if (value.contains(defType)) {
         if (definitionsFile.fileName().isEmpty()) {
-            writeZRILog(QStringLiteral("ZRIDEF deffile is missing!\n"));
+            writeLog(QStringLiteral("ZRIDEF deffile is missing!\n"));
             return QString();
         }
         if (!ReplaceZRIExpressionInString(defType, value))

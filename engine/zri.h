@@ -56,5 +56,3 @@ bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve)
 // programs folder of ZRIENVVAR(PROGRAMFILES64) and ZRIVAR(PROGRAMFILES64).
 QString programFiles64Dir();
 
-// Writes a line of the expansion to the run's log, when there is one.
-void writeZRILog(const QString &text);

@@ -125,6 +125,32 @@ QString LogFile::logFilePath() const
     return logPath;
 }
 
+void writeLog(const QString &text)
+{
+    if (logFile)
+        *logFile << text;
+}
+
+QString logSafe(const QString &text, bool keepLineEnds)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool lineEnd = code == u'\n' || code == u'\r';
+        if ((lineEnd && keepLineEnds) || code == u'\t') {
+            safe += c;
+        } else if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+            safe += QStringLiteral("\\x") + QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        } else if (code == 0x2028 || code == 0x2029) {
+            safe += QStringLiteral("\\u") + QString::number(code, 16).toUpper();
+        } else {
+            safe += c;
+        }
+    }
+    return safe;
+}
+
 void showLogViewer(QWidget *parent)
 {
     if (!logViewer) {

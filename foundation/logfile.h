@@ -36,6 +36,17 @@ extern QFile logDevice;
 // The run's log: the installer's start-up makes it, the remover its own.
 extern LogFile *logFile;
 
+// Writes `text` as it stands to the run's log, when there is one.
+void writeLog(const QString &text);
+
+// `text` from outside the program (an archive entry's name, a command's
+// output, a path read from a medium) made safe to write into a log line:
+// control characters become "\xHH" (tab stays), the Unicode line and
+// paragraph separators "\uHHHH", so such a text cannot end a line early
+// and forge the lines after it. With `keepLineEnds` its own "\n" and "\r"
+// stay, for output that is made of lines.
+QString logSafe(const QString &text, bool keepLineEnds = false);
+
 // Opens (building it on the first call) or raises the log viewer window.
 void showLogViewer(QWidget *parent);
 // Makes `edit` show the log so far and every line from now on; null changes

@@ -52,7 +52,9 @@ int main(int argc, char **argv)
 
     application.setTargetDir(options.targetDir);
     application.setAnimate(options.animate);
-    QTimer::singleShot(platform::settings::removerDelayOverride().value_or(removalDelayMs), &application,
-                       &MyApplication::slotStartRemoval);
+    // A coarse timer may fire up to 5 % early; the wait is a promise to the
+    // uninstaller that started us.
+    QTimer::singleShot(platform::settings::removerDelayOverride().value_or(removalDelayMs), Qt::PreciseTimer,
+                       &application, &MyApplication::slotStartRemoval);
     return application.exec();
 }

@@ -23,6 +23,8 @@ private slots:
     void viewerIsBuiltOnce();
     void timeStamp();
     void logInSharedFolderIsPrivate();
+    void outsideTextsCannotForgeLines_data();
+    void outsideTextsCannotForgeLines();
 
 private:
     QString readLog() const;
@@ -175,4 +177,30 @@ void TestLogFile::logInSharedFolderIsPrivate()
 }
 
 QTEST_MAIN(TestLogFile)
+void TestLogFile::outsideTextsCannotForgeLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("keepLineEnds");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("plain name") << QStringLiteral("bin/tool ä.txt") << false << QStringLiteral("bin/tool ä.txt");
+    QTest::newRow("line feed in a name") << QStringLiteral("a\n12:00:00  forged") << false
+                                         << QStringLiteral("a\\x0A12:00:00  forged");
+    QTest::newRow("NUL, CR, escape, DEL") << QStringLiteral("a%1b\rc\x1b[2Jd\x7f").arg(QChar(0)) << false
+                                          << QStringLiteral("a\\x00b\\x0Dc\\x1B[2Jd\\x7F");
+    QTest::newRow("C1 and Unicode separators") << QStringLiteral("a\u0085b\u2028c\u2029") << false
+                                               << QStringLiteral("a\\x85b\\u2028c\\u2029");
+    QTest::newRow("tab stays") << QStringLiteral("a\tb") << false << QStringLiteral("a\tb");
+    QTest::newRow("output keeps its lines") << QStringLiteral("one\r\ntwo\n\x08") << true
+                                            << QStringLiteral("one\r\ntwo\n\\x08");
+}
+
+void TestLogFile::outsideTextsCannotForgeLines()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, keepLineEnds);
+    QFETCH(QString, logged);
+    QCOMPARE(logSafe(text, keepLineEnds), logged);
+}
+
 #include "tst_logfile.moc"

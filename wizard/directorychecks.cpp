@@ -32,11 +32,6 @@ QString chosenPlatform(const Product *product)
     return product->platformView ? product->platformView->checkedItems().value(0) : QString();
 }
 
-void writeLog(const QString &text)
-{
-    if (logFile)
-        *logFile << text;
-}
 
 } // namespace
 

@@ -55,11 +55,6 @@ QString reportLine(const char *label, const QString &value)
     return QString::fromLatin1(label).leftJustified(17) + QStringLiteral(": ") + value + QStringLiteral("\n");
 }
 
-void writeLog(const QString &text)
-{
-    if (logFile)
-        *logFile << text;
-}
 
 } // namespace
 
