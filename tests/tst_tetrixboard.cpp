@@ -1,3 +1,4 @@
+#include "support/tetrixprobe.h"
 #include "tetrix/qtetrixboard.h"
 #include "tetrix/shadedblock.h"
 #include "tetrix/shownextpiece.h"
@@ -11,19 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-using Cells = QList<QPoint>;
-
 namespace {
 
-Cells cellsOf(const TetrixShape &shape)
-{
-    Cells cells;
-    for (const auto &offset : shape.offsets)
-        cells << QPoint(offset[0], offset[1]);
-    return cells;
-}
-
-class ProbeBoard : public QTetrixBoard
+class ProbeBoard : public TetrixProbe<QTetrixBoard>
 {
 public:
     ProbeBoard()
@@ -32,16 +23,6 @@ public:
         show();
     }
 
-    using GenericTetrix::cellAt;
-    using GenericTetrix::currentPiece;
-    using GenericTetrix::emptyTopRows;
-    using GenericTetrix::eraseCurrentPiece;
-    using GenericTetrix::level;
-    using GenericTetrix::pieceColumn;
-    using GenericTetrix::piecesLanded;
-    using GenericTetrix::pieceRow;
-    using GenericTetrix::score;
-    using GenericTetrix::spawnPiece;
     using QTetrixBoard::cellColors;
     using QTetrixBoard::cellHeight;
     using QTetrixBoard::cellWidth;
@@ -54,23 +35,11 @@ public:
     using QTetrixBoard::reportLevel;
     using QTetrixBoard::waitingAfterRows;
 
-    // Puts the falling piece of that type at the column and row.
-    void stage(int type, int column, int row)
-    {
-        eraseCurrentPiece();
-        currentPiece.setType(type);
-        pieceColumn = column;
-        pieceRow = row;
-        drawCurrentPiece();
-    }
-
+    // Fills the bottom rows but for one column's gap.
     void fillRows(int rows, int gap)
     {
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < 10; ++column)
-                cellAt(column, row) = column == gap ? 0 : 2;
-        }
-        emptyTopRows = 22 - rows;
+        for (int row = 0; row < rows; ++row)
+            fillRow(row, {gap}, 2);
         update();
     }
 

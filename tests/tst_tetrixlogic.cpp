@@ -1,48 +1,26 @@
-#include "tetrix/generictetrix.h"
+#include "support/tetrixprobe.h"
 #include "tetrix/tetrixrandom.h"
 
 #include <QTest>
 
 #include <random>
 
-using Cells = QList<QPoint>;
-
 namespace {
-
-Cells cellsOf(const TetrixShape &shape)
-{
-    Cells cells;
-    for (const auto &offset : shape.offsets)
-        cells << QPoint(offset[0], offset[1]);
-    return cells;
-}
 
 // A game that draws onto a plain grid, so a test can compare what was drawn
 // with what the game holds.
-class ProbeTetrix : public GenericTetrix
+class ProbeTetrix : public TetrixProbe<GenericTetrix>
 {
 public:
     ProbeTetrix(int width = 10, int height = 22)
-        : GenericTetrix(width, height), screen(width * height, 0)
+        : TetrixProbe(width, height), screen(width * height, 0)
     {
     }
 
     using GenericTetrix::canPlaceAt;
-    using GenericTetrix::cellAt;
     using GenericTetrix::cells;
-    using GenericTetrix::drawCurrentPiece;
-    using GenericTetrix::eraseCurrentPiece;
     using GenericTetrix::clearFullRows;
-    using GenericTetrix::currentPiece;
-    using GenericTetrix::emptyTopRows;
-    using GenericTetrix::level;
-    using GenericTetrix::nextPiece;
-    using GenericTetrix::pieceColumn;
-    using GenericTetrix::piecesLanded;
-    using GenericTetrix::pieceRow;
     using GenericTetrix::rowsRemoved;
-    using GenericTetrix::score;
-    using GenericTetrix::spawnPiece;
 
     // Screen row y counts from 1 at the top, as drawCell does.
     int &screenAt(int x, int y) { return screen[(y - 1) * width + x]; }
@@ -54,24 +32,12 @@ public:
         spawnPiece();
     }
 
-    // Fills the board row (counted from 0 at the bottom) except the given
-    // columns, as if pieces had settled there.
+    // Fills the row as the base does and shows it on the screen too.
     void fillRow(int row, const QList<int> &gaps = {}, int value = 1)
     {
-        for (int column = 0; column < width; ++column) {
-            const int cell = gaps.contains(column) ? 0 : value;
-            cellAt(column, row) = cell;
-            screenAt(column, height - row) = cell;
-        }
-        emptyTopRows = std::min(emptyTopRows, height - row - 1);
-    }
-
-    QString rowText(int row) const
-    {
-        QString text;
+        TetrixProbe::fillRow(row, gaps, value);
         for (int column = 0; column < width; ++column)
-            text += QChar('0' + cellAt(column, row));
-        return text;
+            screenAt(column, height - row) = cellAt(column, row);
     }
 
     // What the screen should show: the settled cells and the falling piece.
