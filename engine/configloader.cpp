@@ -19,11 +19,6 @@ const double supportedVersion = 0.14;
 const int productCount = 31;
 const int componentCount = 21;
 
-QString dialogText(const char *text)
-{
-    return QCoreApplication::translate("ZERNInstallerDialog", text);
-}
-
 QString versionText(double version)
 {
     return QString::number(version, 'g', 6);
@@ -55,15 +50,18 @@ bool ConfigLoader::load(QList<Product *> &products)
         path = QStringLiteral("../zerninstaller.ini");
     CConfigFile config(path);
     if (!config.read()) {
-        criticalBox(dialogText("Can't find '%1'!\n\nExit ...\n").arg(mediumConfigPath()), 0, QStringLiteral("Ok"));
+        criticalBox(QCoreApplication::translate("ZERNInstallerDialog", "Can't find '%1'!\n\nExit ...\n")
+                        .arg(mediumConfigPath()),
+                    0, QStringLiteral("Ok"));
         return false;
     }
 
     config.setSection(QStringLiteral("header"));
     const double version = config.readDoubleEntry(QStringLiteral("version"), 0);
     if (version != supportedVersion) {
-        criticalBox(dialogText("The configuration file\n'%1' (v%2)\nis not compatible with this version (v%3)\n"
-                               "of the ZERN Installer!\n\nExit ...\n")
+        criticalBox(QCoreApplication::translate("ZERNInstallerDialog",
+                                                "The configuration file\n'%1' (v%2)\nis not compatible with this "
+                                                "version (v%3)\nof the ZERN Installer!\n\nExit ...\n")
                         .arg(path, versionText(version), versionText(supportedVersion)),
                     0, QStringLiteral("Ok"));
         return false;

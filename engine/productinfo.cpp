@@ -27,22 +27,22 @@ void Product::logProductInfo()
     QString block = QStringLiteral("\n\n********** ") + tr("Product Info")
         + QStringLiteral(" **********************************\n");
     // The product's folder on the medium: where its archives come from.
-    block += tr("Product dir.") + QStringLiteral("     : ") + productdir + QStringLiteral("\n");
-    block += tr("Installation dir.") + QStringLiteral(": ") + installDir(true, false) + QStringLiteral("\n");
-    block += tr("Append dir.") + QStringLiteral("      : ") + appendinstalldir + QStringLiteral("\n");
+    block += logLabel(tr("Product dir.")) + productdir + QStringLiteral("\n");
+    block += logLabel(tr("Installation dir.")) + installDir(true, false) + QStringLiteral("\n");
+    block += logLabel(tr("Append dir.")) + appendinstalldir + QStringLiteral("\n");
 
-    block += tr("Languages") + QStringLiteral("        : ") + languagesText() + QStringLiteral(" -> ");
+    block += logLabel(tr("Languages")) + languagesText() + QStringLiteral(" -> ");
     for (const QString &language : checkedTexts(languageView))
         block += language + QStringLiteral("[") + languageCode(language) + QStringLiteral("] ");
     block += QStringLiteral("\n");
 
     if (!shortcuts.isEmpty()) {
-        block += tr("Shortcuts") + QStringLiteral("        : ") + shortcutsText() + QStringLiteral(" -> ")
+        block += logLabel(tr("Shortcuts")) + shortcutsText() + QStringLiteral(" -> ")
             + checkedChoices(shortcutView, tr("Create shortcuts")) + QStringLiteral("\n");
-        block += tr("File Extensions") + QStringLiteral("  : ") + extensionsText() + QStringLiteral(" -> ")
+        block += logLabel(tr("File Extensions")) + extensionsText() + QStringLiteral(" -> ")
             + checkedChoices(extensionView, tr("Register extensions")) + QStringLiteral("\n");
     }
-    block += tr("Platforms") + QStringLiteral("        : ") + platforms + QStringLiteral(" -> ")
+    block += logLabel(tr("Platforms")) + platforms + QStringLiteral(" -> ")
         + checkedTexts(platformView).join(QLatin1Char(',')) + QStringLiteral("\n");
     block += QStringLiteral("MustBeAdmin      : ") + mustbeadmin + QStringLiteral("\n");
     block += QStringLiteral("NeedsMediaChange : ") + needsmediachange + QStringLiteral("\n");

@@ -12,15 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-QString zfmText(const char *text)
-{
-    return QCoreApplication::translate("ZFM", text);
-}
-
-} // namespace
-
 void reportZFMError(const QString &text)
 {
     criticalBox(text);
@@ -103,7 +94,7 @@ bool ZFM::readInstalledVersion(const QString &directory, CVersionControlFile *fi
             result = false;
         }
     } else {
-        writeLog(zfmLogIndent + zfmText("No ZFM VersionControlFile found.") + QStringLiteral("\n"));
+        writeLog(zfmLogIndent + tr("No ZFM VersionControlFile found.") + QStringLiteral("\n"));
         const QString platformPath = QDir(dir).absolutePath() + QStringLiteral("/") + P;
         time = formatTimestamp(QFileInfo(platformPath).lastModified());
     }
@@ -143,7 +134,7 @@ bool ZFM::installedVersion(const QString &directory, const QString &specialCheck
     SP = levelNumber(sp);
     HF = levelNumber(hf);
     if (found)
-        writeLog(zfmLogIndent + QStringLiteral("ZFM Version: ") + zfmText("ok")
+        writeLog(zfmLogIndent + QStringLiteral("ZFM Version: ") + tr("ok")
                  + QStringLiteral("  (%1, %2, %3)").arg(GA).arg(SP).arg(HF) + QStringLiteral(".\n"));
     return found;
 }
@@ -154,7 +145,7 @@ bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, in
     GA = SP = HF = -1;
     writeLog(zfmLogIndent + QStringLiteral("ZFM Version Check in: ") + directory + QStringLiteral("\n"));
     if (!installedVersion(directory, specialCheck, GA, SP, HF, time)) {
-        writeLog(zfmLogIndent + zfmText("No previously installed ZFM found.") + QStringLiteral("\n"));
+        writeLog(zfmLogIndent + tr("No previously installed ZFM found.") + QStringLiteral("\n"));
         return false;
     }
 
@@ -164,8 +155,8 @@ bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, in
     if (hotfix.isEmpty())
         hotfix = QStringLiteral("0");
     const QString levels = QStringLiteral("   GA: %1   SP: %2  HF: %3\n");
-    writeLog(zfmLogIndent + zfmText("Current ZFM version:") + levels.arg(GA).arg(SP).arg(HF));
-    writeLog(zfmLogIndent + zfmText("About to install ZFM:") + levels.arg(release, servicePack, hotfix));
+    writeLog(zfmLogIndent + tr("Current ZFM version:") + levels.arg(GA).arg(SP).arg(HF));
+    writeLog(zfmLogIndent + tr("About to install ZFM:") + levels.arg(release, servicePack, hotfix));
     if (levelNumber(release) == GA && levelNumber(servicePack) == SP && levelNumber(hotfix) == HF)
         writeLog(zfmLogIndent + QCoreApplication::translate("QObject", "Found the same installation level.")
                  + QStringLiteral(" \"") + ZFMPlatformDir() + QStringLiteral("\"\n"));

@@ -10,17 +10,11 @@
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
-
-QString text(const char *source)
-{
-    return QCoreApplication::translate("QObject", source);
-}
 
 // `relative` inside the installation directory `dir` (which ends in a
 // separator), without a final separator: a link is then renamed or removed
@@ -52,7 +46,7 @@ public:
     void line(const QString &message) { writeLog(zfmLogIndent + message + QStringLiteral("\n")); }
     void directoryInUse(const char *point)
     {
-        writeLog(zfmLogIndent + text("Directory in use?") + QStringLiteral(" (") + QLatin1String(point)
+        writeLog(zfmLogIndent + QObject::tr("Directory in use?") + QStringLiteral(" (") + QLatin1String(point)
                  + QStringLiteral(")\n"));
     }
 };
@@ -62,10 +56,10 @@ public:
 bool removeBackup(InstallLog &log, const QString &path, const char *point)
 {
     if (removeDirectoryRecursive(QDir(path))) {
-        log.line(text("Successfully removed: %1").arg(path));
+        log.line(QObject::tr("Successfully removed: %1").arg(path));
         return true;
     }
-    log.line(text("Remove directory failed! %1").arg(path));
+    log.line(QObject::tr("Remove directory failed! %1").arg(path));
     log.directoryInUse(point);
     return false;
 }
@@ -106,9 +100,9 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
                 // backup gets its name.
                 const QString aside = freeBackupName(setup, mediaName);
                 if (renamePath(mediaBackup, setup + QStringLiteral("/") + aside)) {
-                    log.line(text("Successfully renamed backup directory to: %1").arg(aside));
+                    log.line(QObject::tr("Successfully renamed backup directory to: %1").arg(aside));
                 } else {
-                    log.line(text("Rename directory failed! %1").arg(aside));
+                    log.line(QObject::tr("Rename directory failed! %1").arg(aside));
                     log.directoryInUse("6");
                     ok = false;
                 }
@@ -120,10 +114,10 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
         if (ok) {
             const QString target = pathIn(dir, QStringLiteral("setup/") + P + QStringLiteral("_SP") + oldLevel);
             if (renamePath(pathIn(dir, P), target)) {
-                log.line(text("Backup created: %1").arg(target));
+                log.line(QObject::tr("Backup created: %1").arg(target));
             } else {
                 ok = false;
-                log.line(text("Create backup failed! %1").arg(P));
+                log.line(QObject::tr("Create backup failed! %1").arg(P));
                 log.directoryInUse("4");
             }
         }
@@ -132,15 +126,15 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
             if (ok) {
                 const QString target = pathIn(dir, QStringLiteral("setup/media_SP") + oldLevel);
                 if (renamePath(media, target)) {
-                    log.line(text("Backup created: %1").arg(target));
+                    log.line(QObject::tr("Backup created: %1").arg(target));
                 } else {
                     ok = false;
-                    log.line(text("Create backup failed! %1").arg(QStringLiteral("media")));
+                    log.line(QObject::tr("Create backup failed! %1").arg(QStringLiteral("media")));
                     log.directoryInUse("5");
                 }
             }
         } else {
-            writeLog(zfmLogIndent + text("%1 does not exist.\n").arg(QStringLiteral("media")));
+            writeLog(zfmLogIndent + QObject::tr("%1 does not exist.\n").arg(QStringLiteral("media")));
         }
         if (!ok)
             return false;
@@ -158,7 +152,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
                         QStringLiteral("%1,%2,%3,").arg(oldGA).arg(oldSP).arg(oldHF) + now + QStringLiteral(",")
                             + oldTime);
     if (!file.save()) {
-        writeLog(zfmLogIndent + text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+        writeLog(zfmLogIndent + QObject::tr("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
         return false;
     }
     return true;
@@ -187,7 +181,7 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
     const int installedHF = levelNumber(hf);
 
     if (installedGA == levelNumber(GA) && installedSP == levelNumber(SP) && installedHF == levelNumber(HF)) {
-        reportZFMError(text("Hotfix already installed in") + QStringLiteral(" \"") + P + QStringLiteral("\""));
+        reportZFMError(QObject::tr("Hotfix already installed in") + QStringLiteral(" \"") + P + QStringLiteral("\""));
         return false;
     }
 
@@ -198,8 +192,8 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
         file.selectInstSection();
         const QString pattern = QRegularExpression::escape(newLevelBackup) + QStringLiteral("(?![0-9])");
         if (!file.readEntries(pattern, false).isEmpty()) {
-            reportZFMError(text("Hotfix was installed before!\nPlease use the ZFM Software Management\nto rollback "
-                                "the Hotfix."));
+            reportZFMError(QObject::tr("Hotfix was installed before!\nPlease use the ZFM Software Management\n"
+                                       "to rollback the Hotfix."));
             return false;
         }
     }
@@ -213,34 +207,34 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
         QDir(dir).mkdir(QStringLiteral("setup"));
         const QString target = pathIn(dir, QStringLiteral("setup/") + backup);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-            writeLog(QStringLiteral("\n") + text("Backup directory already exists!") + QStringLiteral("\n"));
+            writeLog(QStringLiteral("\n") + QObject::tr("Backup directory already exists!") + QStringLiteral("\n"));
             ok = false;
         } else if (!renamePath(pathIn(dir, P), target)) {
             ok = false;
-            reportZFMError(text("Create Hotfix backup") + QStringLiteral(" ") + text("failed!\n")
-                           + text("Directory in use?"));
+            reportZFMError(QObject::tr("Create Hotfix backup") + QStringLiteral(" ") + QObject::tr("failed!\n")
+                           + QObject::tr("Directory in use?"));
         }
         if (ok)
             file.writeEntry(tempPreKey, backup + QStringLiteral(",") + QString::number(installedGA)
                                             + QStringLiteral(",") + QString::number(installedSP)
                                             + QStringLiteral(",0,") + tm + QStringLiteral(",") + now);
     } else {
-        const int answer = warningBox(text("There is currently an older Hotfix installed.\nBefore you can "
-                                           "successfully install this Hotfix,\nthe older Hotfix requires "
-                                           "de-installing.\nUninstall now?"),
-                                      2, text("Yes"), text("No"));
+        const int answer = warningBox(QObject::tr("There is currently an older Hotfix installed.\nBefore you can "
+                                                  "successfully install this Hotfix,\nthe older Hotfix requires "
+                                                  "de-installing.\nUninstall now?"),
+                                      2, QObject::tr("Yes"), QObject::tr("No"));
         if (answer != 1) {
             userCancelled = true;
-            writeLog(text("User canceled installation because Hotfix %1 is installed.\n").arg(hf));
+            writeLog(QObject::tr("User canceled installation because Hotfix %1 is installed.\n").arg(hf));
             return false;
         }
-        writeLog(text("User wants to remove ZFM Hotfix %1.\n").arg(hf));
-        const QString failure = text("Remove Hotfix directory") + QStringLiteral(" ") + text("failed!\n")
-                                + text("Directory in use?");
+        writeLog(QObject::tr("User wants to remove ZFM Hotfix %1.\n").arg(hf));
+        const QString failure = QObject::tr("Remove Hotfix directory") + QStringLiteral(" ")
+                                + QObject::tr("failed!\n") + QObject::tr("Directory in use?");
         const QString removed = pathIn(dir, P + Clock::now().toString(QStringLiteral("-hh-mm-ss")));
         if (renamePath(pathIn(dir, P), removed)) {
             if (removeDirectoryRecursive(QDir(removed)))
-                writeLog(text("Successfully removed!") + QStringLiteral(" [1]") + QStringLiteral("\n"));
+                writeLog(QObject::tr("Successfully removed!") + QStringLiteral(" [1]") + QStringLiteral("\n"));
             else
                 reportZFMError(failure + QStringLiteral(" (2)"));
         } else {
@@ -255,7 +249,7 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
         file.writeEntry(tempNewKey, P + QStringLiteral(",") + GA + QStringLiteral(",") + SP + QStringLiteral(",")
                                         + HF + QStringLiteral(",") + now + QStringLiteral(",") + now);
         if (!file.save()) {
-            criticalBox(text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+            criticalBox(QObject::tr("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
             ok = false;
         }
     }
@@ -286,7 +280,7 @@ bool ZFM::commitVersionControl(const QString &installDir)
     file.removeEntry(tempPreKey);
     file.removeEntry(tempNewKey);
     if (!file.save()) {
-        criticalBox(text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+        criticalBox(QObject::tr("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
         return false;
     }
     return true;

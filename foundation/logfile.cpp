@@ -27,11 +27,6 @@ QPointer<QPlainTextEdit> logMirror;
 const char *const buildDate = "20.09.2011";
 const char *const buildTime = "13:24";
 
-QString label(const char *name)
-{
-    return QString::fromLatin1(name).leftJustified(17, QLatin1Char(' ')) + QStringLiteral(": ");
-}
-
 // A paragraph of the views holds one hand-over; its final line feed is the
 // paragraph's end, not an empty line.
 void appendParagraph(QPlainTextEdit *view, QString text)
@@ -82,12 +77,12 @@ LogFile::LogFile(const QString &path)
     *this << stars << "\n";
     *this << "********** ZERN Setup (c) ZERN Torvanic Software - Log file **************\n";
     *this << stars << "\n";
-    *this << label("App.") << arguments.value(0) << "\n";
-    *this << label("App. Build") << buildDate << " " << buildTime << "\n";
-    *this << label("Date")
+    *this << logLabel(QStringLiteral("App.")) << arguments.value(0) << "\n";
+    *this << logLabel(QStringLiteral("App. Build")) << buildDate << " " << buildTime << "\n";
+    *this << logLabel(QStringLiteral("Date"))
           << QLocale::system().toString(Clock::now(), QStringLiteral("yyyy-MMMM-dd (dddd) * hh:mm:ss"))
           << "\n";
-    *this << label("Qt version") << qVersion() << "\n";
+    *this << logLabel(QStringLiteral("Qt version")) << qVersion() << "\n";
 }
 
 LogFile::~LogFile()
@@ -123,6 +118,11 @@ QString LogFile::timeStamp()
 QString LogFile::logFilePath() const
 {
     return logPath;
+}
+
+QString logLabel(const QString &name)
+{
+    return name.leftJustified(17, QLatin1Char(' ')) + QStringLiteral(": ");
 }
 
 void writeLog(const QString &text)

@@ -36,6 +36,10 @@ extern QFile logDevice;
 // The run's log: the installer's start-up makes it, the remover its own.
 extern LogFile *logFile;
 
+// A label of the log's two-column lines: `name` padded with blanks to 17
+// characters (whatever its language), then ": ".
+QString logLabel(const QString &name);
+
 // Writes `text` as it stands to the run's log, when there is one.
 void writeLog(const QString &text);
 

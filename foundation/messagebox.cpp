@@ -45,7 +45,9 @@ public:
         for (int i = 0; i < request.buttons.size(); ++i) {
             auto *button = new QPushButton(request.buttons.at(i), this);
             buttonRow->addWidget(button);
-            button->setAutoDefault(false);
+            // Enter presses the focused button, also in a box without a
+            // default button (the first button has the focus then).
+            button->setAutoDefault(true);
             const int number = i + 1;
             if (number == request.defaultButton) {
                 button->setDefault(true);

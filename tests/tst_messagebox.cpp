@@ -1,4 +1,5 @@
 #include "foundation/messagebox.h"
+#include "foundation/standardbox.h"
 #include "tests/support/scriptedboxes.h"
 
 #include <QApplication>
@@ -41,6 +42,9 @@ private slots:
     void escapeAndCloseGiveZero_data();
     void escapeAndCloseGiveZero();
     void enterPressesTheDefault();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void enterClosesTheStandardBox();
     void boxLooksAsItShould();
     void scriptedAnswers();
 };
@@ -104,6 +108,58 @@ void TestMessageBox::enterPressesTheDefault()
         [] { return warningBox(QStringLiteral("Question?"), 2, QStringLiteral("Yes"), QStringLiteral("No")); },
         [](QWidget *box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return); });
     QCOMPARE(result, 2);
+}
+
+void TestMessageBox::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("pressed");
+    // A box without a default button, like "Successfully installed".
+    QTest::newRow("one Ok, no default") << QStringList{"", ""} << 0 << 0 << 1;
+    QTest::newRow("yes/no, no default") << QStringList{"Yes", "No"} << 0 << 0 << 1;
+    QTest::newRow("no default, focus on the second") << QStringList{"Yes", "No"} << 0 << 1 << 2;
+    QTest::newRow("focus moved off the default") << QStringList{"Yes", "No"} << 1 << 1 << 2;
+}
+
+void TestMessageBox::enterPressesTheFocusedButton()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, defaultButton);
+    QFETCH(int, tabs);
+    QFETCH(int, pressed);
+    const int result = withShownBox(
+        [&] { return criticalBox(QStringLiteral("Text"), defaultButton, texts[0], texts[1]); },
+        [&](QWidget *box) {
+            QApplication::setActiveWindow(box);
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(qobject_cast<QPushButton *>(focused));
+            QTest::keyClick(focused, Qt::Key_Return);
+            // A box that ignored the key would wait for ever: close it.
+            if (QApplication::activeModalWidget() == box)
+                box->close();
+        });
+    QCOMPARE(result, pressed);
+}
+
+void TestMessageBox::enterClosesTheStandardBox()
+{
+    bool closedByEnter = false;
+    QTimer::singleShot(0, [&closedByEnter] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QApplication::setActiveWindow(box);
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : box, Qt::Key_Return);
+        closedByEnter = QApplication::activeModalWidget() != box;
+        if (!closedByEnter)
+            box->close();
+    });
+    standardMessageBox(QMessageBox::Information, QStringLiteral("ZERN Uninstaller"), QStringLiteral("Done."));
+    QVERIFY(closedByEnter);
 }
 
 void TestMessageBox::boxLooksAsItShould()

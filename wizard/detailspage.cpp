@@ -97,7 +97,7 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
             auto *group = new QButtonGroup(box);
             auto *allUsers = new QRadioButton(tr("A&ll users"), box);
             allUsers->setObjectName(QStringLiteral("RB1_FOLDER_") + id);
-            auto *currentUser = new QRadioButton(tr("&Current user"), box);
+            auto *currentUser = new QRadioButton(tr("C&urrent user"), box);
             currentUser->setObjectName(QStringLiteral("RB2_FOLDER_") + id);
             group->addButton(allUsers);
             group->addButton(currentUser);

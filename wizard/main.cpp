@@ -10,19 +10,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStyleFactory>
 #include <QTranslator>
 
 #include <cstdlib>
-
-namespace {
-
-QString startupText(const char *text)
-{
-    return QCoreApplication::translate("QMessageBox", text);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -42,11 +34,12 @@ int main(int argc, char **argv)
     mediaRoot = normalizePath(mediaRoot, false);
 
     if (isUncPath(arguments.value(0))) {
-        criticalBox(startupText("Starting the ZERN Installer from a\nUNC path is not allowed!\n\nExit ...\n"));
+        criticalBox(QMessageBox::tr("Starting the ZERN Installer from a\nUNC path is not allowed!\n\nExit ...\n"));
         std::exit(-1);
     }
     if (!QFileInfo::exists(mediaRoot + QStringLiteral("products"))) {
-        criticalBox(startupText("This is not a valid installation directory\n'%1'!\n\nExit ...\n").arg(mediaRoot));
+        criticalBox(QMessageBox::tr("This is not a valid installation directory\n'%1'!\n\nExit ...\n")
+                        .arg(mediaRoot));
         std::exit(-1);
     }
 
@@ -55,15 +48,15 @@ int main(int argc, char **argv)
     int exitCode = 0;
     QString temp;
     if (!settleTemporaryDirectory(temp)) {
-        criticalBox(startupText("A temporary directory is needed for installation!\nPlease create \"%1\"\n"
-                                "and restart the ZERN Installer.\nExit ...\n")
+        criticalBox(QMessageBox::tr("A temporary directory is needed for installation!\nPlease create \"%1\"\n"
+                                    "and restart the ZERN Installer.\nExit ...\n")
                         .arg(temp));
     } else {
         logFile = new LogFile(temp + QStringLiteral("ZERNInstaller__")
                               + Clock::now().toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"))
                               + QStringLiteral(".log"));
         if (!logDevice.isOpen()) {
-            criticalBox(startupText("Cannot create log file!") + QStringLiteral("\n") + startupText("Exit")
+            criticalBox(QMessageBox::tr("Cannot create log file!") + QStringLiteral("\n") + QMessageBox::tr("Exit")
                         + QStringLiteral(" ...\n"));
         } else {
             // The wizard dialog is the installer's whole interactive life:

@@ -1,6 +1,5 @@
 #include "wizard/wizardbase.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,9 +9,9 @@
 
 namespace {
 
-QPushButton *makeButton(QWidget *parent, const char *name, const char *text)
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
 {
-    QPushButton *button = new QPushButton(QCoreApplication::translate("QWizard", text), parent);
+    QPushButton *button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
@@ -31,11 +30,11 @@ WizardBase::WizardBase(QWidget *parent, const QString &name, bool modal, Qt::Win
     : QDialog(parent, flags)
     , m_title(new QLabel(this))
     , m_stack(new QStackedWidget(this))
-    , m_help(makeButton(this, "help", "&Help"))
-    , m_back(makeButton(this, "back", "< &Back"))
-    , m_next(makeButton(this, "next", "&Next >"))
-    , m_finish(makeButton(this, "finish", "&Finish"))
-    , m_cancel(makeButton(this, "cancel", "&Cancel"))
+    , m_help(makeButton(this, "help", tr("&Help")))
+    , m_back(makeButton(this, "back", tr("< &Back")))
+    , m_next(makeButton(this, "next", tr("&Next >")))
+    , m_finish(makeButton(this, "finish", tr("&Finish")))
+    , m_cancel(makeButton(this, "cancel", tr("&Cancel")))
 {
     setObjectName(name);
     setModal(modal);

@@ -52,7 +52,7 @@ bool listsWin64(const QString &platforms)
 
 QString reportLine(const char *label, const QString &value)
 {
-    return QString::fromLatin1(label).leftJustified(17) + QStringLiteral(": ") + value + QStringLiteral("\n");
+    return logLabel(QString::fromLatin1(label)) + value + QStringLiteral("\n");
 }
 
 
