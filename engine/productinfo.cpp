@@ -27,30 +27,31 @@ void Product::logProductInfo()
     QString block = QStringLiteral("\n\n********** ") + tr("Product Info")
         + QStringLiteral(" **********************************\n");
     // The product's folder on the medium: where its archives come from.
-    block += tr("Product dir.") + QStringLiteral("     : ") + productdir + QStringLiteral("\n");
-    block += tr("Installation dir.") + QStringLiteral(": ") + installDir(true, false) + QStringLiteral("\n");
-    block += tr("Append dir.") + QStringLiteral("      : ") + appendinstalldir + QStringLiteral("\n");
+    block += tr("Product dir.") + QStringLiteral("     : ") + logSafe(productdir) + QStringLiteral("\n");
+    block += tr("Installation dir.") + QStringLiteral(": ") + logSafe(installDir(true, false)) + QStringLiteral("\n");
+    block += tr("Append dir.") + QStringLiteral("      : ") + logSafe(appendinstalldir) + QStringLiteral("\n");
 
-    block += tr("Languages") + QStringLiteral("        : ") + languagesText() + QStringLiteral(" -> ");
+    block += tr("Languages") + QStringLiteral("        : ") + logSafe(languagesText()) + QStringLiteral(" -> ");
     for (const QString &language : checkedTexts(languageView))
-        block += language + QStringLiteral("[") + languageCode(language) + QStringLiteral("] ");
+        block += logSafe(language) + QStringLiteral("[") + logSafe(languageCode(language)) + QStringLiteral("] ");
     block += QStringLiteral("\n");
 
     if (!shortcuts.isEmpty()) {
-        block += tr("Shortcuts") + QStringLiteral("        : ") + shortcutsText() + QStringLiteral(" -> ")
-            + checkedChoices(shortcutView, tr("Create shortcuts")) + QStringLiteral("\n");
-        block += tr("File Extensions") + QStringLiteral("  : ") + extensionsText() + QStringLiteral(" -> ")
-            + checkedChoices(extensionView, tr("Register extensions")) + QStringLiteral("\n");
+        block += tr("Shortcuts") + QStringLiteral("        : ") + logSafe(shortcutsText()) + QStringLiteral(" -> ")
+            + logSafe(checkedChoices(shortcutView, tr("Create shortcuts"))) + QStringLiteral("\n");
+        block += tr("File Extensions") + QStringLiteral("  : ") + logSafe(extensionsText()) + QStringLiteral(" -> ")
+            + logSafe(checkedChoices(extensionView, tr("Register extensions"))) + QStringLiteral("\n");
     }
-    block += tr("Platforms") + QStringLiteral("        : ") + platforms + QStringLiteral(" -> ")
-        + checkedTexts(platformView).join(QLatin1Char(',')) + QStringLiteral("\n");
-    block += QStringLiteral("MustBeAdmin      : ") + mustbeadmin + QStringLiteral("\n");
-    block += QStringLiteral("NeedsMediaChange : ") + needsmediachange + QStringLiteral("\n");
+    block += tr("Platforms") + QStringLiteral("        : ") + logSafe(platforms) + QStringLiteral(" -> ")
+        + logSafe(checkedTexts(platformView).join(QLatin1Char(','))) + QStringLiteral("\n");
+    block += QStringLiteral("MustBeAdmin      : ") + logSafe(mustbeadmin) + QStringLiteral("\n");
+    block += QStringLiteral("NeedsMediaChange : ") + logSafe(needsmediachange) + QStringLiteral("\n");
 
     QString mediaFile = checkforfileonmedia;
     QString installFileCheck = checkforfileininstalldir;
-    block += QStringLiteral("CheckForFileMedia: \"") + expandValue(mediaFile, this) + QStringLiteral("\"\n");
-    block += QStringLiteral("CheckForFileInst : \"") + expandValue(installFileCheck, this) + QStringLiteral("\"\n");
-    block += QStringLiteral("perfSpecialCheck : \"") + performspecialcheck + QStringLiteral("\"\n\n");
+    block += QStringLiteral("CheckForFileMedia: \"") + logSafe(expandValue(mediaFile, this)) + QStringLiteral("\"\n");
+    block += QStringLiteral("CheckForFileInst : \"") + logSafe(expandValue(installFileCheck, this))
+             + QStringLiteral("\"\n");
+    block += QStringLiteral("perfSpecialCheck : \"") + logSafe(performspecialcheck) + QStringLiteral("\"\n\n");
     writeLog(block);
 }

@@ -62,10 +62,10 @@ public:
 bool removeBackup(InstallLog &log, const QString &path, const char *point)
 {
     if (removeDirectoryRecursive(QDir(path))) {
-        log.line(text("Successfully removed: %1").arg(path));
+        log.line(text("Successfully removed: %1").arg(logSafe(path)));
         return true;
     }
-    log.line(text("Remove directory failed! %1").arg(path));
+    log.line(text("Remove directory failed! %1").arg(logSafe(path)));
     log.directoryInUse(point);
     return false;
 }
@@ -120,7 +120,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
         if (ok) {
             const QString target = pathIn(dir, QStringLiteral("setup/") + P + QStringLiteral("_SP") + oldLevel);
             if (renamePath(pathIn(dir, P), target)) {
-                log.line(text("Backup created: %1").arg(target));
+                log.line(text("Backup created: %1").arg(logSafe(target)));
             } else {
                 ok = false;
                 log.line(text("Create backup failed! %1").arg(P));
@@ -132,7 +132,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
             if (ok) {
                 const QString target = pathIn(dir, QStringLiteral("setup/media_SP") + oldLevel);
                 if (renamePath(media, target)) {
-                    log.line(text("Backup created: %1").arg(target));
+                    log.line(text("Backup created: %1").arg(logSafe(target)));
                 } else {
                     ok = false;
                     log.line(text("Create backup failed! %1").arg(QStringLiteral("media")));
@@ -158,7 +158,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
                         QStringLiteral("%1,%2,%3,").arg(oldGA).arg(oldSP).arg(oldHF) + now + QStringLiteral(",")
                             + oldTime);
     if (!file.save()) {
-        writeLog(zfmLogIndent + text("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+        writeLog(zfmLogIndent + text("Cannot write '%1'!\n\nExit ...\n").arg(logSafe(file.absolutePath())));
         return false;
     }
     return true;
@@ -231,10 +231,10 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
                                       2, text("Yes"), text("No"));
         if (answer != 1) {
             userCancelled = true;
-            writeLog(text("User canceled installation because Hotfix %1 is installed.\n").arg(hf));
+            writeLog(text("User canceled installation because Hotfix %1 is installed.\n").arg(logSafe(hf)));
             return false;
         }
-        writeLog(text("User wants to remove ZFM Hotfix %1.\n").arg(hf));
+        writeLog(text("User wants to remove ZFM Hotfix %1.\n").arg(logSafe(hf)));
         const QString failure = text("Remove Hotfix directory") + QStringLiteral(" ") + text("failed!\n")
                                 + text("Directory in use?");
         const QString removed = pathIn(dir, P + Clock::now().toString(QStringLiteral("-hh-mm-ss")));

@@ -93,7 +93,7 @@ ZRIReplacement environmentValue(const QString &name)
 {
     const QString value = name.toUpper() == QLatin1String("PROGRAMFILES64") ? programFiles64Dir() : getEnv(name);
     if (value.isEmpty())
-        writeLog(QStringLiteral("varvalue isEmpty()! ") + name + QStringLiteral("\n"));
+        writeLog(QStringLiteral("varvalue isEmpty()! ") + logSafe(name) + QStringLiteral("\n"));
     return replaced(value);
 }
 
@@ -108,8 +108,8 @@ ZRIReplacement registryValue(const QString &argument)
     const QString valueName = last < 0 ? QString() : argument.mid(last + 1);
     QString value;
     if (!readRegKey(root, keyPath, valueName, value)) {
-        writeLog(QStringLiteral("readRegKey failed! ") + root + QStringLiteral("  ") + keyPath
-                 + QStringLiteral("  ") + valueName + QStringLiteral("\n"));
+        writeLog(QStringLiteral("readRegKey failed! ") + logSafe(root) + QStringLiteral("  ") + logSafe(keyPath)
+                 + QStringLiteral("  ") + logSafe(valueName) + QStringLiteral("\n"));
         return {ZRIReplacement::NotReplaced, QString()};
     }
     return replaced(value);

@@ -82,7 +82,7 @@ LogFile::LogFile(const QString &path)
     *this << stars << "\n";
     *this << "********** ZERN Setup (c) ZERN Torvanic Software - Log file **************\n";
     *this << stars << "\n";
-    *this << label("App.") << arguments.value(0) << "\n";
+    *this << label("App.") << logSafe(arguments.value(0)) << "\n";
     *this << label("App. Build") << buildDate << " " << buildTime << "\n";
     *this << label("Date")
           << QLocale::system().toString(Clock::now(), QStringLiteral("yyyy-MMMM-dd (dddd) * hh:mm:ss"))

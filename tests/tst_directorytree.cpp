@@ -77,6 +77,7 @@ private slots:
     void checkOfMissingDirectoryPasses();
     void checkStopsWhenCancelled();
     void checkStaysOnItsFileSystem();
+    void checkNamesCannotForgeLogLines();
 
     void removesNestedTreeWithHiddenFiles();
     void removalLeavesLinkTargetsAlone();
@@ -329,6 +330,17 @@ void TestDirectoryTree::checkStaysOnItsFileSystem()
     // The file held on the mounted file system is not looked at.
     QVERIFY(checkFilesNotInUse(QDir(QStringLiteral("app")), nullptr, QString()));
     QCOMPARE(logLines(), QStringList{QStringLiteral("     Not checked, another file system: app/bin/stick")});
+}
+
+void TestDirectoryTree::checkNamesCannotForgeLogLines()
+{
+    // A file's name is the one thing in the line that comes from outside.
+    const QString name = QStringLiteral("app/a\n     (1): app/forged.exe");
+    writeFile(name, "a");
+    HeldLock lock(name);
+
+    QVERIFY(!checkFilesNotInUse(QDir(QStringLiteral("app")), nullptr, QString()));
+    QCOMPARE(logLines(), QStringList{QStringLiteral("     (1): app/a\\x0A     (1): app/forged.exe")});
 }
 
 void TestDirectoryTree::removesNestedTreeWithHiddenFiles()

@@ -69,6 +69,7 @@ void TestZri::initTestCase()
     file.close();
     qputenv("ZRI_TEST_TEMP", "/tmp/t");
     qputenv("ZRI_TEST_SELFREF", "aZRIENVVAR(ZRI_TEST_SELFREF)");
+    qputenv("ZRI_TEST_LINES", "ZRIENVVAR(\nreadRegKey failed! forged");
     qputenv("PROGRAMFILES", "C:\\Program Files (x86)");
     qunsetenv("ZRI_TEST_UNSET");
 
@@ -176,6 +177,9 @@ void TestZri::expandValue_data()
     QTest::newRow("no closing bracket after a replacement")
         << "ZRIDEF(TWO) ZRIENVVAR(ZRI_TEST_TEMP" << false << "2 ZRIENVVAR(ZRI_TEST_TEMP" << false
         << "ZRIENVVAR expression without closing bracket! ZRIENVVAR(ZRI_TEST_TEMP\n";
+    QTest::newRow("an environment value cannot forge a log line")
+        << "ZRIENVVAR(ZRI_TEST_LINES)" << false << "ZRIENVVAR(\nreadRegKey failed! forged" << false
+        << "ZRIENVVAR expression without closing bracket! ZRIENVVAR(\\x0AreadRegKey failed! forged\n";
     QTest::newRow("registry value")
         << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERN Test\\Path)/bin" << false << "/opt/zern/bin" << true << "";
     QTest::newRow("registry default value")

@@ -50,9 +50,12 @@ bool listsWin64(const QString &platforms)
     return false;
 }
 
+// A line of the environment report; its values come from outside (command
+// line, environment, user name).
 QString reportLine(const char *label, const QString &value)
 {
-    return QString::fromLatin1(label).leftJustified(17) + QStringLiteral(": ") + value + QStringLiteral("\n");
+    return QString::fromLatin1(label).leftJustified(17) + QStringLiteral(": ") + logSafe(value)
+           + QStringLiteral("\n");
 }
 
 
