@@ -52,6 +52,8 @@ bool findExpression(const QString &text, const QString &opening, int from, Expre
     return true;
 }
 
+// Every distinct expression "opening...)" in `text`, also those that begin
+// inside another one's argument.
 QSet<QString> closedExpressions(const QString &text, const QString &opening)
 {
     QSet<QString> expressions;
@@ -193,7 +195,8 @@ bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve)
         }
         // What the replacement brings in that the text did not hold yet.
         QStringList broughtIn;
-        for (const QString &text : closedExpressions(replacement.text, opening)) {
+        const QSet<QString> brought = closedExpressions(replacement.text, opening);
+        for (const QString &text : brought) {
             if (text == expression.text || !copy.contains(text))
                 broughtIn.append(text);
         }
