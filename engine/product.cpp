@@ -266,7 +266,7 @@ bool Product::replaceZRIVars(const QString &type, QString &value)
     return runZRIPass(type, value, [this](const QString &argument) {
         const std::optional<QString> variable = zriVariable(argument);
         if (!variable) {
-            writeLog(QStringLiteral("varvalue.isNull()! ") + argument + QStringLiteral("\n"));
+            writeLog(QStringLiteral("varvalue.isNull()! ") + logSafe(argument) + QStringLiteral("\n"));
             return ZRIReplacement{ZRIReplacement::ReplacedAndFailed, QString()};
         }
         return ZRIReplacement{ZRIReplacement::Replaced, *variable};
@@ -277,7 +277,7 @@ std::optional<QString> Product::zriVariable(const QString &name)
 {
     const QString variable = name.toUpper();
     if (variablesInExpansion.contains(variable)) {
-        writeLog(QStringLiteral("ZRIVAR refers to itself! ") + name + QStringLiteral("\n"));
+        writeLog(QStringLiteral("ZRIVAR refers to itself! ") + logSafe(name) + QStringLiteral("\n"));
         return std::nullopt;
     }
     variablesInExpansion.append(variable);
@@ -336,6 +336,6 @@ std::optional<QString> Product::zriVariable(const QString &name)
     }
     if (variable == QLatin1String("PROGRAMFILES64"))
         return programFiles64Dir();
-    writeLog(tr("Unknown ZRIVAR!") + QStringLiteral(": ") + name + QStringLiteral("\n"));
+    writeLog(tr("Unknown ZRIVAR!") + QStringLiteral(": ") + logSafe(name) + QStringLiteral("\n"));
     return std::nullopt;
 }

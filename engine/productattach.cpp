@@ -8,6 +8,8 @@
 #include "foundation/iqlistview.h"
 #include "foundation/pathhelpers.h"
 
+#include <QDir>
+
 void Product::fillAttachList()
 {
     if (!attachView)
@@ -19,7 +21,9 @@ void Product::fillAttachList()
     const QString dir = installDir(true, true);
     if (dir.isEmpty())
         return;
-    const QString start = normalizePath(dir + QStringLiteral(".."), false);
+    // The parent is taken from the text: on a first installation the
+    // directory does not exist yet, and "<dir>/.." names nothing then.
+    const QString start = normalizePath(QDir::cleanPath(dir + QStringLiteral("/..")), false);
 
     QStringList found;
     ZFM(QString()).findInstallations(start, found);

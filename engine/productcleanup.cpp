@@ -50,7 +50,7 @@ bool Product::removeFailedInstallation(const QString &record)
     if (!created && !QFileInfo::exists(record))
         return true;
     writeLog(QStringLiteral("   ") + tr("Removing installation directory") + QStringLiteral("!  [")
-             + (created ? installDir(true, true) : record) + QStringLiteral("]\n"));
+             + logSafe(created ? installDir(true, true) : record) + QStringLiteral("]\n"));
     bool removed = true;
     if (!created)
         removed = QFile::remove(record);
@@ -76,17 +76,19 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
     if (QFileInfo(uninstallDir).isDir()) {
         const QString destination = uninstallDir + QStringLiteral("/") + QFileInfo(record).fileName();
         if (moveFile(record, destination) && QFileInfo::exists(destination)) {
-            writeLog(QStringLiteral(" ") + tr("Created uninstall file: ") + destination + QStringLiteral("\n"));
+            writeLog(QStringLiteral(" ") + tr("Created uninstall file: ") + logSafe(destination)
+                     + QStringLiteral("\n"));
             return true;
         }
-        writeLog(QStringLiteral(" ") + tr("Failed to move uninstall file") + QStringLiteral(": ") + destination
-                 + QStringLiteral("\n"));
+        writeLog(QStringLiteral(" ") + tr("Failed to move uninstall file") + QStringLiteral(": ")
+                 + logSafe(destination) + QStringLiteral("\n"));
         return false;
     }
     if (QFileInfo::exists(record) && !QFile::remove(record)) {
-        writeLog(QStringLiteral(" ") + tr("Failed to delete uninstall file:") + record + QStringLiteral("\n"));
+        writeLog(QStringLiteral(" ") + tr("Failed to delete uninstall file:") + logSafe(record)
+                 + QStringLiteral("\n"));
         return false;
     }
-    writeLog(QStringLiteral(" ") + tr("Deleted uninstall file:") + record + QStringLiteral("\n"));
+    writeLog(QStringLiteral(" ") + tr("Deleted uninstall file:") + logSafe(record) + QStringLiteral("\n"));
     return true;
 }

@@ -141,7 +141,7 @@ bool Product::addArchives(const Component *component, const QString &pattern)
             if (archives.contains(name))
                 continue;
             archives.append(name);
-            writeLog(QStringLiteral("   ") + name + QStringLiteral(" "));
+            writeLog(QStringLiteral("   ") + logSafe(name) + QStringLiteral(" "));
             const QString path = archivePath(name);
             if (!QFileInfo::exists(path)) {
                 writeLog(tr("does not exist!") + QStringLiteral("\n"));
@@ -192,9 +192,9 @@ bool Product::prepareFileList()
             break;
         const Component *component = findComponent(componentName);
         if (!component) {
-            writeLog(QStringLiteral("\n ") + tr("Selected component") + QStringLiteral(": ") + componentName
+            writeLog(QStringLiteral("\n ") + tr("Selected component") + QStringLiteral(": ") + logSafe(componentName)
                      + QStringLiteral("\n"));
-            reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
+            reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(logSafe(componentName)));
             result = false;
             continue;
         }

@@ -27,30 +27,31 @@ void Product::logProductInfo()
     QString block = QStringLiteral("\n\n********** ") + tr("Product Info")
         + QStringLiteral(" **********************************\n");
     // The product's folder on the medium: where its archives come from.
-    block += logLabel(tr("Product dir.")) + productdir + QStringLiteral("\n");
-    block += logLabel(tr("Installation dir.")) + installDir(true, false) + QStringLiteral("\n");
-    block += logLabel(tr("Append dir.")) + appendinstalldir + QStringLiteral("\n");
+    block += logLabel(tr("Product dir.")) + logSafe(productdir) + QStringLiteral("\n");
+    block += logLabel(tr("Installation dir.")) + logSafe(installDir(true, false)) + QStringLiteral("\n");
+    block += logLabel(tr("Append dir.")) + logSafe(appendinstalldir) + QStringLiteral("\n");
 
-    block += logLabel(tr("Languages")) + languagesText() + QStringLiteral(" -> ");
+    block += logLabel(tr("Languages")) + logSafe(languagesText()) + QStringLiteral(" -> ");
     for (const QString &language : checkedTexts(languageView))
-        block += language + QStringLiteral("[") + languageCode(language) + QStringLiteral("] ");
+        block += logSafe(language) + QStringLiteral("[") + logSafe(languageCode(language)) + QStringLiteral("] ");
     block += QStringLiteral("\n");
 
     if (!shortcuts.isEmpty()) {
-        block += logLabel(tr("Shortcuts")) + shortcutsText() + QStringLiteral(" -> ")
-            + checkedChoices(shortcutView, tr("Create shortcuts")) + QStringLiteral("\n");
-        block += logLabel(tr("File Extensions")) + extensionsText() + QStringLiteral(" -> ")
-            + checkedChoices(extensionView, tr("Register extensions")) + QStringLiteral("\n");
+        block += logLabel(tr("Shortcuts")) + logSafe(shortcutsText()) + QStringLiteral(" -> ")
+            + logSafe(checkedChoices(shortcutView, tr("Create shortcuts"))) + QStringLiteral("\n");
+        block += logLabel(tr("File Extensions")) + logSafe(extensionsText()) + QStringLiteral(" -> ")
+            + logSafe(checkedChoices(extensionView, tr("Register extensions"))) + QStringLiteral("\n");
     }
-    block += logLabel(tr("Platforms")) + platforms + QStringLiteral(" -> ")
-        + checkedTexts(platformView).join(QLatin1Char(',')) + QStringLiteral("\n");
-    block += QStringLiteral("MustBeAdmin      : ") + mustbeadmin + QStringLiteral("\n");
-    block += QStringLiteral("NeedsMediaChange : ") + needsmediachange + QStringLiteral("\n");
+    block += logLabel(tr("Platforms")) + logSafe(platforms) + QStringLiteral(" -> ")
+        + logSafe(checkedTexts(platformView).join(QLatin1Char(','))) + QStringLiteral("\n");
+    block += QStringLiteral("MustBeAdmin      : ") + logSafe(mustbeadmin) + QStringLiteral("\n");
+    block += QStringLiteral("NeedsMediaChange : ") + logSafe(needsmediachange) + QStringLiteral("\n");
 
     QString mediaFile = checkforfileonmedia;
     QString installFileCheck = checkforfileininstalldir;
-    block += QStringLiteral("CheckForFileMedia: \"") + expandValue(mediaFile, this) + QStringLiteral("\"\n");
-    block += QStringLiteral("CheckForFileInst : \"") + expandValue(installFileCheck, this) + QStringLiteral("\"\n");
-    block += QStringLiteral("perfSpecialCheck : \"") + performspecialcheck + QStringLiteral("\"\n\n");
+    block += QStringLiteral("CheckForFileMedia: \"") + logSafe(expandValue(mediaFile, this)) + QStringLiteral("\"\n");
+    block += QStringLiteral("CheckForFileInst : \"") + logSafe(expandValue(installFileCheck, this))
+             + QStringLiteral("\"\n");
+    block += QStringLiteral("perfSpecialCheck : \"") + logSafe(performspecialcheck) + QStringLiteral("\"\n\n");
     writeLog(block);
 }

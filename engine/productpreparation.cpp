@@ -26,7 +26,7 @@ bool Product::prepareInstallation()
 
     logStepBegin(QStringLiteral("Preparation"));
     std::optional<WaitCursor> waitCursor(std::in_place);
-    writeLog(QStringLiteral(" ") + tr("Installation dir.:") + dir + QStringLiteral("\n"));
+    writeLog(QStringLiteral(" ") + tr("Installation dir.:") + logSafe(dir) + QStringLiteral("\n"));
 
     if (!QDir(dir).exists()) {
         writeLog(item + tr("does not exist") + QStringLiteral("\n"));

@@ -30,8 +30,8 @@ bool Product::registerFileExtensions()
     for (const Extension *extension : extensions) {
         if (!checked.contains(extension->extension))
             continue;
-        writeLog(QStringLiteral("  ") + tr("File extension") + QStringLiteral(" [%1]:").arg(extension->extension)
-                 + QStringLiteral("\n"));
+        writeLog(QStringLiteral("  ") + tr("File extension")
+                 + QStringLiteral(" [%1]:").arg(logSafe(extension->extension)) + QStringLiteral("\n"));
         const QString executable = dir + nativeConfigPath(extension->executable);
         const QString iconLocation = executable + QLatin1Char(',') + extension->iconIndex;
         bool written = false;
@@ -46,9 +46,10 @@ bool Product::registerFileExtensions()
         }
         if (!written)
             result = false;
-        writeLog(QStringLiteral("     Icon : ") + iconLocation + QStringLiteral("\n") + QStringLiteral("     Exec.: ")
-                 + executable + QStringLiteral("\n") + QStringLiteral("     Type : ") + extension->type
-                 + QStringLiteral("\n") + QStringLiteral("     Name : ") + extension->typeName + QStringLiteral("\n")
+        writeLog(QStringLiteral("     Icon : ") + logSafe(iconLocation) + QStringLiteral("\n")
+                 + QStringLiteral("     Exec.: ") + logSafe(executable) + QStringLiteral("\n")
+                 + QStringLiteral("     Type : ") + logSafe(extension->type) + QStringLiteral("\n")
+                 + QStringLiteral("     Name : ") + logSafe(extension->typeName) + QStringLiteral("\n")
                  + QStringLiteral("  ") + (written ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
     }
     logStepEnd(result);
@@ -64,8 +65,9 @@ bool Product::createUninstallInfo()
     const QString keyPath = uninstallKey + QLatin1Char('\\') + keyName;
 
     writeLog(QStringLiteral("\n") + QStringLiteral(" ") + tr("Registry path ") + QStringLiteral(": ")
-             + QStringLiteral("HKEY_LOCAL_MACHINE\\") + keyPath + QStringLiteral("\n"));
-    writeLog(QStringLiteral(" ") + tr("Uninstallation") + QStringLiteral(": ") + command + QStringLiteral("\n\n"));
+             + QStringLiteral("HKEY_LOCAL_MACHINE\\") + logSafe(keyPath) + QStringLiteral("\n"));
+    writeLog(QStringLiteral(" ") + tr("Uninstallation") + QStringLiteral(": ") + logSafe(command)
+             + QStringLiteral("\n\n"));
 
     const bool result = writeUninstallEntry(keyPath, keyName, command);
     if (result && installFile)

@@ -36,10 +36,10 @@ QString linkFileName(QString name)
 bool Product::createShortcuts()
 {
     logStepBegin(tr("Create Shortcuts"));
-    writeLog(QStringLiteral("InstallDir  : ") + normalizePath(installDir(true, true), false)
+    writeLog(QStringLiteral("InstallDir  : ") + logSafe(normalizePath(installDir(true, true), false))
              + QStringLiteral("\n"));
     if (startupDirEdit)
-        writeLog(QStringLiteral("WorkDir     : ") + startupDirEdit->text() + QStringLiteral("\n\n"));
+        writeLog(QStringLiteral("WorkDir     : ") + logSafe(startupDirEdit->text()) + QStringLiteral("\n\n"));
 
     const QStringList platformNames = checkedTexts(platformView);
     const QStringList languageNames = checkedTexts(languageView) << QString();
@@ -56,11 +56,11 @@ bool Product::createShortcuts()
     for (const QString &componentName : componentNames) {
         if (cancelled)
             break;
-        writeLog(QStringLiteral("\n") + tr("Selected component") + QStringLiteral(": ") + componentName
+        writeLog(QStringLiteral("\n") + tr("Selected component") + QStringLiteral(": ") + logSafe(componentName)
                  + QStringLiteral("\n"));
         const Component *component = findComponent(componentName);
         if (!component) {
-            reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(componentName));
+            reportInstallError(tr("  '%1'\ndoes not exist! (selected Component)\n").arg(logSafe(componentName)));
             continue;
         }
         for (const QString &platform : platformNames) {
@@ -75,7 +75,8 @@ bool Product::createShortcuts()
                     pattern += QLatin1Char('.') + code;
                 const QMap<QString, QString> definitions = component->entriesMatching(pattern);
                 for (const QString &definition : definitions) {
-                    writeLog(QStringLiteral("  ") + tr("shortcut [%1.%2]").arg(platform, code) + QStringLiteral("\n"));
+                    writeLog(QStringLiteral("  ") + tr("shortcut [%1.%2]").arg(logSafe(platform), logSafe(code))
+                             + QStringLiteral("\n"));
                     const QStringList fields = definition.split(QLatin1Char(','));
                     // A failed expression leaves the field empty.
                     QString linkName = fields.value(2);
@@ -142,10 +143,11 @@ bool Product::createShortcut(const QString &linkName, const QString &linkFolder,
                                          ? startupDirEdit->text()
                                          : QStringLiteral("%HOMEDRIVE%%HOMEPATH%");
 
-    writeLog(QStringLiteral("     ") + locationTitle + QStringLiteral("\n        bin URL: ") + targetPath
-             + QStringLiteral("\n        args   : ") + arguments + QStringLiteral("\n        lnk URL: ") + linkPath
-             + QStringLiteral("\n        Desc.  : ") + description + QStringLiteral("\n        workdir: ")
-             + workingDirectory + QStringLiteral("\n        Icon   : ") + iconPath + QStringLiteral("\n"));
+    writeLog(QStringLiteral("     ") + locationTitle + QStringLiteral("\n        bin URL: ") + logSafe(targetPath)
+             + QStringLiteral("\n        args   : ") + logSafe(arguments) + QStringLiteral("\n        lnk URL: ")
+             + logSafe(linkPath) + QStringLiteral("\n        Desc.  : ") + logSafe(description)
+             + QStringLiteral("\n        workdir: ") + logSafe(workingDirectory) + QStringLiteral("\n        Icon   : ")
+             + logSafe(iconPath) + QStringLiteral("\n"));
 
     if (createShellLink(targetPath, linkPath, arguments, workingDirectory, description, iconPath)) {
         writeLog(QStringLiteral("     ") + tr("ok") + QStringLiteral("\n\n"));

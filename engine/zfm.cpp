@@ -87,8 +87,9 @@ bool ZFM::readInstalledVersion(const QString &directory, CVersionControlFile *fi
             SP = valueField(entry, 1);
             HF = valueField(entry, 2);
             time = valueField(entry, 3);
-            writeLog(QStringLiteral("\n") + QStringLiteral("Previously installed ZFM version:  GA: ") + GA
-                     + QStringLiteral("  SP: ") + SP + QStringLiteral("  HF: ") + HF + QStringLiteral("\n"));
+            writeLog(QStringLiteral("\n") + QStringLiteral("Previously installed ZFM version:  GA: ") + logSafe(GA)
+                     + QStringLiteral("  SP: ") + logSafe(SP) + QStringLiteral("  HF: ") + logSafe(HF)
+                     + QStringLiteral("\n"));
         } else {
             writeLog(QStringLiteral("\n") + QStringLiteral("Active product entry is empty!\n"));
             result = false;
@@ -143,7 +144,7 @@ bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, in
                        QString &time)
 {
     GA = SP = HF = -1;
-    writeLog(zfmLogIndent + QStringLiteral("ZFM Version Check in: ") + directory + QStringLiteral("\n"));
+    writeLog(zfmLogIndent + QStringLiteral("ZFM Version Check in: ") + logSafe(directory) + QStringLiteral("\n"));
     if (!installedVersion(directory, specialCheck, GA, SP, HF, time)) {
         writeLog(zfmLogIndent + tr("No previously installed ZFM found.") + QStringLiteral("\n"));
         return false;
@@ -156,7 +157,8 @@ bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, in
         hotfix = QStringLiteral("0");
     const QString levels = QStringLiteral("   GA: %1   SP: %2  HF: %3\n");
     writeLog(zfmLogIndent + tr("Current ZFM version:") + levels.arg(GA).arg(SP).arg(HF));
-    writeLog(zfmLogIndent + tr("About to install ZFM:") + levels.arg(release, servicePack, hotfix));
+    writeLog(zfmLogIndent + tr("About to install ZFM:")
+             + levels.arg(logSafe(release), logSafe(servicePack), logSafe(hotfix)));
     if (levelNumber(release) == GA && levelNumber(servicePack) == SP && levelNumber(hotfix) == HF)
         writeLog(zfmLogIndent + QCoreApplication::translate("QObject", "Found the same installation level.")
                  + QStringLiteral(" \"") + ZFMPlatformDir() + QStringLiteral("\"\n"));

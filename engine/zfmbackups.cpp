@@ -56,10 +56,10 @@ public:
 bool removeBackup(InstallLog &log, const QString &path, const char *point)
 {
     if (removeDirectoryRecursive(QDir(path))) {
-        log.line(QObject::tr("Successfully removed: %1").arg(path));
+        log.line(QObject::tr("Successfully removed: %1").arg(logSafe(path)));
         return true;
     }
-    log.line(QObject::tr("Remove directory failed! %1").arg(path));
+    log.line(QObject::tr("Remove directory failed! %1").arg(logSafe(path)));
     log.directoryInUse(point);
     return false;
 }
@@ -114,7 +114,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
         if (ok) {
             const QString target = pathIn(dir, QStringLiteral("setup/") + P + QStringLiteral("_SP") + oldLevel);
             if (renamePath(pathIn(dir, P), target)) {
-                log.line(QObject::tr("Backup created: %1").arg(target));
+                log.line(QObject::tr("Backup created: %1").arg(logSafe(target)));
             } else {
                 ok = false;
                 log.line(QObject::tr("Create backup failed! %1").arg(P));
@@ -126,7 +126,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
             if (ok) {
                 const QString target = pathIn(dir, QStringLiteral("setup/media_SP") + oldLevel);
                 if (renamePath(media, target)) {
-                    log.line(QObject::tr("Backup created: %1").arg(target));
+                    log.line(QObject::tr("Backup created: %1").arg(logSafe(target)));
                 } else {
                     ok = false;
                     log.line(QObject::tr("Create backup failed! %1").arg(QStringLiteral("media")));
@@ -152,7 +152,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
                         QStringLiteral("%1,%2,%3,").arg(oldGA).arg(oldSP).arg(oldHF) + now + QStringLiteral(",")
                             + oldTime);
     if (!file.save()) {
-        writeLog(zfmLogIndent + QObject::tr("Cannot write '%1'!\n\nExit ...\n").arg(file.absolutePath()));
+        writeLog(zfmLogIndent + QObject::tr("Cannot write '%1'!\n\nExit ...\n").arg(logSafe(file.absolutePath())));
         return false;
     }
     return true;
@@ -225,10 +225,10 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
                                       2, QObject::tr("Yes"), QObject::tr("No"));
         if (answer != 1) {
             userCancelled = true;
-            writeLog(QObject::tr("User canceled installation because Hotfix %1 is installed.\n").arg(hf));
+            writeLog(QObject::tr("User canceled installation because Hotfix %1 is installed.\n").arg(logSafe(hf)));
             return false;
         }
-        writeLog(QObject::tr("User wants to remove ZFM Hotfix %1.\n").arg(hf));
+        writeLog(QObject::tr("User wants to remove ZFM Hotfix %1.\n").arg(logSafe(hf)));
         const QString failure = QObject::tr("Remove Hotfix directory") + QStringLiteral(" ")
                                 + QObject::tr("failed!\n") + QObject::tr("Directory in use?");
         const QString removed = pathIn(dir, P + Clock::now().toString(QStringLiteral("-hh-mm-ss")));

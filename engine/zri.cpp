@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 CConfigFile definitionsFile;
 
 namespace {
@@ -18,6 +20,12 @@ const QString zriMark = QStringLiteral("ZRI");
 const QString defType = QStringLiteral("ZRIDEF");
 const QString regKeyType = QStringLiteral("ZRIREGKEY");
 const QString envVarType = QStringLiteral("ZRIENVVAR");
+
+// Bounds of one pass: no configuration value needs more, and a chain of
+// definitions that doubles at each step reaches them after a few steps
+// instead of filling the memory.
+constexpr qsizetype maximumExpansionLength = 64 * 1024;
+constexpr int maximumReplacements = 4096;
 
 // An expression "type(argument)" found in a text.
 struct Expression
@@ -44,6 +52,8 @@ bool findExpression(const QString &text, const QString &opening, int from, Expre
     return true;
 }
 
+// Every distinct expression "opening...)" in `text`, also those that begin
+// inside another one's argument.
 QSet<QString> closedExpressions(const QString &text, const QString &opening)
 {
     QSet<QString> expressions;
@@ -85,7 +95,7 @@ ZRIReplacement environmentValue(const QString &name)
 {
     const QString value = name.toUpper() == QLatin1String("PROGRAMFILES64") ? programFiles64Dir() : getEnv(name);
     if (value.isEmpty())
-        writeLog(QStringLiteral("varvalue isEmpty()! ") + name + QStringLiteral("\n"));
+        writeLog(QStringLiteral("varvalue isEmpty()! ") + logSafe(name) + QStringLiteral("\n"));
     return replaced(value);
 }
 
@@ -100,8 +110,8 @@ ZRIReplacement registryValue(const QString &argument)
     const QString valueName = last < 0 ? QString() : argument.mid(last + 1);
     QString value;
     if (!readRegKey(root, keyPath, valueName, value)) {
-        writeLog(QStringLiteral("readRegKey failed! ") + root + QStringLiteral("  ") + keyPath
-                 + QStringLiteral("  ") + valueName + QStringLiteral("\n"));
+        writeLog(QStringLiteral("readRegKey failed! ") + logSafe(root) + QStringLiteral("  ") + logSafe(keyPath)
+                 + QStringLiteral("  ") + logSafe(valueName) + QStringLiteral("\n"));
         return {ZRIReplacement::NotReplaced, QString()};
     }
     return replaced(value);
@@ -143,19 +153,29 @@ bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve)
     bool result = true;
     // For each expression a replacement brought in: the expression replaced.
     QHash<QString, QString> broughtInBy;
+    // Only an expression replaced before can be among its own ancestors.
+    QSet<QString> replacedBefore;
+    int replacements = 0;
     Expression expression;
     bool closed = false;
     int start = -1;
-    while (findExpression(copy, opening, 0, expression, closed, start)) {
+    int from = 0;
+    while (findExpression(copy, opening, from, expression, closed, start)) {
         if (!closed) {
-            writeLog(type + QStringLiteral(" expression without closing bracket! ") + copy.mid(start)
+            writeLog(type + QStringLiteral(" expression without closing bracket! ") + logSafe(copy.mid(start))
                      + QStringLiteral("\n"));
             result = false;
             break;
         }
-        if (descendsFromItself(expression.text, broughtInBy)) {
-            writeLog(type + QStringLiteral(" expression refers to itself! ") + expression.text
+        if (replacedBefore.contains(expression.text) && descendsFromItself(expression.text, broughtInBy)) {
+            writeLog(type + QStringLiteral(" expression refers to itself! ") + logSafe(expression.text)
                      + QStringLiteral("\n"));
+            result = false;
+            break;
+        }
+        if (replacements == maximumReplacements) {
+            writeLog(type + QStringLiteral(" expansion needs more than %1 replacements! ").arg(maximumReplacements)
+                     + logSafe(expression.text) + QStringLiteral("\n"));
             result = false;
             break;
         }
@@ -164,15 +184,31 @@ bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve)
             result = false;
             break;
         }
-        QSet<QString> before = closedExpressions(copy, opening);
-        before.remove(expression.text);
-        copy.replace(expression.text, replacement.text);
-        const QSet<QString> after = closedExpressions(copy, opening);
-        for (const QString &text : after) {
-            if (!before.contains(text))
-                broughtInBy.insert(text, expression.text);
+        // Definitions that double at every step would otherwise grow the
+        // text without end before anything else is checked.
+        const qsizetype growth = replacement.text.size() - expression.text.size();
+        if (copy.size() + copy.count(expression.text) * growth > maximumExpansionLength) {
+            writeLog(type + QStringLiteral(" expansion longer than %1 characters! ").arg(maximumExpansionLength)
+                     + logSafe(expression.text) + QStringLiteral("\n"));
+            result = false;
+            break;
         }
+        // What the replacement brings in that the text did not hold yet.
+        QStringList broughtIn;
+        const QSet<QString> brought = closedExpressions(replacement.text, opening);
+        for (const QString &text : brought) {
+            if (text == expression.text || !copy.contains(text))
+                broughtIn.append(text);
+        }
+        copy.replace(expression.text, replacement.text);
+        for (const QString &text : std::as_const(broughtIn))
+            broughtInBy.insert(text, expression.text);
+        replacedBefore.insert(expression.text);
+        ++replacements;
         result = replacement.outcome == ZRIReplacement::Replaced;
+        // Nothing before the replaced expression has changed, but an opening
+        // may now begin there and run on into the replacement.
+        from = std::max(0, start - int(opening.size()) + 1);
     }
     value = copy;
     return result;

@@ -47,9 +47,11 @@ using ZRIResolver = std::function<ZRIReplacement(const QString &argument)>;
 // from the beginning of the value and again after every replacement, the
 // first expression "type(argument)" and every other occurrence of the same
 // text. The result is that of the last expression replaced (true when there
-// was none). An expression without its closing bracket, or one that its own
-// replacement brings back (directly or through others), ends the pass with
-// failure and a log line.
+// was none). An expression without its closing bracket, one that its own
+// replacement brings back (directly or through others), a text that would
+// grow beyond 64 KiB characters and a pass that needs more than 4096
+// replacements end the pass with failure and a log line; the value then
+// holds the text as it stood before that expression was replaced.
 bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve);
 
 // The PROGRAMFILES directory with every " (x86)" removed: the 64-bit

@@ -3,6 +3,7 @@
 #include "foundation/appsupport.h"
 #include "foundation/logfile.h"
 #include "platform/fileinuse.h"
+#include "platform/filesystemboundary.h"
 #include "platform/specialfolders.h"
 
 #include <QFile>
@@ -20,6 +21,108 @@ QString cleanAbsolutePath(const QDir &dir)
     while (path == QLatin1String("/..") || path.startsWith(QLatin1String("/../")))
         path.remove(0, 3);
     return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+// checkFilesNotInUse for a tree that stays within `boundary`.
+bool checkTreeNotInUse(const QDir &dir, const bool *cancelled, const QString &filter,
+                       const platform::FileSystemBoundary &boundary)
+{
+    if (!dir.exists())
+        return true;
+
+    QDir listing(dir);
+    // AllDirs: the name filter applies to files only.
+    listing.setFilter(QDir::Files | QDir::AllDirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    listing.setSorting(QDir::Unsorted);
+    listing.setNameFilters(filter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+
+    bool result = true;
+    const QFileInfoList entries = listing.entryInfoList();
+    for (const QFileInfo &entry : entries) {
+        if (cancelled && *cancelled)
+            break;
+        const QString path = entry.filePath();
+        if (!entry.isWritable()) {
+            writeLog(QStringLiteral("     (0): ") + logSafe(path) + QStringLiteral("\n"));
+            result = false;
+            continue;
+        }
+        // Lets a Cancel button be pressed while the walk goes on.
+        processPendingEvents(100);
+        if (entry.isDir()) {
+            // What is mounted there is not the installation's: it is named,
+            // not examined.
+            if (boundary.isBeyond(path))
+                writeLog(QStringLiteral("     Not checked, another file system: ") + logSafe(path)
+                         + QStringLiteral("\n"));
+            else if (!checkTreeNotInUse(QDir(path), cancelled, QStringLiteral("*.exe *.dll"), boundary))
+                result = false;
+        } else if (platform::isFileInUse(path)) {
+            writeLog(QStringLiteral("     (1): ") + logSafe(path) + QStringLiteral("\n"));
+            result = false;
+        }
+    }
+    return result;
+}
+
+// Removes the tree at `path` (cleaned and absolute), listed with the
+// settings of `dir`, and then the directory itself.
+bool removeTree(const QDir &dir, const QString &path, const TreeRemovalHooks &hooks,
+                const platform::FileSystemBoundary &boundary)
+{
+    const QFileInfo self(path);
+    if (self.isDir() && !self.isSymLink()) {
+        QDir listing(dir);
+        listing.setPath(path);
+        // System: broken links are listed too, and so removed.
+        listing.setFilter(listing.filter() | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries = listing.entryInfoList();
+        for (const QFileInfo &entry : entries) {
+            if (hooks.beforeEntry)
+                hooks.beforeEntry();
+            if (entry.isDir() && !entry.isSymLink()) {
+                // Left like a file that resists: what is mounted there stays,
+                // and the directory holding it cannot be removed.
+                if (boundary.isBeyond(entry.filePath())) {
+                    if (hooks.otherFileSystem)
+                        hooks.otherFileSystem(entry.filePath());
+                } else if (!removeTree(listing, entry.filePath(), hooks, boundary)) {
+                    return false;
+                }
+            } else if (!QFile::remove(entry.filePath()) && hooks.fileNotRemoved) {
+                hooks.fileNotRemoved(entry.filePath());
+            }
+        }
+    }
+
+    const QString name = self.fileName();
+    const QDir parent = self.dir();
+    if (!parent.exists())
+        return false;
+    if (parent.rmdir(name))
+        return true;
+    if (hooks.directoryNotRemoved)
+        hooks.directoryNotRemoved(name);
+    return false;
+}
+
+// subFolderList for a tree that stays within `boundary`.
+QStringList subFolders(const QString &base, const QString &relative, const platform::FileSystemBoundary &boundary)
+{
+    QStringList folders;
+    if (base.isEmpty())
+        return folders;
+    const QStringList names = QDir(base + QLatin1Char('/') + relative)
+                                  .entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                                             QDir::Name);
+    for (const QString &name : names) {
+        const QString folder = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        // A folder where something else is mounted is no part of the list.
+        if (boundary.isBeyond(base + QLatin1Char('/') + folder))
+            continue;
+        folders << folder << subFolders(base, folder, boundary);
+    }
+    return folders;
 }
 
 } // namespace
@@ -65,39 +168,7 @@ bool moveFile(const QString &source, const QString &destination)
 
 bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter)
 {
-    if (!dir.exists())
-        return true;
-
-    QDir listing(dir);
-    // AllDirs: the name filter applies to files only.
-    listing.setFilter(QDir::Files | QDir::AllDirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    listing.setSorting(QDir::Unsorted);
-    listing.setNameFilters(filter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-
-    bool result = true;
-    const QFileInfoList entries = listing.entryInfoList();
-    for (const QFileInfo &entry : entries) {
-        if (cancelled && *cancelled)
-            break;
-        const QString path = entry.filePath();
-        if (!entry.isWritable()) {
-            if (logFile)
-                *logFile << QStringLiteral("     (0): ") << path << "\n";
-            result = false;
-            continue;
-        }
-        // Lets a Cancel button be pressed while the walk goes on.
-        processPendingEvents(100);
-        if (entry.isDir()) {
-            if (!checkFilesNotInUse(QDir(path), cancelled, QStringLiteral("*.exe *.dll")))
-                result = false;
-        } else if (platform::isFileInUse(path)) {
-            if (logFile)
-                *logFile << QStringLiteral("     (1): ") << path << "\n";
-            result = false;
-        }
-    }
-    return result;
+    return checkTreeNotInUse(dir, cancelled, filter, platform::FileSystemBoundary(dir.path()));
 }
 
 bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks)
@@ -107,52 +178,17 @@ bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks)
     const QString path = cleanAbsolutePath(dir);
     if (QDir(path).isRoot())
         return false;
+    return removeTree(dir, path, hooks, platform::FileSystemBoundary(path));
+}
 
-    const QFileInfo self(path);
-    if (self.isDir() && !self.isSymLink()) {
-        QDir listing(dir);
-        listing.setPath(path);
-        // System: broken links are listed too, and so removed.
-        listing.setFilter(listing.filter() | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        const QFileInfoList entries = listing.entryInfoList();
-        for (const QFileInfo &entry : entries) {
-            if (hooks.beforeEntry)
-                hooks.beforeEntry();
-            if (entry.isDir() && !entry.isSymLink()) {
-                QDir subDirectory(listing);
-                subDirectory.setPath(entry.filePath());
-                if (!removeDirectoryRecursive(subDirectory, hooks))
-                    return false;
-            } else if (!QFile::remove(entry.filePath()) && hooks.fileNotRemoved) {
-                hooks.fileNotRemoved(entry.filePath());
-            }
-        }
-    }
-
-    const QString name = self.fileName();
-    const QDir parent = self.dir();
-    if (!parent.exists())
-        return false;
-    if (parent.rmdir(name))
-        return true;
-    if (hooks.directoryNotRemoved)
-        hooks.directoryNotRemoved(name);
-    return false;
+void logOtherFileSystem(const QString &path)
+{
+    writeLog(QStringLiteral("Not removed, another file system: ") + logSafe(path) + QStringLiteral("\n"));
 }
 
 QStringList subFolderList(const QString &base, const QString &relative)
 {
-    QStringList folders;
-    if (base.isEmpty())
-        return folders;
-    const QStringList names = QDir(base + QLatin1Char('/') + relative)
-                                  .entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                                             QDir::Name);
-    for (const QString &name : names) {
-        const QString folder = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
-        folders << folder << subFolderList(base, folder);
-    }
-    return folders;
+    return subFolders(base, relative, platform::FileSystemBoundary(base));
 }
 
 QStringList startMenuFolders(bool allUsers)

@@ -26,15 +26,22 @@ bool moveFile(const QString &source, const QString &destination);
 // True when no file below `dir` whose name matches `filter` (blank-separated
 // wildcards; empty for every name) is in use or read-only. Sub-directories
 // are entered whatever their names and checked with the filter
-// "*.exe *.dll"; links are not followed. Every offending entry is logged as
-// "     (1): path" (in use) or "     (0): path" (not writable) and the walk
-// goes on. Pending events are processed between entries, and the walk stops
-// before the next entry once `*cancelled` is set (a null pointer never
-// cancels). A directory that does not exist gives true.
+// "*.exe *.dll"; links are not followed, and a sub-directory on another
+// file system than `dir` (a mount point) is not entered but logged as
+// "     Not checked, another file system: path" (what is mounted there is
+// not the installation's, and no reason to fail). Every offending entry is
+// logged as "     (1): path" (in use) or "     (0): path" (not writable)
+// and the walk goes on. Pending events are processed between entries, and
+// the walk stops before the next entry once `*cancelled` is set (a null
+// pointer never cancels). A directory that does not exist gives true.
 bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter);
 
-// Optional observers of a tree removal (the remover keeps its window alive
-// and logs what resisted; the installer needs none of it).
+// Writes "Not removed, another file system: path" to the run's log.
+void logOtherFileSystem(const QString &path);
+
+// Observers of a tree removal: the remover keeps its window alive and logs
+// what resisted; by default only the directories left because they lie on
+// another file system are logged.
 struct TreeRemovalHooks
 {
     // Called before each entry is looked at.
@@ -43,22 +50,29 @@ struct TreeRemovalHooks
     std::function<void(const QString &path)> fileNotRemoved;
     // The final removal of a directory failed, by the directory's name.
     std::function<void(const QString &name)> directoryNotRemoved;
+    // A sub-directory on another file system than the tree's (something is
+    // mounted there), by its path: neither entered nor removed.
+    std::function<void(const QString &path)> otherFileSystem = logOtherFileSystem;
 };
 
 // Removes the tree of `dir` and then the directory itself: true when the
 // directory is gone. The root is refused, judged on the cleaned absolute path
 // ("/tmp/.." is the root), and nothing is touched. Hidden entries are removed
 // like the others; a symbolic link is removed as a link and never followed
-// (a directory given as a link is not emptied, and the removal fails). A
-// sub-directory that cannot be removed ends the walk with false; files that
-// resist are passed over, so the final removal then fails. Partial removals
-// are not undone. Entries are taken in the directory object's sort order.
+// (a directory given as a link is not emptied, and the removal fails). The
+// walk stays on the tree's file system: a sub-directory where something is
+// mounted (a bind mount included) is neither entered nor removed. Such a
+// directory, and files that resist, are passed over, so the final removal
+// then fails; a sub-directory that cannot be removed ends the walk with
+// false. Partial removals are not undone. Entries are taken in the
+// directory object's sort order.
 bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks = {});
 
 // The sub-folders below base + "/" + relative, relative to base with "/"
 // between the parts, depth first, each folder before its own sub-folders, in
 // case-sensitive name order (A, A/B, A/B/C, D, a). Hidden folders are
-// listed; links to folders are not, so a looping link cannot recurse.
+// listed; links to folders are not, so a looping link cannot recurse, and
+// neither are folders on another file system than base (mount points).
 QStringList subFolderList(const QString &base, const QString &relative);
 
 // Every folder below the start menu's Programs folder: the one of all users

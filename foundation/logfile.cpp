@@ -77,7 +77,7 @@ LogFile::LogFile(const QString &path)
     *this << stars << "\n";
     *this << "********** ZERN Setup (c) ZERN Torvanic Software - Log file **************\n";
     *this << stars << "\n";
-    *this << logLabel(QStringLiteral("App.")) << arguments.value(0) << "\n";
+    *this << logLabel(QStringLiteral("App.")) << logSafe(arguments.value(0)) << "\n";
     *this << logLabel(QStringLiteral("App. Build")) << buildDate << " " << buildTime << "\n";
     *this << logLabel(QStringLiteral("Date"))
           << QLocale::system().toString(Clock::now(), QStringLiteral("yyyy-MMMM-dd (dddd) * hh:mm:ss"))

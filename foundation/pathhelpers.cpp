@@ -2,6 +2,7 @@
 
 #include "platform/environment.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -71,9 +72,10 @@ bool settleTemporaryDirectory(QString &dir)
 
 bool isDirectoryEmpty(const QDir &dir)
 {
-    QDir listing(dir);  // the caller's object keeps its cached listing
-    listing.refresh();
-    return listing.entryList().size() < 3;
+    // Hidden and system entries count: a folder holding only a user's dot
+    // files is not one to install into without asking.
+    QDirIterator entries(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return !entries.hasNext();
 }
 
 bool isDirectoryWritable(const QDir &dir)

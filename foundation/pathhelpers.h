@@ -25,8 +25,8 @@ QString tempPath();
 // set in either case, for the message that tells the user to create it.
 bool settleTemporaryDirectory(QString &dir);
 
-// True when the directory's listing, made with its own filter settings, holds
-// no entry besides "." and "..".
+// True when the directory holds nothing at all besides "." and "..": hidden
+// and system entries (dot files, links, pipes) count as content.
 bool isDirectoryEmpty(const QDir &dir);
 
 // True when files can be made in the directory: the file system says so, or

@@ -22,7 +22,7 @@ constexpr int maximumAttempts = 10;
 void logFailure(const QString &what)
 {
     if (logFile)
-        *logFile << "Failed to remove: " << what << "\n";
+        *logFile << "Failed to remove: " << logSafe(what) << "\n";
 }
 
 } // namespace
@@ -76,7 +76,7 @@ void MyApplication::slotStartRemoval()
     const QString caption = QStringLiteral("ZERN Uninstaller");
     if (removed) {
         if (logFile)
-            *logFile << "Successfully removed ZERN Application: " << m_targetDir << "\n";
+            *logFile << "Successfully removed ZERN Application: " << logSafe(m_targetDir) << "\n";
         standardMessageBox(QMessageBox::Information, caption, tr("Successfully removed ZERN Application."));
     } else {
         logFailure(m_targetDir);

@@ -2,6 +2,7 @@
 #include "foundation/logfile.h"
 #include "platform/fileinuse.h"
 #include "platform/specialfolders.h"
+#include "tests/support/scratchmount.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -74,6 +76,8 @@ private slots:
     void checkAppliesFilterToFilesOnly();
     void checkOfMissingDirectoryPasses();
     void checkStopsWhenCancelled();
+    void checkStaysOnItsFileSystem();
+    void checkNamesCannotForgeLogLines();
 
     void removesNestedTreeWithHiddenFiles();
     void removalLeavesLinkTargetsAlone();
@@ -81,17 +85,24 @@ private slots:
     void removalRefusesTheRoot_data();
     void removalRefusesTheRoot();
     void removalFailsOnFileOrMissingDirectory();
+    void removalStaysOnItsFileSystem_data();
+    void removalStaysOnItsFileSystem();
 
     void subFoldersDepthFirstInCaseSensitiveOrder();
     void subFoldersOfEmptyOrMissingBase();
+    void subFoldersStayOnTheirFileSystem();
     void startMenuFoldersOfUserAndAllUsers();
 
 private:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    // A bind mount of the folder "scratch" (made when missing) on
+    // `mountPoint`, relative to the test's folder.
+    static std::unique_ptr<ScratchMount> bindScratch(const QString &mountPoint);
     QStringList logLines() const;
 
     QTemporaryDir m_dir;
     QString m_logPath;
+    int m_runs = 0;
 };
 
 void TestDirectoryTree::init()
@@ -101,7 +112,8 @@ void TestDirectoryTree::init()
     QDir(work).removeRecursively();
     QVERIFY(QDir().mkpath(work));
     QVERIFY(QDir::setCurrent(work));
-    m_logPath = m_dir.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
+    // A log of each row's own.
+    m_logPath = m_dir.filePath(QStringLiteral("%1-%2.log").arg(QTest::currentTestFunction()).arg(++m_runs));
     logFile = new LogFile(m_logPath);
     QVERIFY(logDevice.isOpen());
 }
@@ -111,6 +123,13 @@ void TestDirectoryTree::cleanup()
     delete logFile;
     logFile = nullptr;
     QDir::setCurrent(m_dir.path());
+}
+
+std::unique_ptr<ScratchMount> TestDirectoryTree::bindScratch(const QString &mountPoint)
+{
+    QDir().mkpath(QStringLiteral("scratch"));
+    return std::make_unique<ScratchMount>(ScratchMount::BindMount, QDir(QStringLiteral("scratch")).absolutePath(),
+                                          QDir(mountPoint).absolutePath());
 }
 
 QStringList TestDirectoryTree::logLines() const
@@ -299,6 +318,31 @@ void TestDirectoryTree::checkStopsWhenCancelled()
     QCOMPARE(logLines().size(), 1);
 }
 
+void TestDirectoryTree::checkStaysOnItsFileSystem()
+{
+    writeFile(QStringLiteral("app/bin/free.dll"), "f");
+    writeFile(QStringLiteral("scratch/held.dll"), "h");
+    HeldLock held(QStringLiteral("scratch/held.dll"));
+    const auto mount = bindScratch(QStringLiteral("app/bin/stick"));
+    if (!mount->isMounted())
+        QSKIP(qPrintable(QStringLiteral("mounting refused: ") + mount->error()));
+
+    // The file held on the mounted file system is not looked at.
+    QVERIFY(checkFilesNotInUse(QDir(QStringLiteral("app")), nullptr, QString()));
+    QCOMPARE(logLines(), QStringList{QStringLiteral("     Not checked, another file system: app/bin/stick")});
+}
+
+void TestDirectoryTree::checkNamesCannotForgeLogLines()
+{
+    // A file's name is the one thing in the line that comes from outside.
+    const QString name = QStringLiteral("app/a\n     (1): app/forged.exe");
+    writeFile(name, "a");
+    HeldLock lock(name);
+
+    QVERIFY(!checkFilesNotInUse(QDir(QStringLiteral("app")), nullptr, QString()));
+    QCOMPARE(logLines(), QStringList{QStringLiteral("     (1): app/a\\x0A     (1): app/forged.exe")});
+}
+
 void TestDirectoryTree::removesNestedTreeWithHiddenFiles()
 {
     writeFile(QStringLiteral("install/bin/app"), "x");
@@ -380,6 +424,41 @@ void TestDirectoryTree::removalFailsOnFileOrMissingDirectory()
     QCOMPARE(readFile(QStringLiteral("plain.txt")), QByteArray("plain"));
 }
 
+void TestDirectoryTree::removalStaysOnItsFileSystem_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("bind mount of a folder on the same device") << int(ScratchMount::BindMount);
+    QTest::newRow("file system of its own") << int(ScratchMount::TemporaryFileSystem);
+}
+
+void TestDirectoryTree::removalStaysOnItsFileSystem()
+{
+    QFETCH(int, kind);
+    writeFile(QStringLiteral("install/a.txt"), "a");
+    writeFile(QStringLiteral("install/.hidden"), "h");
+    writeFile(QStringLiteral("install/bin/app"), "x");
+    writeFile(QStringLiteral("install/zlast/file"), "z");
+    QVERIFY(QDir().mkpath(QStringLiteral("scratch")));
+    const QString mountPoint = QDir(QStringLiteral("install/stick")).absolutePath();
+    ScratchMount mount(ScratchMount::Kind(kind), QDir(QStringLiteral("scratch")).absolutePath(), mountPoint);
+    if (!mount.isMounted())
+        QSKIP(qPrintable(QStringLiteral("mounting refused: ") + mount.error()));
+    writeFile(mountPoint + QStringLiteral("/photos/holiday.jpg"), "precious");
+
+    // The default hook logs what was left on the other file system.
+    TreeRemovalHooks hooks;
+    QStringList refused;
+    hooks.directoryNotRemoved = [&refused](const QString &name) { refused << name; };
+    QVERIFY(!removeDirectoryRecursive(QDir(QStringLiteral("install")), hooks));
+
+    QCOMPARE(readFile(mountPoint + QStringLiteral("/photos/holiday.jpg")), QByteArray("precious"));
+    QCOMPARE(QDir(QStringLiteral("install")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                       | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("stick")});
+    QCOMPARE(refused, QStringList{QStringLiteral("install")});
+    QCOMPARE(logLines(), QStringList{QStringLiteral("Not removed, another file system: ") + mountPoint});
+}
+
 void TestDirectoryTree::subFoldersDepthFirstInCaseSensitiveOrder()
 {
     for (const char *folder : {"base/A/B/C", "base/D", "base/a", "base/.hidden/inner"})
@@ -403,6 +482,17 @@ void TestDirectoryTree::subFoldersOfEmptyOrMissingBase()
     QCOMPARE(subFolderList(QStringLiteral("empty"), QString()), QStringList());
     QCOMPARE(subFolderList(QStringLiteral("missing"), QString()), QStringList());
     QCOMPARE(subFolderList(QString(), QString()), QStringList());
+}
+
+void TestDirectoryTree::subFoldersStayOnTheirFileSystem()
+{
+    for (const char *folder : {"base/A", "base/Z", "scratch/inner"})
+        QVERIFY(QDir().mkpath(QString::fromLatin1(folder)));
+    const auto mount = bindScratch(QStringLiteral("base/M"));
+    if (!mount->isMounted())
+        QSKIP(qPrintable(QStringLiteral("mounting refused: ") + mount->error()));
+
+    QCOMPARE(subFolderList(QStringLiteral("base"), QString()), (QStringList{QStringLiteral("A"), QStringLiteral("Z")}));
 }
 
 void TestDirectoryTree::startMenuFoldersOfUserAndAllUsers()

@@ -3,6 +3,7 @@
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/scratchmount.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
 
@@ -26,6 +27,7 @@ private slots:
     void preparation_data();
     void preparation();
     void cleanUpKeepsWhatWasThere();
+    void cleanUpLeavesMountedFileSystemAlone();
     void productInfo();
 };
 
@@ -226,6 +228,31 @@ void TestInstallSteps::cleanUpKeepsWhatWasThere()
     fixture.edit.setText(root.filePath("gone"));
     QVERIFY(fixture.product.cleanUp(true));
     QVERIFY(!log.takeNew().contains("Finished: failed"));
+}
+
+void TestInstallSteps::cleanUpLeavesMountedFileSystemAlone()
+{
+    // A stick mounted into the directory a failed run made: it is not
+    // emptied, so the directory stays and clean-up fails.
+    QTemporaryDir root;
+    const QString dir = root.filePath("target");
+    writeFile(dir + "/bin/tool", "unpacked");
+    writeFile(root.filePath("stick/photo.jpg"), "the user's");
+    ScratchMount mount(ScratchMount::BindMount, root.filePath("stick"), dir + "/media");
+    if (!mount.isMounted())
+        QSKIP(qPrintable("mounting refused: " + mount.error()));
+    StepFixture fixture(dir);
+    fixture.product.createdInstallDir = dir;
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+
+    QVERIFY(!fixture.product.cleanUp(true));
+    QCOMPARE(readFile(root.filePath("stick/photo.jpg")), QByteArray("the user's"));
+    QVERIFY(!QFileInfo::exists(dir + "/bin"));
+    QCOMPARE(boxes.shown().value(0).text, QString("Failed to remove installation directory!"));
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains("\nNot removed, another file system: " + dir + "/media\n"), qPrintable(text));
 }
 
 void TestInstallSteps::productInfo()

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestPathHelpers : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,7 @@ private slots:
     void nearestExistingDir();
     void tempPath_data();
     void tempPath();
+    void isDirectoryEmpty_data();
     void isDirectoryEmpty();
     void isDirectoryWritable();
     void probeTakesTheNextFreeName();
@@ -113,19 +116,39 @@ void TestPathHelpers::tempPath()
     QCOMPARE(result, expected);
 }
 
+void TestPathHelpers::isDirectoryEmpty_data()
+{
+    QTest::addColumn<QString>("name");  // of the folder's only entry; none when empty
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("nothing") << QString() << QString() << true;
+    QTest::newRow("only a dot file") << ".profile" << "file" << false;
+    QTest::newRow("only a dot folder") << ".config" << "folder" << false;
+    QTest::newRow("a normal file") << "readme.txt" << "file" << false;
+    QTest::newRow("a broken link") << "stale" << "link" << false;
+    QTest::newRow("a pipe") << "pipe" << "pipe" << false;
+}
+
 void TestPathHelpers::isDirectoryEmpty()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, empty);
     QTemporaryDir base;
-    QDir dir(base.path());
-    QVERIFY(::isDirectoryEmpty(dir));
+    const QString path = base.filePath(name);
+    if (kind == QLatin1String("file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("/nonexistent/target"), path));
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
 
-    QFile hidden(base.path() + QStringLiteral("/.hidden"));
-    QVERIFY(hidden.open(QIODevice::WriteOnly));
-    hidden.close();
-    QVERIFY(::isDirectoryEmpty(dir));  // hidden entries are not listed by default
-
-    QVERIFY(dir.mkdir(QStringLiteral("sub")));
-    QVERIFY(!::isDirectoryEmpty(dir));
+    const QDir dir(base.path());
+    QCOMPARE(::isDirectoryEmpty(dir), empty);
 }
 
 void TestPathHelpers::isDirectoryWritable()

@@ -55,6 +55,7 @@ private slots:
 
     void removesTreeAndReportsSuccess();
     void failureAfterTenAttemptsNamesLog();
+    void namesCannotForgeLogLines();
     void removedOnSecondAttempt();
 
 private:
@@ -259,6 +260,24 @@ void TestRemover::failureAfterTenAttemptsNamesLog()
     QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Failed to remove directory\n'%1'!\n\nSee %2\n for further information.")
                                            .arg(target, m_logPath));
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestRemover::namesCannotForgeLogLines()
+{
+    // The uninstaller hands over a name with a line feed in it: every log
+    // line keeps it escaped, so none reads as a success.
+    const QString target = m_work + QStringLiteral("/app\nSuccessfully removed ZERN Application: app");
+    writeFile(target, "a file, not a folder");
+
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+    remover()->setTargetDir(target);
+    remover()->slotStartRemoval();
+
+    const QStringList lines = logText().split(QLatin1Char('\n'));
+    QVERIFY(!lines.contains(QStringLiteral("Successfully removed ZERN Application: app")));
+    QCOMPARE(lines.count(QStringLiteral("Failed to remove: app\\x0ASuccessfully removed ZERN Application: app")), 10);
+    QCOMPARE(boxes.shown().value(0).icon, 3);
 }
 
 void TestRemover::removedOnSecondAttempt()

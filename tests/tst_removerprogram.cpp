@@ -1,4 +1,5 @@
 #include "tests/support/programrun.h"
+#include "tests/support/scratchmount.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ private slots:
     void init();
     void removesTreeAfterTheDelay();
     void keepsWhatItCannotRemove();
+    void leavesMountedFileSystemAlone();
     void earlyErrors_data();
     void earlyErrors();
     void waitsThreeSecondsByDefault();
@@ -100,6 +102,29 @@ void TestRemoverProgram::keepsWhatItCannotRemove()
     QVERIFY(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'product'!\n\n"
                                                       "See %1\n for further information.\n[answer 1]")
                                            .arg(log)));
+}
+
+void TestRemoverProgram::leavesMountedFileSystemAlone()
+{
+    writeFile(m_work + QStringLiteral("/app/bin/tool"), "t");
+    writeFile(m_work + QStringLiteral("/scratch/backup/data"), "the user's");
+    const QString stick = m_work + QStringLiteral("/app/stick");
+    ScratchMount mount(ScratchMount::BindMount, m_work + QStringLiteral("/scratch"), stick);
+    if (!mount.isMounted())
+        QSKIP(qPrintable(QStringLiteral("mounting refused: ") + mount.error()));
+    m_options.arguments = QStringList{QStringLiteral("-d"), QStringLiteral("app")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readTextFile(m_work + QStringLiteral("/scratch/backup/data")), QStringLiteral("the user's"));
+    QCOMPARE(QDir(m_work + QStringLiteral("/app")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("stick")});
+    const QString log = onlyLog();
+    QCOMPARE(log.count(QStringLiteral("\nNot removed, another file system: ") + stick + QStringLiteral("\n")), 10);
+    QVERIFY2(log.endsWith(QStringLiteral("\nFailed to remove: app\n")), qPrintable(log));
+    QVERIFY2(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'app'!")),
+             qPrintable(run.standardError));
 }
 
 void TestRemoverProgram::earlyErrors_data()

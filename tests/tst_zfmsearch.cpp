@@ -79,6 +79,8 @@ void TestZFMSearch::attachList_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("beside the documentation") << "zfm_docu" << parent.path() + "/Doc/" << QStringList{"A", "Doc"};
     QTest::newRow("without final separator") << "zfm_docu" << parent.path() + "/Doc" << QStringList{"A", "Doc"};
+    QTest::newRow("first installation: the folder does not exist yet")
+        << "zfm_docu" << parent.path() + "/New Doc/" << QStringList{"A", "Doc"};
     QTest::newRow("directly below the root") << "zfm_docu" << "/Doc/" << QStringList();
     QTest::newRow("another kind") << "merix_addin_lite" << parent.path() + "/Doc/"
                                   << QStringList{"earlier entry"};

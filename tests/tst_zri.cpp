@@ -57,11 +57,19 @@ void TestZri::initTestCase()
                "TWO = 2\r\n"
                "EMPTY =\r\n"
                "KEYPATH = SOFTWARE\\ZERN Test\r\n"
-               "[other]\r\n"
+               "TAIL = DEF\r\n");
+    // Chains that end only at the pass's bounds: one that doubles its text
+    // at every step, and one longer than a pass may follow.
+    for (int i = 0; i < 30; ++i)
+        file.write(QStringLiteral("DOUBLE%1 = ZRIDEF(DOUBLE%2)ZRIDEF(DOUBLE%2)\r\n").arg(i).arg(i + 1).toLatin1());
+    for (int i = 0; i < 5000; ++i)
+        file.write(QStringLiteral("CHAIN%1 = ZRIDEF(CHAIN%2)\r\n").arg(i).arg(i + 1).toLatin1());
+    file.write("[other]\r\n"
                "NOTHERE = other section\r\n");
     file.close();
     qputenv("ZRI_TEST_TEMP", "/tmp/t");
     qputenv("ZRI_TEST_SELFREF", "aZRIENVVAR(ZRI_TEST_SELFREF)");
+    qputenv("ZRI_TEST_LINES", "ZRIENVVAR(\nreadRegKey failed! forged");
     qputenv("PROGRAMFILES", "C:\\Program Files (x86)");
     qunsetenv("ZRI_TEST_UNSET");
 
@@ -146,6 +154,14 @@ void TestZri::expandValue_data()
         << "Unknown ZRIVAR!: NOSUCHNAME\nvarvalue.isNull()! NOSUCHNAME\n";
     QTest::newRow("expression brought back legitimately")
         << "ZRIDEF(TWO)ZRIDEF(ONE)" << false << "22" << true << "";
+    QTest::newRow("an opening formed across the replaced expression")
+        << "ZRIZRIDEF(TAIL)(TWO)" << false << "2" << true << "";
+    QTest::newRow("definitions doubling at each step")
+        << "ZRIDEF(DOUBLE0)" << false << QStringLiteral("ZRIDEF(DOUBLE12)").repeated(4096) << false
+        << "ZRIDEF expansion longer than 65536 characters! ZRIDEF(DOUBLE12)\n";
+    QTest::newRow("a chain longer than a pass follows")
+        << "ZRIDEF(CHAIN0)" << false << "ZRIDEF(CHAIN4096)" << false
+        << "ZRIDEF expansion needs more than 4096 replacements! ZRIDEF(CHAIN4096)\n";
     QTest::newRow("definition referring to itself")
         << "ZRIDEF(SELF)" << false << "xZRIDEF(SELF)" << false
         << "ZRIDEF expression refers to itself! ZRIDEF(SELF)\n";
@@ -161,6 +177,9 @@ void TestZri::expandValue_data()
     QTest::newRow("no closing bracket after a replacement")
         << "ZRIDEF(TWO) ZRIENVVAR(ZRI_TEST_TEMP" << false << "2 ZRIENVVAR(ZRI_TEST_TEMP" << false
         << "ZRIENVVAR expression without closing bracket! ZRIENVVAR(ZRI_TEST_TEMP\n";
+    QTest::newRow("an environment value cannot forge a log line")
+        << "ZRIENVVAR(ZRI_TEST_LINES)" << false << "ZRIENVVAR(\nreadRegKey failed! forged" << false
+        << "ZRIENVVAR expression without closing bracket! ZRIENVVAR(\\x0AreadRegKey failed! forged\n";
     QTest::newRow("registry value")
         << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERN Test\\Path)/bin" << false << "/opt/zern/bin" << true << "";
     QTest::newRow("registry default value")

@@ -109,7 +109,7 @@ bool ZERNInstallerDialog::checkHotfixTarget(Product *product)
             for (const char *pattern : {"ZERN_Form_Modeler_AddIn.R%1.%2.txt", "ZERNFormModelerAddIn.R%1.%2.txt"}) {
                 const QString marker = dir + QString::fromLatin1(pattern).arg(release).arg(n);
                 if (QFileInfo::exists(marker)) {
-                    writeLog(QStringLiteral("AddIn found: ") + marker);
+                    writeLog(QStringLiteral("AddIn found: ") + logSafe(marker));
                     ok = true;
                     break;
                 }
@@ -137,7 +137,7 @@ bool ZERNInstallerDialog::checkFileInInstallDir(Product *product)
     if (needed == exists)
         return true;
     if (logFile)
-        *logFile << QStringLiteral("checkForFileInInstallDir: ") + path + QStringLiteral("   needed: ")
+        *logFile << QStringLiteral("checkForFileInInstallDir: ") + logSafe(path) + QStringLiteral("   needed: ")
                         + (needed ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("    file exists: ")
                         + (exists ? QStringLiteral("1") : QStringLiteral("0"));
     fieldError(product->installDirEdit,

@@ -50,9 +50,11 @@ bool listsWin64(const QString &platforms)
     return false;
 }
 
+// A line of the environment report; its values come from outside (command
+// line, environment, user name).
 QString reportLine(const char *label, const QString &value)
 {
-    return logLabel(QString::fromLatin1(label)) + value + QStringLiteral("\n");
+    return logLabel(QString::fromLatin1(label)) + logSafe(value) + QStringLiteral("\n");
 }
 
 
