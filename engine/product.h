@@ -130,7 +130,9 @@ public:
 
 private:
     bool executeExternalApp(const QString &setting, const QString &which);
-    QStringList commandArguments(const QString &command);
+    // The program and its arguments: the command split as written, then
+    // each part expanded on its own; none when an expression failed.
+    std::optional<QStringList> commandArguments(const QString &command);
     bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
     bool prepareSpecialKind(const QString &dir, const QString &platform);
     bool commitHotfix();
@@ -229,7 +231,8 @@ public:
 
     // The settings, each the (expanded) value of the configuration key of
     // the same name; per-platform and per-language keys as read for the
-    // product's platform and the interface language.
+    // product's platform and the interface language. The two external
+    // commands are kept as written; each run expands them part by part.
     QString platforms;
     QString ignoreplatformcheck;
     QString ignorelanguagecheck;
