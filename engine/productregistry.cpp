@@ -67,10 +67,10 @@ bool Product::createUninstallInfo()
              + QStringLiteral("HKEY_LOCAL_MACHINE\\") + keyPath + QStringLiteral("\n"));
     writeLog(QStringLiteral(" ") + tr("Uninstallation") + QStringLiteral(": ") + command + QStringLiteral("\n\n"));
 
-    const bool result = writeUninstallEntry(keyPath, keyName, command);
+    bool result = writeUninstallEntry(keyPath, keyName, command);
     if (result && installFile)
-        installFile->writeEntryAndSave(QStringLiteral("uninstallInfoInRegistry"),
-                                       uninstallKey + QLatin1Char(',') + keyName, 0);
+        result = installFile->writeEntryAndSave(QStringLiteral("uninstallInfoInRegistry"),
+                                                uninstallKey + QLatin1Char(',') + keyName, 0);
     logStepEnd(result);
     return result;
 }
