@@ -237,10 +237,12 @@ void TestProductShortcuts::linksTheRecordCannotHoldFailTheStep()
              (QMap<QString, QString>{{QStringLiteral("Shortcut_Desktop2"), desktop + QStringLiteral("/Tool.lnk")}}));
     const QString log = m_log->takeNew();
     const QString refused = QStringLiteral("The install file cannot hold this entry as it is: ");
-    QVERIFY2(log.contains(refused + QStringLiteral("Shortcut_Desktop1 = ") + desktop + QStringLiteral("/Проект.lnk\n")),
+    QVERIFY2(log.contains(refused + QStringLiteral("Shortcut_Desktop1 = ") + desktop
+                          + QStringLiteral("/Проект.lnk\n")),
              qPrintable(log));
     QVERIFY(log.contains(refused + QStringLiteral("Dir_ProgramFolder1 = ") + programs + QStringLiteral("\n")));
-    QVERIFY(log.contains(refused + QStringLiteral("Shortcut_Programfolder2 = ") + programs + QStringLiteral("/Tool.lnk\n")));
+    QVERIFY(log.contains(refused + QStringLiteral("Shortcut_Programfolder2 = ") + programs
+                         + QStringLiteral("/Tool.lnk\n")));
 }
 
 QTEST_MAIN(TestProductShortcuts)
