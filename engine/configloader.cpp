@@ -163,8 +163,11 @@ void ConfigLoader::readProduct(CConfigFile &config, Product *product, double ver
     product->performspecialcheck = setting(config, QStringLiteral("performspecialcheck"));
     product->startmenufolder = setting(config, QStringLiteral("startmenufolder"), QStringLiteral("ZERN Torvanic"));
     product->uninstallinfoinregistry = setting(config, QStringLiteral("uninstallinfoinregistry"));
-    product->externalapp_pre = setting(config, QStringLiteral("externalapp.pre.") + platform);
-    product->externalapp_post = setting(config, QStringLiteral("externalapp.post.") + platform);
+    // Commands stay as written: the run splits them into program and
+    // arguments before it expands each part, so no expanded value can add
+    // an argument or change what runs.
+    product->externalapp_pre = config.readEntry(QStringLiteral("externalapp.pre.") + platform, QString());
+    product->externalapp_post = config.readEntry(QStringLiteral("externalapp.post.") + platform, QString());
     product->postinstallmsg = setting(config, QStringLiteral("postinstallmsg.") + uiLanguage);
     product->uninstaller_ext = setting(config, QStringLiteral("uninstaller_ext"));
     product->nofileinusecheck = setting(config, QStringLiteral("nofileinusecheck"), on);

@@ -1,5 +1,6 @@
 #include "engine/installfile.h"
 
+#include "foundation/logfile.h"
 #include "foundation/uiseam.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,15 @@ bool InstallFile::createHeader(double version, int skintype)
 
 bool InstallFile::writeEntryAndSave(const QString &key, const QString &value, int number)
 {
-    writeEntry(number != 0 ? key + QString::number(number) : key, value);
+    const QString entryKey = number != 0 ? key + QString::number(number) : key;
+    if (!keepsEntry(entryKey, value)) {
+        m_complete = false;
+        writeLog(QCoreApplication::translate("QObject", "The install file cannot hold this entry as it is:")
+                 + QStringLiteral(" ") + logSafe(entryKey) + QStringLiteral(" = ") + logSafe(value)
+                 + QStringLiteral("\n"));
+        return false;
+    }
+    writeEntry(entryKey, value);
     return save();
 }
 
@@ -56,6 +65,7 @@ bool InstallFile::save()
 {
     if (write())
         return true;
+    m_complete = false;
     reportFailedSave();
     return false;
 }

@@ -14,11 +14,20 @@ public:
 
     // [LogInfo] with the configuration version and the skin type; later
     // entries go to [ProductInfo].
-    bool createHeader(double version, int skintype);
+    [[nodiscard]] bool createHeader(double version, int skintype);
     // Writes `key` (followed by `number` unless it is 0) with `value` into
-    // the current section and saves.
-    bool writeEntryAndSave(const QString &key, const QString &value, int number);
+    // the current section and saves. A value the record cannot hold as it is
+    // (the uninstaller would read something else) is not written: the log
+    // names it and the result is false.
+    [[nodiscard]] bool writeEntryAndSave(const QString &key, const QString &value, int number);
     // Writes the record; when that fails, tells the user and returns false.
     // A failed save leaves the record as last saved.
-    bool save();
+    [[nodiscard]] bool save();
+
+    // False once an entry could not be recorded as given or a save failed:
+    // the uninstaller would then miss what the run made.
+    bool isComplete() const { return m_complete; }
+
+private:
+    bool m_complete = true;
 };

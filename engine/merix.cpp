@@ -75,7 +75,7 @@ bool MERIX::MERIXVersionCheck(const QString &option, const QString &specialCheck
     const int servicePack = levelNumber(valueField(specialCheck, 3));
     const QString command = commandPath(specialCheck);
     const bool present = QFileInfo::exists(command);
-    writeLog(QStringLiteral("MERIXVersionCheck: ") + option + QStringLiteral("  ") + command
+    writeLog(QStringLiteral("MERIXVersionCheck: ") + option + QStringLiteral("  ") + logSafe(command)
              + (present ? QStringLiteral(" ok.\n") : QStringLiteral(" ko.\n")));
 
     int code = -1;
@@ -98,7 +98,7 @@ bool MERIX::MERIXHotfixCheck(const QString &specialCheck, const QString &merixDi
     level = -1;
     const QString command = commandPath(specialCheck);
     const bool present = QFileInfo::exists(command);
-    writeLog(QStringLiteral("MERIXHotfixCheck: ") + command
+    writeLog(QStringLiteral("MERIXHotfixCheck: ") + logSafe(command)
              + (present ? QStringLiteral(" ok.\n") : QStringLiteral(" ko.\n")));
 
     int code = -1;
@@ -119,9 +119,9 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     // No shell: the directory reaches the command as one argument whatever
     // it holds. A relative medium root must not send the start to PATH.
     process->setProgram(QFileInfo(command).absoluteFilePath());
-    process->setArguments({QStringLiteral("-path"), directory, option});
-    writeLog(QStringLiteral("   ") + command + QStringLiteral(" -path ") + directory + QStringLiteral(" ")
-             + option + QStringLiteral("\n"));
+    const QStringList arguments{QStringLiteral("-path"), directory, option};
+    process->setArguments(arguments);
+    writeLog(QStringLiteral("   ") + logCommandLine(QStringList{command} + arguments) + QStringLiteral("\n"));
     connect(process, &QProcess::readyReadStandardOutput, this, &MERIX::slotReadFromStdoutMERIX);
     connect(process, &QProcess::readyReadStandardError, this, &MERIX::slotReadFromStderrMERIX);
 
@@ -174,11 +174,11 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
 void MERIX::slotReadFromStdoutMERIX()
 {
     if (checkProcess)
-        writeLog(QString::fromLocal8Bit(checkProcess->readAllStandardOutput()));
+        writeLog(logSafe(QString::fromLocal8Bit(checkProcess->readAllStandardOutput()), true));
 }
 
 void MERIX::slotReadFromStderrMERIX()
 {
     if (checkProcess)
-        writeLog(QString::fromLocal8Bit(checkProcess->readAllStandardError()));
+        writeLog(logSafe(QString::fromLocal8Bit(checkProcess->readAllStandardError()), true));
 }

@@ -130,7 +130,9 @@ public:
 
 private:
     bool executeExternalApp(const QString &setting, const QString &which);
-    QStringList commandArguments(const QString &command);
+    // The program and its arguments: the command split as written, then
+    // each part expanded on its own; none when an expression failed.
+    std::optional<QStringList> commandArguments(const QString &command);
     bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
     bool prepareSpecialKind(const QString &dir, const QString &platform);
     bool commitHotfix();
@@ -171,24 +173,25 @@ public:
     // the checked platforms and languages in every checked location, each
     // recorded in the install record. False when a link or a needed folder
     // failed.
-    bool createShortcuts();
+    [[nodiscard]] bool createShortcuts();
     // One link `linkName`.lnk in `linkFolder` (with "_" appended while that
     // name is taken) to `target` below the installation directory; recorded
     // as `recordKey` + `recordNumber` when it was saved.
-    bool createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
+    [[nodiscard]] bool createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
                         const QString &arguments, const QString &description, const QString &iconFile,
                         const QString &locationTitle, const QString &recordKey, int recordNumber);
     // The step "Register file extensions": the associations of the checked
     // extensions; false when one was not written completely.
-    bool registerFileExtensions();
+    [[nodiscard]] bool registerFileExtensions();
     // The step "Create uninstallation info in the registry.": the entry
     // below the machine's uninstall key, named after the product and the
     // minute, recorded in the install record when written completely.
-    bool createUninstallInfo();
+    [[nodiscard]] bool createUninstallInfo();
     // The closing stage of a run that got past the post-installation
     // command: the QLN Plenk directories, the hotfix notice, the add-in's
     // uninstaller entries and level report, the post-installation message.
-    void showClosingNotices();
+    // False when an uninstaller entry could not be recorded.
+    [[nodiscard]] bool showClosingNotices();
 
     // The closing notices of the kinds "zfm_hotfix" (its prerequisites) and
     // of the MERIX add-in kinds (the levels found after the installation,
@@ -229,7 +232,8 @@ public:
 
     // The settings, each the (expanded) value of the configuration key of
     // the same name; per-platform and per-language keys as read for the
-    // product's platform and the interface language.
+    // product's platform and the interface language. The two external
+    // commands are kept as written; each run expands them part by part.
     QString platforms;
     QString ignoreplatformcheck;
     QString ignorelanguagecheck;

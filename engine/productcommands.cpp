@@ -40,37 +40,40 @@ bool Product::executeExternalApp(const QString &setting, const QString &which)
     logStepBegin(tr("Execute external command") + which);
     // Expanded at every call: a post-installation command run for several
     // attach entries sees the current one.
-    QString command = setting;
-    const bool ok = !expandValue(command, this).isEmpty() && runExternalCommand(setting);
+    const bool ok = runExternalCommand(setting);
     logStepEnd(ok);
     return ok;
 }
 
-QStringList Product::commandArguments(const QString &command)
+std::optional<QStringList> Product::commandArguments(const QString &command)
 {
-    // Split before expanding: a directory the user typed, or a registry
-    // value, can hold blanks and quotes, and must stay one argument.
+    // Split before expanding: a directory the user typed, a definition, an
+    // environment or a registry value can hold blanks, quotes or shell
+    // syntax, and must stay exactly the one argument (or the program) that
+    // the configuration wrote there. An empty expansion stays in its place.
     QStringList arguments;
     for (const QString &part : QProcess::splitCommand(command)) {
         QString argument = part;
-        const QString expanded = expandValue(argument, this);
-        if (!expanded.isEmpty() || part.isEmpty())
-            arguments << expanded;
+        if (!expandInPlace(argument, this))
+            return std::nullopt;
+        arguments << argument;
     }
     return arguments;
 }
 
 bool Product::runExternalCommand(const QString &command)
 {
-    QString shown = command;
-    expandValue(shown, this);
-    writeLog(tr("Executing external app.") + QStringLiteral(":\n") + shown + QStringLiteral("\n"));
+    std::optional<QStringList> arguments = commandArguments(command);
+    // A failed expression, or a command that expands to nothing at all,
+    // starts nothing.
+    if (!arguments || arguments->join(QString()).isEmpty())
+        return false;
+    writeLog(tr("Executing external app.") + QStringLiteral(":\n") + logCommandLine(*arguments) + QStringLiteral("\n"));
     if (process) {
         writeLog(QStringLiteral("   ") + tr("Process is already running!") + QStringLiteral("\n"));
         return false;
     }
 
-    QStringList arguments = commandArguments(command);
     process = new QProcess(this);
     if (progressBar)
         progressBar->startAnimation();
@@ -79,10 +82,10 @@ bool Product::runExternalCommand(const QString &command)
 
     std::optional<QString> reason;
     bool ok = false;
-    const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    const QString program = arguments->takeFirst();
     process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     if (!program.isEmpty())
-        process->start(program, arguments);
+        process->start(program, *arguments);
     // The start (or the failure to start) is known at once; the run itself
     // is waited for with the application responsive.
     if (program.isEmpty() || !process->waitForStarted()) {
@@ -130,7 +133,7 @@ void Product::slotReadFromStdoutWriteToLog()
         return;
     const QByteArray output = process->readAllStandardOutput();
     if (!output.isEmpty())
-        writeLog(QString::fromLocal8Bit(output));
+        writeLog(logSafe(QString::fromLocal8Bit(output), true));
 }
 
 void Product::slotReadFromStderrWriteToLog()
@@ -139,5 +142,5 @@ void Product::slotReadFromStderrWriteToLog()
         return;
     const QByteArray output = process->readAllStandardError();
     if (!output.isEmpty())
-        writeLog(QStringLiteral("Err: ") + QString::fromLocal8Bit(output));
+        writeLog(QStringLiteral("Err: ") + logSafe(QString::fromLocal8Bit(output), true));
 }

@@ -119,11 +119,15 @@ void Product::slotInstallDirClean()
 {
     if (!installDirEdit)
         return;
-    // An emptied field stays empty instead of naming the working directory.
+    // An emptied field stays empty, and a relative path stays as typed,
+    // instead of naming (a folder in) the working directory: the page then
+    // asks for a full path.
     if (installDirEdit->text().trimmed().isEmpty()) {
         installDirEdit->clear();
         return;
     }
+    if (!isFullPath(installDirEdit->text()))
+        return;
     installDirEdit->setText(installDir(true, false).trimmed());
 }
 

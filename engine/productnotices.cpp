@@ -27,8 +27,9 @@ bool isMerixKind(const QString &kind)
 
 } // namespace
 
-void Product::showClosingNotices()
+bool Product::showClosingNotices()
 {
+    bool recorded = true;
     const QString kind = valueField(performspecialcheck, 0);
 
     if (kind == QLatin1String("qln")) {
@@ -51,13 +52,13 @@ void Product::showClosingNotices()
     if (isMerixKind(kind)) {
         if (!uninstaller_ext.isEmpty() && installFile) {
             QString command = uninstaller_ext;
-            installFile->writeEntryAndSave(QStringLiteral("Ext_uninst1"), expandValue(command, this), 0);
+            recorded = installFile->writeEntryAndSave(QStringLiteral("Ext_uninst1"), expandValue(command, this), 0);
         }
-        if (kind != QLatin1String("merix_addin_lite") && installFile)
-            installFile->writeEntryAndSave(QStringLiteral("Ext_uninst2"),
-                                           normalizePath(installDir(true, true) + QStringLiteral("media"), false)
-                                               + QStringLiteral("tvuninstall.bat"),
-                                           1);
+        if (kind != QLatin1String("merix_addin_lite") && installFile) {
+            const QString uninstaller = normalizePath(installDir(true, true) + QStringLiteral("media"), false)
+                                        + QStringLiteral("tvuninstall.bat");
+            recorded = installFile->writeEntryAndSave(QStringLiteral("Ext_uninst2"), uninstaller, 1) && recorded;
+        }
     }
 
     if (isMerixKind(kind) && !ignoreSpecialCheckResult)
@@ -68,6 +69,7 @@ void Product::showClosingNotices()
         message.replace(QLatin1String("\\n"), QLatin1String("\n"));
         informationBox(plainName + QStringLiteral("\n\n") + message, 1, tr("Ok"));
     }
+    return recorded;
 }
 
 void Product::showHotfixNotice()

@@ -69,10 +69,10 @@ bool Product::createUninstallInfo()
     writeLog(QStringLiteral(" ") + tr("Uninstallation") + QStringLiteral(": ") + logSafe(command)
              + QStringLiteral("\n\n"));
 
-    const bool result = writeUninstallEntry(keyPath, keyName, command);
+    bool result = writeUninstallEntry(keyPath, keyName, command);
     if (result && installFile)
-        installFile->writeEntryAndSave(QStringLiteral("uninstallInfoInRegistry"),
-                                       uninstallKey + QLatin1Char(',') + keyName, 0);
+        result = installFile->writeEntryAndSave(QStringLiteral("uninstallInfoInRegistry"),
+                                                uninstallKey + QLatin1Char(',') + keyName, 0);
     logStepEnd(result);
     return result;
 }

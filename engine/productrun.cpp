@@ -103,10 +103,13 @@ void Product::runInstallation()
         bool shortcuts = true;
         bool extensions = true;
         bool post = true;
+        bool closing = true;
+        bool record = true;
         bool cleanUp = true;
         bool all() const
         {
-            return preparation && header && pre && copy && shortcuts && extensions && post && cleanUp;
+            return preparation && header && pre && copy && shortcuts && extensions && post && closing && record
+                   && cleanUp;
         }
     } results;
 
@@ -135,9 +138,16 @@ void Product::runInstallation()
         closeInstallation(results.all());
         return;
     }
-    installFile->writeEntryAndSave(QStringLiteral("MustBeAdmin"),
-                                   mustbeadmin == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"), 0);
-    installFile->writeEntryAndSave(QStringLiteral("DirMain"), installDir(true, true), 1);
+    // Without these the uninstaller cannot use the record: nothing is
+    // installed then, and what the run made so far goes again.
+    const bool recorded =
+        installFile->writeEntryAndSave(QStringLiteral("MustBeAdmin"),
+                                       mustbeadmin == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"), 0)
+        && installFile->writeEntryAndSave(QStringLiteral("DirMain"), installDir(true, true), 1);
+    if (!recorded) {
+        results.header = false;
+        reportInstallError(tr("Write install file") + QStringLiteral(" ") + failedText);
+    }
 
     // The steps up to the closing stage; false when the run must skip to
     // clean-up.
@@ -219,15 +229,18 @@ void Product::runInstallation()
     };
 
     // The closing notices follow a run that got past its last command.
-    if (installSteps())
-        showClosingNotices();
+    if (recorded && installSteps())
+        results.closing = showClosingNotices();
+    // An entry the record could not take is something the uninstaller
+    // will miss.
+    results.record = installFile->isComplete();
 
     // Nothing of a failed pre-installation command was unpacked either: the
     // run is cleaned up as a failure, so a hotfix is not committed and a
     // directory the run made goes again.
     const int cleanUpStep = int(steps.size());
     setInstallStepState(cleanUpStep, 2);
-    results.cleanUp = cleanUp(!results.copy || !results.pre);
+    results.cleanUp = cleanUp(!recorded || !results.copy || !results.pre);
     setInstallStepState(cleanUpStep, results.cleanUp ? 1 : 0);
     delete installFile;
     installFile = nullptr;

@@ -109,8 +109,9 @@ bool Product::createShortcuts()
                                 result = false;
                                 continue;
                             }
-                            if (installFile)
-                                installFile->writeEntryAndSave(QStringLiteral("Dir_ProgramFolder"), folder, 1);
+                            const QString folderKey = QStringLiteral("Dir_ProgramFolder");
+                            if (installFile && !installFile->writeEntryAndSave(folderKey, folder, 1))
+                                result = false;
                             ++startMenuLinks;
                             if (!createShortcut(linkName, folder, fields.value(0), fields.value(1), description,
                                                 fields.value(4), location, QStringLiteral("Shortcut_Programfolder"),
@@ -151,9 +152,7 @@ bool Product::createShortcut(const QString &linkName, const QString &linkFolder,
 
     if (createShellLink(targetPath, linkPath, arguments, workingDirectory, description, iconPath)) {
         writeLog(QStringLiteral("     ") + tr("ok") + QStringLiteral("\n\n"));
-        if (installFile)
-            installFile->writeEntryAndSave(recordKey, linkPath, recordNumber);
-        return true;
+        return !installFile || installFile->writeEntryAndSave(recordKey, linkPath, recordNumber);
     }
     writeLog(QStringLiteral("     ") + tr("failed") + QStringLiteral("\n\n"));
     informationBox(tr("Error creating shortcut!\n%1\n%2\n%3\n").arg(locationTitle, targetPath, linkPath), 0,

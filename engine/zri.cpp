@@ -225,23 +225,26 @@ bool ReplaceZRIExpressionInString(const QString &type, QString &value)
     return true;
 }
 
-QString expandValue(QString &value, Product *product)
+bool expandInPlace(QString &value, Product *product)
 {
     if (!value.contains(zriMark))
-        return value;
+        return true;
     if (value.contains(defType)) {
         if (definitionsFile.fileName().isEmpty()) {
             writeLog(QStringLiteral("ZRIDEF deffile is missing!\n"));
-            return QString();
+            return false;
         }
         if (!ReplaceZRIExpressionInString(defType, value))
-            return QString();
+            return false;
     }
-    bool expanded = ReplaceZRIExpressionInString(regKeyType, value)
-                    && ReplaceZRIExpressionInString(envVarType, value);
-    if (expanded && product)
-        expanded = product->expandZRIVars(value);
-    return expanded ? value : QString();
+    const bool expanded = ReplaceZRIExpressionInString(regKeyType, value)
+                          && ReplaceZRIExpressionInString(envVarType, value);
+    return expanded && (!product || product->expandZRIVars(value));
+}
+
+QString expandValue(QString &value, Product *product)
+{
+    return expandInPlace(value, product) ? value : QString();
 }
 
 QString expandConfigValue(const QString &value)

@@ -22,6 +22,10 @@ bool loadDefinitionsFile(const QString &path);
 // expression failed; `value` then holds the replacements made up to the
 // failure.
 QString expandValue(QString &value, Product *product);
+// `expandValue` telling success apart from an empty expansion: false when an
+// expression failed (`value` then holds the replacements made up to the
+// failure).
+bool expandInPlace(QString &value, Product *product);
 // `expandValue` on a copy, without a product.
 QString expandConfigValue(const QString &value);
 

@@ -151,6 +151,17 @@ QString logSafe(const QString &text, bool keepLineEnds)
     return safe;
 }
 
+QString logCommandLine(const QStringList &programAndArguments)
+{
+    QStringList quoted;
+    for (QString part : programAndArguments) {
+        part.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        part.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        quoted << QLatin1Char('"') + logSafe(part) + QLatin1Char('"');
+    }
+    return quoted.join(QLatin1Char(' '));
+}
+
 void showLogViewer(QWidget *parent)
 {
     if (!logViewer) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 class QPlainTextEdit;
@@ -50,6 +51,11 @@ void writeLog(const QString &text);
 // and forge the lines after it. With `keepLineEnds` its own "\n" and "\r"
 // stay, for output that is made of lines.
 QString logSafe(const QString &text, bool keepLineEnds = false);
+// A command's program and arguments as one log line's text that shows
+// where each begins and ends, empty ones included: each in double quotes,
+// its own quotes and backslashes escaped with a backslash, made safe by
+// `logSafe`, and separated by blanks.
+QString logCommandLine(const QStringList &programAndArguments);
 
 // Opens (building it on the first call) or raises the log viewer window.
 void showLogViewer(QWidget *parent);

@@ -21,6 +21,11 @@ QString normalizePath(const QString &path, bool dropLast)
     return QDir::toNativeSeparators(result);
 }
 
+bool isFullPath(const QString &path)
+{
+    return !path.isEmpty() && QDir::isAbsolutePath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
 bool makeDirectoryPath(const QDir &dir)
 {
     if (dir.isRoot())

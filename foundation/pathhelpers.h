@@ -9,6 +9,11 @@
 // "\" are taken as separators).
 QString normalizePath(const QString &path, bool dropLast);
 
+// True when `path` (either separator) names its place without the working
+// directory's help: an empty or relative path would land wherever the
+// program was started.
+bool isFullPath(const QString &path);
+
 // Creates `dir` after all its missing parents. False for a root and for a
 // directory that exists already: callers test for existence first.
 bool makeDirectoryPath(const QDir &dir);

@@ -249,6 +249,25 @@ QMap<QString, QString> CConfigFile::readEntries(const QString &pattern, bool wil
     return m_current ? m_current->readEntries(pattern, wildcard) : QMap<QString, QString>();
 }
 
+std::optional<char32_t> CConfigFile::unwritableCharacter(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'[' || c == U'\r' || c == U'\n' || c > 0xFF)
+            return c;
+    }
+    return std::nullopt;
+}
+
+bool CConfigFile::keepsEntry(const QString &key, const QString &value)
+{
+    // The line as `write` makes it, without its line end: a longer one is
+    // split, and its rest read as a line of its own. Every character that
+    // passed the test above is one byte.
+    const qsizetype lineBytes = key.size() + 3 + value.size();
+    return !unwritableCharacter(key) && !unwritableCharacter(value) && !key.contains(QLatin1Char('='))
+           && key == key.trimmed() && value == value.trimmed() && lineBytes <= maxLineBytes;
+}
+
 void CConfigFile::clear()
 {
     m_current = nullptr;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 // One named section of a configuration file: keys and their values, kept in
 // the order of their 16-bit character codes (case-sensitive).
@@ -85,6 +86,17 @@ public:
     void removeEntry(const QString &key);
 
     QMap<QString, QString> readEntries(const QString &pattern, bool wildcard) const;
+
+    // The first character of `text` that a line of the file cannot carry as
+    // it is: "[" (reading takes the line for a section line), a line end, or
+    // one beyond Latin-1 (it would be written as "?"); none when there is
+    // none.
+    static std::optional<char32_t> unwritableCharacter(const QString &text);
+    // Whether `write` and a later `read` give back exactly this key with
+    // exactly this value: neither holds an unwritable character or begins
+    // or ends with white space (reading trims it), the key holds no "=", and
+    // the entry's line is no longer than `read` takes at once.
+    static bool keepsEntry(const QString &key, const QString &value);
 
     // Deletes every section; none is current afterwards. The file name stays.
     void clear();

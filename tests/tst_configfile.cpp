@@ -21,6 +21,8 @@ private slots:
     void writesBytes_data();
     void writesBytes();
     void roundTrip();
+    void keptEntriesReadBackAsWritten_data();
+    void keptEntriesReadBackAsWritten();
     void writeKeepsEarlierFileOnFailure();
     void numbers_data();
     void numbers();
@@ -254,6 +256,63 @@ void TestConfigFile::roundTrip()
     QVERIFY(in.read());
     const QStringList names{"Default", "Files", "LogInfo"};
     QCOMPARE(sectionsOf(in, names), sectionsOf(out, names));
+}
+
+void TestConfigFile::keptEntriesReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("character");  // the first unwritable one of the value
+    QTest::addColumn<bool>("readsBack");     // as this reader reads the file
+
+    // The longest line read at once: key, " = ", value.
+    const QString longest(1499 - 11, QLatin1Char('x'));
+    QTest::newRow("plain directory") << "DirMain1" << "/opt/Prod 2/" << true << "" << true;
+    QTest::newRow("Latin-1 letters") << "DirMain1" << QString::fromLatin1("/opt/Caf\xe9/") << true << "" << true;
+    QTest::newRow("equals signs in the value") << "Key" << "a = b = c" << true << "" << true;
+    QTest::newRow("bracket") << "DirMain1" << "/opt/Prod [2]/" << false << "[" << false;
+    QTest::newRow("closing bracket only") << "DirMain1" << "/opt/Prod 2]/" << true << "" << true;
+    QTest::newRow("beyond Latin-1") << "DirMain1" << QStringLiteral("/opt/Проект/") << false << "П" << false;
+    QTest::newRow("beyond the 16-bit plane") << "Name" << QStringLiteral("a\U0001F600") << false
+                                             << QStringLiteral("\U0001F600") << false;
+    QTest::newRow("line feed") << "Name" << "a\nb = c" << false << "\n" << false;
+    // This reader takes a lone CR as it is; one that ends lines at CR (as the
+    // uninstaller may) would not.
+    QTest::newRow("carriage return") << "Name" << "a\rb" << false << "\r" << true;
+    QTest::newRow("blank at the end") << "Name" << "folder " << false << "" << false;
+    QTest::newRow("tab at the start") << "Name" << "\tfolder" << false << "" << false;
+    QTest::newRow("bracket in the key") << "Key[1]" << "v" << false << "" << false;
+    QTest::newRow("equals sign in the key") << "a=b" << "v" << false << "" << false;
+    QTest::newRow("longest line") << "DirMain1" << longest << true << "" << true;
+    QTest::newRow("one byte longer") << "DirMain1" << longest + "x" << false << "" << false;
+}
+
+void TestConfigFile::keptEntriesReadBackAsWritten()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, kept);
+    QFETCH(QString, character);
+    QFETCH(bool, readsBack);
+
+    const std::optional<char32_t> found = CConfigFile::unwritableCharacter(value);
+    QCOMPARE(found ? QString::fromUcs4(&*found, 1) : QString(), character);
+    QCOMPARE(CConfigFile::keepsEntry(key, value), kept);
+
+    // What the test promises is what the reader does: the entry comes back
+    // as written, and the next one stays in its section.
+    CConfigFile out(path(QStringLiteral("kept.zri")));
+    out.setSection(QStringLiteral("ProductInfo"));
+    out.writeEntry(key, value);
+    out.writeEntry(QStringLiteral("~Last"), QStringLiteral("end"));
+    QVERIFY(out.write());
+    CConfigFile in(path(QStringLiteral("kept.zri")));
+    QVERIFY(in.read());
+    in.setSection(QStringLiteral("ProductInfo"));
+    const QMap<QString, QString> entries = in.readEntries(QStringLiteral(".*"), false);
+    const bool readBack = entries.value(key) == value && entries.value(QStringLiteral("~Last")) == QLatin1String("end");
+    QCOMPARE(readBack, readsBack);
 }
 
 void TestConfigFile::writeKeepsEarlierFileOnFailure()

@@ -171,7 +171,8 @@ void TestConfigLoader::realisticConfiguration()
     QCOMPARE(tool->mustbeadmin, QStringLiteral("1"));
     QCOMPARE(tool->startmenufolder, QStringLiteral("ZERN Torvanic"));
     QCOMPARE(tool->nofileinusecheck, QStringLiteral("1"));
-    QCOMPARE(tool->externalapp_pre, QStringLiteral("/opt/zern/setup.sh ZRIVAR(INSTALLDIR)"));
+    // Commands are expanded part by part when they run.
+    QCOMPARE(tool->externalapp_pre, QStringLiteral("ZRIDEF(BASE)/setup.sh ZRIVAR(INSTALLDIR)"));
     QCOMPARE(tool->externalapp_post, QString());
     QCOMPARE(tool->postinstallmsg, QStringLiteral("Thanks"));
     QCOMPARE(tool->checkforfileininstalldir, QStringLiteral("bin/tool,0"));

@@ -1,4 +1,6 @@
 #include "engine/product.h"
+#include "foundation/iqchecklistitem.h"
+#include "foundation/iqlistview.h"
 #include "foundation/installerglobals.h"
 #include "tests/support/addintrees.h"
 #include "tests/support/logcapture.h"
@@ -28,6 +30,9 @@ private slots:
     void hotfixTarget();
     void hostSystem_data();
     void hostSystem();
+    void relativeHostDirectoryIsRefused();
+    void plenkDirectories_data();
+    void plenkDirectories();
     void pageGeometry_data();
     void pageGeometry();
 
@@ -271,6 +276,74 @@ void TestDirectoryChecks::hostSystem()
     QVERIFY(!isMarked(product->installDirEdit));
     QCOMPARE(log.contains(QLatin1String("check -ga on [")), commandRuns);
     verifyButtonsEnabled(dialog);
+}
+
+void TestDirectoryChecks::relativeHostDirectoryIsRefused()
+{
+    // The host exists, but only as seen from the working directory: the
+    // check command would look for it wherever the installer was started.
+    const QString host = m_root.path() + QStringLiteral("/host");
+    layOutTree(host, {QStringLiteral("intel_a/levels=ga=18|spk=2|hfx=0")});
+    writeConfig(QStringLiteral("performspecialcheck = merix_addin_lite,check.exe,18,2,,0,0\r\n"));
+    ScriptedBoxes boxes;
+    boxes.answer(0);
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    Product *product = dialog.products().first();
+    const QString relative = QDir::current().relativeFilePath(host);
+    QVERIFY(QFileInfo(relative).isDir());
+    product->merixDirEdit->setText(relative);
+    m_log->takeNew();
+
+    QVERIFY(!leaveComponentsPage(dialog));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Please select a valid MERIX root directory!")});
+    QVERIFY(isMarked(product->merixDirEdit));
+    QVERIFY(!m_log->takeNew().contains(QLatin1String("check -ga on [")));
+}
+
+void TestDirectoryChecks::plenkDirectories_data()
+{
+    QTest::addColumn<QString>("admin");     // %R the test's folder
+    QTest::addColumn<QString>("designer");
+    QTest::addColumn<bool>("plenkChosen");  // the Plenk archive among the chosen components
+    QTest::addColumn<QString>("marked");    // the field refused; empty: the page is left
+
+    QTest::newRow("full paths") << "%R/plenk/admin" << "%R/plenk/designer" << true << QString();
+    QTest::newRow("relative administrator directory")
+        << "plenk/admin" << "%R/plenk/designer" << true << "LE_DIR_QLN_ADM2Target";
+    QTest::newRow("empty designer directory") << "%R/plenk/admin" << "" << true << "LE_DIR_QLN_DESTarget";
+    QTest::newRow("relative, but no Plenk archive chosen") << "plenk/admin" << "" << false << QString();
+}
+
+void TestDirectoryChecks::plenkDirectories()
+{
+    // The run makes the two directories: relative ones would land in the
+    // working directory.
+    QFETCH(QString, admin);
+    QFETCH(QString, designer);
+    QFETCH(bool, plenkChosen);
+    QFETCH(QString, marked);
+    writeConfig(QStringLiteral("performspecialcheck = qln,,,,,,\r\ncomponent2 = Plenk Archive,0,0\r\n"));
+    ScriptedBoxes boxes;
+    if (!marked.isEmpty())
+        boxes.answer(0);
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    Product *product = dialog.products().first();
+    QVERIFY(product->defaultDir1Edit && product->defaultDir2Edit);
+    for (int i = 0; i < product->componentView->topLevelItemCount(); ++i) {
+        auto *item = IQCheckListItem::fromItem(product->componentView->topLevelItem(i));
+        if (item->text(0) == QLatin1String("Plenk Archive"))
+            item->setChecked(plenkChosen);
+    }
+    product->defaultDir1Edit->setText(QString(admin).replace("%R", m_root.path()));
+    product->defaultDir2Edit->setText(QString(designer).replace("%R", m_root.path()));
+
+    QCOMPARE(leaveComponentsPage(dialog), marked.isEmpty());
+    QCOMPARE(boxes.texts(), marked.isEmpty() ? QStringList()
+                                             : QStringList{"Please enter the full path of the QLN Plenk directory!"});
+    QCOMPARE(isMarked(product->defaultDir1Edit), marked == product->defaultDir1Edit->objectName());
+    QCOMPARE(isMarked(product->defaultDir2Edit), marked == product->defaultDir2Edit->objectName());
 }
 
 void TestDirectoryChecks::pageGeometry_data()

@@ -1,4 +1,5 @@
 #include "engine/installfile.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/scriptedboxes.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@ private slots:
     void headerOnly();
     void recordAfterASequenceOfEntries();
     void failedSaveTellsTheUser();
+    void directoryTheRecordCannotHold_data();
+    void directoryTheRecordCannotHold();
 
 private:
     static QByteArray contents(const QString &path);
@@ -96,10 +99,48 @@ void TestInstallFile::failedSaveTellsTheUser()
     InstallFile record(blocker, QStringLiteral("product.zri"));
     QVERIFY(!record.createHeader(0.14, 1));
     QVERIFY(!record.writeEntryAndSave(QStringLiteral("MustBeAdmin"), QStringLiteral("1"), 0));
+    QVERIFY(!record.isComplete());
     QCOMPARE(boxes.shown().size(), 2);
     QCOMPARE(boxes.shown().first().caption, QStringLiteral("ZERN Installer"));
     QCOMPARE(boxes.shown().first().text, QStringLiteral("Failed to write to install file!"));
     QCOMPARE(boxes.shown().first().icon, 3);
+}
+
+void TestInstallFile::directoryTheRecordCannotHold_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("plain") << "/apps/Prod 2/" << true;
+    QTest::newRow("bracket") << "/apps/Prod [2]/" << false;
+    QTest::newRow("beyond Latin-1") << QStringLiteral("/apps/Проект/") << false;
+}
+
+void TestInstallFile::directoryTheRecordCannotHold()
+{
+    // The uninstaller reads the record as it is: an entry it would misread
+    // is not written, and the record says it is incomplete.
+    QFETCH(QString, dir);
+    QFETCH(bool, recorded);
+    QTemporaryDir folder;
+    InstallFile record(folder.path(), QStringLiteral("product.zri"));
+    QVERIFY(record.createHeader(0.14, 1));
+    LogCapture log;
+    ScriptedBoxes boxes;
+
+    QCOMPARE(record.writeEntryAndSave(QStringLiteral("DirMain"), dir, 1), recorded);
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("MustBeAdmin"), QStringLiteral("0"), 0));
+    QCOMPARE(record.isComplete(), recorded);
+    QCOMPARE(log.takeNew(), recorded ? QString()
+                                     : "The install file cannot hold this entry as it is: DirMain1 = " + dir + "\n");
+    QVERIFY(boxes.shown().isEmpty());
+
+    // What the uninstaller finds.
+    CConfigFile reread(record.fileName());
+    QVERIFY(reread.read());
+    reread.setSection(QStringLiteral("ProductInfo"));
+    QCOMPARE(reread.readEntries(QStringLiteral(".*"), false),
+             recorded ? (QMap<QString, QString>{{"DirMain1", dir}, {"MustBeAdmin", "0"}})
+                      : (QMap<QString, QString>{{"MustBeAdmin", "0"}}));
 }
 
 QTEST_MAIN(TestInstallFile)

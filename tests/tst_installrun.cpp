@@ -40,6 +40,8 @@ private slots:
     void failingPreCommandSkipsToCleanUp();
     void cancelDuringUnpacking();
     void missingArchiveFailsTheRun();
+    void incompleteRecordFailsTheRun_data();
+    void incompleteRecordFailsTheRun();
 };
 
 namespace {
@@ -398,6 +400,59 @@ void TestInstallRun::missingArchiveFailsTheRun()
     QVERIFY(text.contains("   broken.zip     :\n   failed (1).\n"));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
     QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+}
+
+void TestInstallRun::incompleteRecordFailsTheRun_data()
+{
+    QTest::addColumn<QString>("folder");  // the installation directory's name
+    QTest::addColumn<bool>("replaceRecord");  // a pre-installation command puts a folder in the record's place
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<bool>("installed");
+
+    const QString failure = QStringLiteral("Failure during installation!\nTool\n");
+    // The reader would take the line for a section: nothing is installed.
+    QTest::newRow("directory the record cannot hold")
+        << "Prod [2]" << false << QStringList{"Begin installation?", "Write install file failed!\n", failure}
+        << "+WWW+" << false;
+    // The uninstall entry's line cannot be saved (nor can clean-up delete
+    // the folder in the record's place); the files stay.
+    QTest::newRow("entry whose save fails")
+        << "target" << true << QStringList{"Begin installation?", "Failed to write to install file!", failure}
+        << "+++--" << true;
+}
+
+void TestInstallRun::incompleteRecordFailsTheRun()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, replaceRecord);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, states);
+    QFETCH(bool, installed);
+    // The uninstall entry goes to a registry of this test's own.
+    QTemporaryDir system;
+    const QByteArray systemRoot = qgetenv("ZERN_SYSTEM_ROOT");
+    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
+    RunFixture fixture;
+    Product &product = fixture.product;
+    fixture.addArchive("base.zip", toolEntries);
+    const QString target = fixture.root.filePath(folder);
+    fixture.dirEdit.setText(target);
+    product.externalapp_pre = replaceRecord
+        ? "/bin/sh -c \"rm $0/product.zri && mkdir $0/product.zri\" ZRIVAR(INSTALLDIR)"
+        : "/bin/true";
+    product.uninstallinfoinregistry = "uninstall/remove";
+    LogCapture log;
+    ScriptedBoxes scripted;
+    scripted.answer(1).answer(1).answer(1);
+    product.slotInitInstallation();
+    qputenv("ZERN_SYSTEM_ROOT", systemRoot);
+
+    const QString text = log.takeNew();
+    QCOMPARE(scripted.texts(), boxes);
+    QCOMPARE(fixture.stepStates(), states);
+    QCOMPARE(QFileInfo::exists(target + "/bin/tool"), installed);
+    QVERIFY2(text.contains("The install file cannot hold this entry as it is:") != replaceRecord, qPrintable(text));
 }
 
 QTEST_MAIN(TestInstallRun)

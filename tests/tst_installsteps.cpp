@@ -1,13 +1,21 @@
+#include "engine/configloader.h"
 #include "engine/product.h"
 #include "engine/productrecords.h"
+#include "engine/zri.h"
+#include "foundation/installerglobals.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
+#include "foundation/logfile.h"
+#include "inifile/cconfigfile.h"
+#include "platform/registry.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/scratchmount.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/testmedium.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,6 +29,9 @@ private slots:
     void externalCommand_data();
     void externalCommand();
     void commandArgumentsStayWhole();
+    void configuredCommandRunsAsWritten_data();
+    void configuredCommandRunsAsWritten();
+    void expandedProgramIsOnePath();
     void commandAlreadyRunning();
     void unstartableCommand();
 
@@ -46,6 +57,52 @@ struct StepFixture
     }
     QLineEdit edit;
     Product product;
+};
+
+// The products of a medium whose one product "Tool" (installdir "Tool") has
+// the pre-installation command `command`, as written in its configuration,
+// and the definitions `definitions`. The registry, the definitions file and
+// the environment are this object's own while it lives.
+struct ConfiguredCommand
+{
+    ConfiguredCommand(const QString &command, const QString &definitions)
+    {
+        qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
+        qputenv("ZERN_PLATFORM", "win32");
+        qputenv("ZERN_ARGV_FILE", QFile::encodeName(system.filePath("argv")));
+        medium.writeConfig("[header]\r\nversion = 0.14\r\ninclude = defs.ini\r\nskintype = 0\r\n"
+                           "[products]\r\np1 = Tool\r\n[p1.win]\r\ninstalldir = Tool\r\n"
+                           "externalapp.pre.win32 = " + command + "\r\n");
+        medium.writeInstallFile("defs.ini", "[defines]\r\n" + definitions);
+        mediaRoot = medium.root();
+        loaded = ConfigLoader().load(products);
+        if (loaded && products.size() == 1)
+            products.first()->setInstallDirEdit(&edit);
+    }
+    ~ConfiguredCommand()
+    {
+        qDeleteAll(products);
+        definitionsFile.clear();
+        definitionsFile.setFileName(QString());
+        qunsetenv("ZERN_ARGV_FILE");
+        qunsetenv("ZERN_PLATFORM");
+        qputenv("ZERN_SYSTEM_ROOT", systemRoot);
+    }
+    // The arguments the recorder was started with, its own path first; none
+    // when it did not run.
+    QStringList recordedArguments() const
+    {
+        QStringList arguments = QString::fromLocal8Bit(readFile(system.filePath("argv"))).split(QChar(0));
+        arguments.removeLast();  // after the last zero
+        return arguments;
+    }
+
+    const QByteArray systemRoot = qgetenv("ZERN_SYSTEM_ROOT");
+    QTemporaryDir system;
+    TestMedium medium;
+    QLineEdit edit;
+    QList<Product *> products;
+    bool loaded = false;
 };
 
 } // namespace
@@ -90,7 +147,8 @@ void TestInstallSteps::externalCommand()
     if (logged.isEmpty())
         QVERIFY(!text.contains("Executing external app."));  // nothing started
     else
-        QVERIFY2(text.contains("Executing external app.:\n" + command + "\n") && text.contains(logged),
+        QVERIFY2(text.contains("Executing external app.:\n" + logCommandLine(QProcess::splitCommand(command)) + "\n")
+                     && text.contains(logged),
                  qPrintable(text));
     QVERIFY(boxes.shown().isEmpty());
 }
@@ -110,12 +168,92 @@ void TestInstallSteps::commandArgumentsStayWhole()
     QVERIFY2(text.contains("<" + typed + ">\n<second>\n"), qPrintable(text));
     QVERIFY(!QFileInfo::exists(QDir::current().filePath("evil")));
 
-    // Both streams reach the log, standard error marked.
-    fixture.product.externalapp_pre = "/bin/sh -c \"echo out; echo problem >&2\"";
+    // Both streams reach the log, standard error marked, their control
+    // characters made visible.
+    fixture.product.externalapp_pre = "/bin/sh -c \"echo out; printf 'pro\\033[2Jblem\\n' >&2\"";
     QVERIFY(fixture.product.slotExecuteExternalAppPre());
     const QString streams = log.takeNew();
     QVERIFY(streams.contains("out\n"));
-    QVERIFY(streams.contains("Err: problem\n"));
+    QVERIFY2(streams.contains("Err: pro\\x1B[2Jblem\n"), qPrintable(streams));
+}
+
+void TestInstallSteps::configuredCommandRunsAsWritten_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");
+
+    const QStringList values{"two  words", "say \"hi\" 'there'", "x; touch evil", "$(touch evil)", "`touch evil`",
+                             "a | touch evil", ""};
+    for (const char *type : {"ZRIDEF", "ZRIENVVAR", "ZRIREGKEY", "ZRIVAR"}) {
+        for (const QString &value : values)
+            QTest::addRow("%s, %s", type, value.isEmpty() ? "empty" : qPrintable(value)) << type << value;
+    }
+}
+
+void TestInstallSteps::configuredCommandRunsAsWritten()
+{
+    // Whatever a value holds, it is exactly the one argument its expression
+    // stands for; an empty one keeps its place.
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    const QMap<QString, QString> expressions{
+        {"ZRIDEF", "ZRIDEF(VALUE)"},
+        {"ZRIENVVAR", "ZRIENVVAR(ZERN_TEST_COMMAND_VALUE)"},
+        {"ZRIREGKEY", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERNCommandTest\\Value)"},
+        // The last folder of the typed directory, after "_"; nothing when it
+        // is the configured one.
+        {"ZRIVAR", "ZRIVAR(INSTALLDIRUSERINPUT)"}};
+    ConfiguredCommand fixture(QStringLiteral(ZERN_ARGV_RECORDER " before ") + expressions.value(type) + " after",
+                              "VALUE = " + value + "\r\n");
+    QVERIFY(fixture.loaded);
+    qputenv("ZERN_TEST_COMMAND_VALUE", value.toLocal8Bit());
+    QCOMPARE(platform::registry::createKey(platform::registry::Root::LocalMachine, "SOFTWARE\\ZERNCommandTest"), 0);
+    QCOMPARE(platform::registry::setValue(platform::registry::Root::LocalMachine, "SOFTWARE\\ZERNCommandTest",
+                                          "Value", value),
+             0);
+    QTemporaryDir target;
+    fixture.edit.setText(target.filePath(value.isEmpty() ? QStringLiteral("Tool") : value));
+    QString expanded = value;
+    if (type == "ZRIVAR" && !value.isEmpty())
+        expanded = "_" + value;
+    Product *tool = fixture.products.first();
+    LogCapture log;
+
+    QVERIFY(tool->slotExecuteExternalAppPre());
+    qunsetenv("ZERN_TEST_COMMAND_VALUE");
+
+    const QStringList expected{ZERN_ARGV_RECORDER, "before", expanded, "after"};
+    QCOMPARE(fixture.recordedArguments(), expected);
+    // The configuration keeps the command as written.
+    QVERIFY(tool->externalapp_pre.contains(expressions.value(type)));
+    QVERIFY(!QFileInfo::exists("evil"));
+    QVERIFY(!QFileInfo::exists(target.filePath("evil")));
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains("Executing external app.:\n" + logCommandLine(expected) + "\n"), qPrintable(text));
+}
+
+void TestInstallSteps::expandedProgramIsOnePath()
+{
+    // A registry value in the program's place is the program's whole path:
+    // its blanks start no other program with arguments.
+    QTemporaryDir target;
+    const QString touched = target.filePath("X");
+    ConfiguredCommand fixture("ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\Tool) --setup", "");
+    QVERIFY(fixture.loaded);
+    QCOMPARE(platform::registry::createKey(platform::registry::Root::LocalMachine, "SOFTWARE\\Vendor"), 0);
+    QCOMPARE(platform::registry::setValue(platform::registry::Root::LocalMachine, "SOFTWARE\\Vendor", "Tool",
+                                          "/usr/bin/touch " + touched + " /opt/vendor"),
+             0);
+    fixture.edit.setText(target.filePath("Tool"));
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+
+    QVERIFY(!fixture.products.first()->slotExecuteExternalAppPre());
+    QCOMPARE(boxes.texts(), QStringList{"Unable to start external command!"});
+    QVERIFY(!QFileInfo::exists(touched));
+    QVERIFY(log.takeNew().contains("Executing external app.:\n\"/usr/bin/touch " + touched
+                                   + " /opt/vendor\" \"--setup\"\n"));
 }
 
 void TestInstallSteps::commandAlreadyRunning()
@@ -130,7 +268,7 @@ void TestInstallSteps::commandAlreadyRunning()
     QVERIFY(fixture.product.runExternalCommand("/bin/sleep 0.5"));
     QVERIFY(!second);
     const QString text = log.takeNew();
-    QVERIFY(text.contains("Executing external app.:\n/bin/echo again\n   Process is already running!\n"));
+    QVERIFY(text.contains("Executing external app.:\n\"/bin/echo\" \"again\"\n   Process is already running!\n"));
     QVERIFY(text.contains(" [0 - 1]   ok (0).\n"));
 }
 

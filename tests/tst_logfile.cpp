@@ -25,6 +25,8 @@ private slots:
     void logInSharedFolderIsPrivate();
     void outsideTextsCannotForgeLines_data();
     void outsideTextsCannotForgeLines();
+    void commandLineShowsEachPart_data();
+    void commandLineShowsEachPart();
 
 private:
     QString readLog() const;
@@ -201,6 +203,29 @@ void TestLogFile::outsideTextsCannotForgeLines()
     QFETCH(bool, keepLineEnds);
     QFETCH(QString, logged);
     QCOMPARE(logSafe(text, keepLineEnds), logged);
+}
+
+void TestLogFile::commandLineShowsEachPart_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("plain") << QStringList{"/bin/tool", "-x"} << QStringLiteral("\"/bin/tool\" \"-x\"");
+    QTest::newRow("blanks stay inside one part") << QStringList{"/opt/my tool", "a b"}
+                                                 << QStringLiteral("\"/opt/my tool\" \"a b\"");
+    QTest::newRow("empty argument keeps its place") << QStringList{"/bin/tool", "", "last"}
+                                                    << QStringLiteral("\"/bin/tool\" \"\" \"last\"");
+    QTest::newRow("quotes and backslashes escaped") << QStringList{"say \"hi\"", "C:\\dir\\"}
+                                                    << QStringLiteral("\"say \\\"hi\\\"\" \"C:\\\\dir\\\\\"");
+    QTest::newRow("a line end cannot forge a line") << QStringList{"a\n12:00:00  forged"}
+                                                    << QStringLiteral("\"a\\x0A12:00:00  forged\"");
+}
+
+void TestLogFile::commandLineShowsEachPart()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, logged);
+    QCOMPARE(logCommandLine(parts), logged);
 }
 
 #include "tst_logfile.moc"

@@ -101,9 +101,8 @@ void TestMERIX::levels()
                                   : QStringLiteral("MERIXVersionCheck: ") + option + QStringLiteral("  ")
                                         + commandPath() + QStringLiteral(" ok.\n");
     const QString text = log.takeNew();
-    QVERIFY2(text.startsWith(checkLine + QStringLiteral("   ") + commandPath() + QStringLiteral(" -path ")
-                             + directory + QStringLiteral(" ") + (option == QLatin1String("-hfx") ? "-hfx" : option)
-                             + QStringLiteral("\n")),
+    QVERIFY2(text.startsWith(checkLine + QStringLiteral("   \"") + commandPath() + QStringLiteral("\" \"-path\" \"")
+                             + directory + QStringLiteral("\" \"") + option + QStringLiteral("\"\n")),
              qPrintable(text));
     // The command's output is in the log as it came, whichever stream it
     // used.
@@ -176,21 +175,27 @@ void TestMERIX::platformDirectories()
     LogCapture log;
     int level = -1;
     QVERIFY(MERIX(platform).MERIXVersionCheck(QStringLiteral("-ga"), specialCheck, host.path() + "/", level));
-    QVERIFY(log.takeNew().contains(QStringLiteral(" -path ") + host.path() + QStringLiteral("/") + directory
-                                   + QStringLiteral(" -ga\n")));
+    QVERIFY(log.takeNew().contains(QStringLiteral(" \"-path\" \"") + host.path() + QStringLiteral("/") + directory
+                                   + QStringLiteral("\" \"-ga\"\n")));
 }
 
 void TestMERIX::directoryWithBlankIsOneArgument()
 {
-    writeCheckCommand(*medium, QStringLiteral("check.exe"), QStringLiteral("echo \"argc=$# path=[$2]\"\nexit 18\n"));
-    const QString merixDir = host.path() + QStringLiteral("/My Host;$(touch x) ");
+    // The output's control characters cannot rewrite the log's lines.
+    writeCheckCommand(*medium, QStringLiteral("check.exe"),
+                      QStringLiteral("echo \"argc=$# path=[$2]\"\nprintf 'red\\033[31m\\rforged\\n' >&2\nexit 18\n"));
+    const QString merixDir = host.path() + QStringLiteral("/My \"Host\";$(touch x) ");
     LogCapture log;
     int level = -1;
     QVERIFY(MERIX(QStringLiteral("win32")).MERIXVersionCheck(QStringLiteral("-ga"), specialCheck, merixDir, level));
     // The blank in front of the separator goes, as in every cleaned path.
-    const QString expected = host.path() + QStringLiteral("/My Host;$(touch x)/intel_a");
-    QVERIFY2(log.takeNew().contains(QStringLiteral("argc=3 path=[") + expected + QStringLiteral("]")),
-             qPrintable(expected));
+    const QString expected = host.path() + QStringLiteral("/My \"Host\";$(touch x)/intel_a");
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains(QStringLiteral("argc=3 path=[") + expected + QStringLiteral("]\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\"-path\" \"") + host.path()
+                           + QStringLiteral("/My \\\"Host\\\";$(touch x)/intel_a\" \"-ga\"\n")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("red\\x1B[31m\rforged\n")), qPrintable(text));
 }
 
 void TestMERIX::secondCheckWhileOneRuns()

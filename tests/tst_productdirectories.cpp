@@ -141,6 +141,10 @@ void TestProductDirectories::installDirCleanedOnLeaving_data()
     QTest::newRow("dots and doubled separators") << "/opt/a/../b//c " << "/opt/b/c/";
     QTest::newRow("backslashes") << "\\opt\\x" << "/opt/x/";
     QTest::newRow("emptied field stays empty") << "  " << "";
+    // Not turned into a folder of the working directory: the page asks for
+    // a full path.
+    QTest::newRow("relative path stays as typed") << "Tools/x/../Tool" << "Tools/x/../Tool";
+    QTest::newRow("blank before the root") << " /opt/x" << " /opt/x";
 }
 
 void TestProductDirectories::installDirCleanedOnLeaving()

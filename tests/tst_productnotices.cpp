@@ -72,7 +72,7 @@ Product *TestProductNotices::makeProduct(const QString &specialCheck)
     m_product->setInstallDirEdit(m_edit);
     m_pages = new ProductPages(*m_product);
     m_product->installFile = new InstallFile(m_target, QStringLiteral("product.zri"));
-    m_product->installFile->createHeader(1.0, 1);
+    [&] { QVERIFY(m_product->installFile->createHeader(1.0, 1)); }();
     return m_product;
 }
 
@@ -88,7 +88,7 @@ void TestProductNotices::plenkDirectories()
     m_pages->addComponent(QStringLiteral("QLN plenk ARCHIVE"), true);
     m_pages->addComponent(QStringLiteral("Base"), true);
 
-    product->showClosingNotices();
+    QVERIFY(product->showClosingNotices());
     QVERIFY(QFileInfo(admin).isDir());
     QVERIFY(QFileInfo(designer).isDir());
     QCOMPARE(m_log->takeNew(), QStringLiteral("Creating Plenk directories ...\n"));
@@ -102,7 +102,7 @@ void TestProductNotices::noPlenkArchiveNoDirectories()
     product->setDefaultDir1Edit(adminEdit);
     m_pages->addComponent(QStringLiteral("Plenk Archive"), false);
     m_pages->addComponent(QStringLiteral("Base"), true);
-    product->showClosingNotices();
+    QVERIFY(product->showClosingNotices());
     QVERIFY(!QFileInfo::exists(admin));
     QCOMPARE(m_log->takeNew(), QString());
 }
@@ -132,7 +132,7 @@ void TestProductNotices::uninstallerEntries()
     Product *product = makeProduct(kind + QStringLiteral(",check.exe,18,2,5,0,0"));
     product->uninstaller_ext = uninstallerExt;
     const ScriptedBoxes noBoxes;  // no level report either
-    product->showClosingNotices();
+    QVERIFY(product->showClosingNotices());
     const QString text = record();
     QCOMPARE(text.contains(QStringLiteral("Ext_uninst1 = ")), first);
     if (kind == QLatin1String("merix_standalone") && first)
@@ -146,7 +146,7 @@ void TestProductNotices::postInstallationMessage()
     product->postinstallmsg = QStringLiteral("Restart now.\\nThen enjoy.");
     ScriptedBoxes boxes;
     boxes.answer(1);
-    product->showClosingNotices();
+    QVERIFY(product->showClosingNotices());
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Tool\n\nRestart now.\nThen enjoy."));
     QCOMPARE(boxes.shown().at(0).buttons, QStringList{QStringLiteral("Ok")});
@@ -207,7 +207,7 @@ void TestProductNotices::levelReport()
     ScriptedBoxes boxes;
     if (!expected.isEmpty())
         boxes.answer(1);
-    product->showClosingNotices();
+    QVERIFY(product->showClosingNotices());
     if (expected.isEmpty()) {
         QCOMPARE(boxes.shown().size(), 0);
     } else {
@@ -222,7 +222,7 @@ void TestProductNotices::hotfixNotice()
     m_pages->addPlatform(QStringLiteral("win32"), true);
     ScriptedBoxes boxes;
     boxes.answer(1);
-    product->showClosingNotices();
+    QVERIFY(product->showClosingNotices());
     QCOMPARE(boxes.shown().size(), 1);
     const QString text = boxes.shown().at(0).text;
     QVERIFY2(text.startsWith(QStringLiteral(

@@ -82,7 +82,7 @@ Product *TestProductRegistry::makeProduct(const QString &name)
     m_pages = new ProductPages(*m_product);
     m_product->installFile = new InstallFile(m_dir.filePath(QStringLiteral("target")), QStringLiteral("product.zri"));
     QDir().mkpath(m_dir.filePath(QStringLiteral("target")));
-    m_product->installFile->createHeader(1.0, 1);
+    [&] { QVERIFY(m_product->installFile->createHeader(1.0, 1)); }();
     return m_product;
 }
 

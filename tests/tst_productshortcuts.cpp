@@ -1,6 +1,7 @@
 #include "engine/installfile.h"
 #include "engine/product.h"
 #include "engine/productrecords.h"
+#include "inifile/cconfigfile.h"
 #include "platform/specialfolders.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/productpages.h"
@@ -30,6 +31,7 @@ private slots:
     void binaryFolderOnlyShowsABox();
     void linkNameStaysInItsFolder();
     void missingComponentAndFolderFailures();
+    void linksTheRecordCannotHoldFailTheStep();
 
 private:
     void makeProduct(const QMap<QString, QString> &keys, const QStringList &locations);
@@ -80,7 +82,7 @@ void TestProductShortcuts::makeProduct(const QMap<QString, QString> &keys, const
     for (auto it = locations.crbegin(); it != locations.crend(); ++it)
         m_pages->addShortcut(*it, true);
     m_product->installFile = new InstallFile(m_target, QStringLiteral("product.zri"));
-    m_product->installFile->createHeader(1.0, 1);
+    QVERIFY(m_product->installFile->createHeader(1.0, 1));
 }
 
 void TestProductShortcuts::linksPerLanguageAndLocation()
@@ -208,6 +210,39 @@ void TestProductShortcuts::missingComponentAndFolderFailures()
     // The desktop link was still made and recorded.
     QVERIFY(record().contains(QStringLiteral("Shortcut_Desktop1 = ")));
     QVERIFY(!record().contains(QStringLiteral("Dir_ProgramFolder1")));
+}
+
+void TestProductShortcuts::linksTheRecordCannotHoldFailTheStep()
+{
+    // A name beyond Latin-1 and a start-menu folder with "[" cannot be
+    // recorded as they are: the step fails, the record keeps every other
+    // entry readable.
+    makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Проект,,")},
+                 {QStringLiteral("b.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
+                {QStringLiteral("Desktop"), QStringLiteral("Start menu")});
+    auto *folders = new QComboBox(&m_pages->page);
+    folders->setEditable(true);
+    folders->setEditText(QStringLiteral("Tools [x]"));
+    m_product->programFolderBox = folders;
+
+    QVERIFY(!m_product->createShortcuts());
+
+    const QString desktop = folder(SpecialFolder::UserDesktop);
+    const QString programs = folder(SpecialFolder::UserPrograms) + QStringLiteral("/Tools [x]");
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Проект.lnk")));
+    CConfigFile reread(m_target + QStringLiteral("/product.zri"));
+    QVERIFY(reread.read());
+    reread.setSection(QStringLiteral("ProductInfo"));
+    QCOMPARE(reread.readEntries(QStringLiteral("^(Shortcut|Dir)_"), false),
+             (QMap<QString, QString>{{QStringLiteral("Shortcut_Desktop2"), desktop + QStringLiteral("/Tool.lnk")}}));
+    const QString log = m_log->takeNew();
+    const QString refused = QStringLiteral("The install file cannot hold this entry as it is: ");
+    QVERIFY2(log.contains(refused + QStringLiteral("Shortcut_Desktop1 = ") + desktop
+                          + QStringLiteral("/Проект.lnk\n")),
+             qPrintable(log));
+    QVERIFY(log.contains(refused + QStringLiteral("Dir_ProgramFolder1 = ") + programs + QStringLiteral("\n")));
+    QVERIFY(log.contains(refused + QStringLiteral("Shortcut_Programfolder2 = ") + programs
+                         + QStringLiteral("/Tool.lnk\n")));
 }
 
 QTEST_MAIN(TestProductShortcuts)

@@ -283,6 +283,7 @@ void TestWizardDialog::validationRefusesBadInput_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("moves");
     QTest::addColumn<QString>("redList");
+    QTest::addColumn<QString>("directory");  // the installation directory typed, %T the target folder
 
     const QString cannot = QStringLiteral(
         "Cannot calculate the free space on the target drive.\nDo you want to use the installation path anyway?");
@@ -290,25 +291,46 @@ void TestWizardDialog::validationRefusesBadInput_data()
         "Not enough free space on your target drive!\nDo you want to use the installation path anyway?");
     const QByteArray plenty = QByteArray::number(Q_UINT64_C(10) << 30);
     QTest::newRow("all fine") << true << QStringList{"Core", "Extras"} << plenty << QList<int>{} << QStringList{}
-                              << true << QString();
+                              << true << QString() << "%T/Tool";
     QTest::newRow("no component") << true << QStringList{} << plenty << QList<int>{0}
-                                  << QStringList{"Please select a component!"} << false << "LV_Component_Tool21";
+                                  << QStringList{"Please select a component!"} << false << "LV_Component_Tool21"
+                                  << "%T/Tool";
     QTest::newRow("mandatory off") << true << QStringList{"Extras"} << plenty << QList<int>{0}
-                                   << QStringList{"'Core' has to be selected!\n"} << false << "LV_Component_Tool21";
+                                   << QStringList{"'Core' has to be selected!\n"} << false << "LV_Component_Tool21"
+                                   << "%T/Tool";
     QTest::newRow("no platform") << false << QStringList{"Core"} << plenty << QList<int>{0}
-                                 << QStringList{"Please select a platform!"} << false << "LV_PLAT_Tool21";
+                                 << QStringList{"Please select a platform!"} << false << "LV_PLAT_Tool21" << "%T/Tool";
     QTest::newRow("no platform, no component")
         << false << QStringList{} << plenty << QList<int>{0, 0}
-        << QStringList{"Please select a platform!", "Please select a component!"} << false << "LV_PLAT_Tool21";
+        << QStringList{"Please select a platform!", "Please select a component!"} << false << "LV_PLAT_Tool21"
+        << "%T/Tool";
     QTest::newRow("space unknown, no") << true << QStringList{"Core"} << QByteArray("fail") << QList<int>{2}
-                                       << QStringList{cannot} << false << QString();
+                                       << QStringList{cannot} << false << QString() << "%T/Tool";
     QTest::newRow("space unknown, yes") << true << QStringList{"Core"} << QByteArray("fail") << QList<int>{1}
-                                        << QStringList{cannot} << true << QString();
+                                        << QStringList{cannot} << true << QString() << "%T/Tool";
     // 3 + 1 MB are needed, checked or not: 4.4 MB must be free.
     QTest::newRow("just under") << true << QStringList{"Core"} << QByteArray::number(4 << 20) << QList<int>{2}
-                                << QStringList{notEnough} << false << QString();
+                                << QStringList{notEnough} << false << QString() << "%T/Tool";
     QTest::newRow("enough") << true << QStringList{"Core"} << QByteArray::number(5 << 20) << QList<int>{}
-                            << QStringList{} << true << QString();
+                            << QStringList{} << true << QString() << "%T/Tool";
+    // An empty or relative directory would be the working directory; the
+    // install record cannot hold a "[" or a character beyond Latin-1. None
+    // of them gets as far as the free-space question.
+    const QString fullPath = QStringLiteral("Please enter the full path of the installation directory!");
+    const QString character = QStringLiteral(
+        "Please select another installation directory!\nThe character %1 cannot be used in an installation directory.");
+    QTest::newRow("empty directory") << true << QStringList{"Core"} << QByteArray("fail") << QList<int>{0}
+                                     << QStringList{fullPath} << false << "LE_DIR_Tool21" << "";
+    QTest::newRow("relative directory") << true << QStringList{"Core"} << QByteArray("fail") << QList<int>{0}
+                                        << QStringList{fullPath} << false << "LE_DIR_Tool21" << "Tools/Tool";
+    QTest::newRow("bracket") << true << QStringList{"Core"} << plenty << QList<int>{0}
+                             << QStringList{character.arg("\"[\"")} << false << "LE_DIR_Tool21" << "%T/Prod [2]";
+    QTest::newRow("beyond Latin-1") << true << QStringList{"Core"} << plenty << QList<int>{0}
+                                    << QStringList{character.arg(QStringLiteral("\"П\""))} << false << "LE_DIR_Tool21"
+                                    << QStringLiteral("%T/Проект");
+    QTest::newRow("plain directory with blanks and a closing bracket")
+        << true << QStringList{"Core"} << plenty << QList<int>{} << QStringList{} << true << QString()
+        << "%T/Prod 2] (x)";
 }
 
 void TestWizardDialog::validationRefusesBadInput()
@@ -320,6 +342,7 @@ void TestWizardDialog::validationRefusesBadInput()
     QFETCH(QStringList, expected);
     QFETCH(bool, moves);
     QFETCH(QString, redList);
+    QFETCH(QString, directory);
 
     qputenv("ZERN_FREE_SPACE", freeSpace);
     ScriptedBoxes boxes;
@@ -332,6 +355,7 @@ void TestWizardDialog::validationRefusesBadInput()
         auto *item = IQCheckListItem::fromItem(tool->componentView->topLevelItem(i));
         item->setChecked(componentsOn.contains(item->text(0)));
     }
+    tool->installDirEdit->setText(QString(directory).replace("%T", m_target.path()));
     for (int answer : answers)
         boxes.answer(answer);
     dialog.nextButton()->click();
@@ -344,6 +368,7 @@ void TestWizardDialog::validationRefusesBadInput()
         // Once corrected, the marks go.
         setAllChecked(tool->platformView, true);
         setAllChecked(tool->componentView, true);
+        tool->installDirEdit->setText(m_target.path() + QStringLiteral("/Tool"));
         qputenv("ZERN_FREE_SPACE", QByteArray::number(Q_UINT64_C(10) << 30));
         dialog.nextButton()->click();
         QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Details_Tool21"));

@@ -6,10 +6,13 @@
 #include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
+#include "inifile/cconfigfile.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <optional>
 
 namespace {
 
@@ -32,6 +35,26 @@ QString chosenPlatform(const Product *product)
     return product->platformView ? product->platformView->checkedItems().value(0) : QString();
 }
 
+// A character for a message: itself in quotes, or its code when it cannot
+// be seen.
+QString characterName(char32_t c)
+{
+    if (QChar::isPrint(c) && !QChar::isSpace(c))
+        return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"');
+    return QStringLiteral("U+") + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Whether the run will make the two QLN Plenk directories: a Plenk archive
+// is among the chosen components.
+bool makesPlenkDirectories(const Product *product)
+{
+    const QStringList checked = product->componentView ? product->componentView->checkedItems() : QStringList();
+    for (const QString &component : checked) {
+        if (component.contains(QLatin1String("Plenk Archive"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -45,6 +68,20 @@ bool ZERNInstallerDialog::checkDirectoriesAndLevels(Product *product)
     const QString kind = specialCheckField(product, 0);
     const QString dir = product->installDir(true, true);
 
+    // An empty or relative field would install into the working directory.
+    if (product->installDirEdit && !isFullPath(product->installDirEdit->text())) {
+        fieldError(product->installDirEdit, tr("Please enter the full path of the installation directory!"));
+        return false;
+    }
+    // The product's uninstaller must find the directory in the install
+    // record as it is.
+    if (const std::optional<char32_t> character = CConfigFile::unwritableCharacter(dir)) {
+        fieldError(product->installDirEdit,
+                   tr("Please select another installation directory!\n"
+                      "The character %1 cannot be used in an installation directory.")
+                       .arg(characterName(*character)));
+        return false;
+    }
     if (product->installdirmustexist == QLatin1String("1") && (dir.isEmpty() || !QFileInfo::exists(dir))) {
         fieldError(product->installDirEdit, tr("Installation directory does not exist!") + QStringLiteral("\n%1\n").arg(dir));
         return false;
@@ -53,6 +90,8 @@ bool ZERNInstallerDialog::checkDirectoriesAndLevels(Product *product)
         return false;
     if (!checkFileInInstallDir(product))
         return false;
+    if (kind == QLatin1String("qln") && makesPlenkDirectories(product))
+        return checkPlenkDirectories(product);
     if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent"))
         return checkHostSystem(product);
     return true;
@@ -146,11 +185,26 @@ bool ZERNInstallerDialog::checkFileInInstallDir(Product *product)
     return false;
 }
 
+bool ZERNInstallerDialog::checkPlenkDirectories(Product *product)
+{
+    // Relative ones would be made in the working directory.
+    const std::pair<QLineEdit *, QString> directories[] = {{product->defaultDir1Edit, product->defaultDir1(true)},
+                                                            {product->defaultDir2Edit, product->defaultDir2(true)}};
+    for (const auto &[edit, directory] : directories) {
+        if (edit && !isFullPath(directory)) {
+            fieldError(edit, tr("Please enter the full path of the QLN Plenk directory!"));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ZERNInstallerDialog::checkHostSystem(Product *product)
 {
     const QString merixDir = product->merixDir();
     const QString invalid = tr("Please select a valid MERIX root directory!");
-    if (merixDir.isEmpty() || !QFileInfo::exists(merixDir)) {
+    // A relative directory would be looked for in the working directory.
+    if (!isFullPath(merixDir) || !QFileInfo::exists(merixDir)) {
         fieldError(product->merixDirEdit, invalid);
         return false;
     }

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The background of a field that page validation refused.
+const QColor markColour(255, 0, 0);
+
 bool nameContains(const QWidget *page, const char *text)
 {
     return page && page->objectName().contains(QLatin1String(text));
@@ -46,6 +49,11 @@ void clearMarks(Product *product)
     clearMark(product->installDirEdit);
     if (isAddInKind(product->performspecialcheck.section(QLatin1Char(','), 0, 0)))
         clearMark(product->merixDirEdit);
+    // The QLN fields have colours of their own: only a red mark goes.
+    for (QLineEdit *edit : {product->defaultDir1Edit, product->defaultDir2Edit}) {
+        if (edit && edit->palette().color(QPalette::Active, QPalette::Base) == markColour)
+            clearMark(edit);
+    }
 }
 
 bool hasTopLevelItems(const IQListView *list)
@@ -184,10 +192,9 @@ bool ZERNInstallerDialog::checkFreeSpace(Product *product)
 void ZERNInstallerDialog::fieldError(QWidget *widget, const QString &text)
 {
     QPalette palette = widget->palette();
-    const QColor red(255, 0, 0);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, red);
-        palette.setColor(group, QPalette::Base, red);
+        palette.setColor(group, QPalette::Window, markColour);
+        palette.setColor(group, QPalette::Base, markColour);
     }
     widget->setPalette(palette);
     criticalBox(text, 0, QCoreApplication::translate("QObject", "Cancel"));

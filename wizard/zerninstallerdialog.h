@@ -77,6 +77,7 @@ private:
     bool checkDirectoriesAndLevels(Product *product);
     bool checkHotfixTarget(Product *product);
     bool checkFileInInstallDir(Product *product);
+    bool checkPlenkDirectories(Product *product);
     bool checkHostSystem(Product *product);
     bool checkFreeSpace(Product *product);
     // Asks for the product's medium until the configured paths exist; false
