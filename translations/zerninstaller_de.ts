@@ -481,6 +481,10 @@ Vorhandenes Verzeichnis überschreiben?</translation>
         <source>Finished</source>
         <translation>Abgeschlossen</translation>
     </message>
+    <message>
+        <source>Write install file</source>
+        <translation>Installationsdatei schreiben</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -683,6 +687,10 @@ Programmende ...
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The install file cannot hold this entry as it is:</source>
+        <translation>Die Installationsdatei kann diesen Eintrag nicht unverändert aufnehmen:</translation>
     </message>
 </context>
 <context>
@@ -1115,6 +1123,20 @@ Programmende ...
     <message>
         <source>Really quit?</source>
         <translation>Wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Please enter the full path of the installation directory!</source>
+        <translation>Bitte geben Sie den vollständigen Pfad des Installationsverzeichnisses ein!</translation>
+    </message>
+    <message>
+        <source>Please select another installation directory!
+The character %1 cannot be used in an installation directory.</source>
+        <translation>Bitte wählen Sie ein anderes Installationsverzeichnis!
+Das Zeichen %1 kann in einem Installationsverzeichnis nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Please enter the full path of the QLN Plenk directory!</source>
+        <translation>Bitte geben Sie den vollständigen Pfad des QLN-Plenk-Verzeichnisses ein!</translation>
     </message>
 </context>
 <context>

@@ -481,6 +481,10 @@ Overwrite existing directory?</source>
         <source>Finished</source>
         <translation>Terminé</translation>
     </message>
+    <message>
+        <source>Write install file</source>
+        <translation>Écriture du fichier d&apos;installation</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -683,6 +687,10 @@ Fin du programme ...
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The install file cannot hold this entry as it is:</source>
+        <translation>Le fichier d&apos;installation ne peut pas contenir cette entrée telle quelle&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -1115,6 +1123,20 @@ Fin du programme ...
     <message>
         <source>Really quit?</source>
         <translation>Voulez-vous vraiment quitter&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Please enter the full path of the installation directory!</source>
+        <translation>Veuillez saisir le chemin complet du répertoire d&apos;installation&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Please select another installation directory!
+The character %1 cannot be used in an installation directory.</source>
+        <translation>Veuillez choisir un autre répertoire d&apos;installation&#xa0;!
+Le caractère %1 ne peut pas être utilisé dans un répertoire d&apos;installation.</translation>
+    </message>
+    <message>
+        <source>Please enter the full path of the QLN Plenk directory!</source>
+        <translation>Veuillez saisir le chemin complet du répertoire Plenk de QLN&#xa0;!</translation>
     </message>
 </context>
 <context>
