@@ -173,8 +173,9 @@ public:
     // failed.
     bool createShortcuts();
     // One link `linkName`.lnk in `linkFolder` (with "_" appended while that
-    // name is taken) to `target` below the installation directory; recorded
-    // as `recordKey` + `recordNumber` when it was saved.
+    // name is taken) to `target` below the installation directory, saved
+    // as this system's link file; the file written is logged and recorded
+    // as `recordKey` + `recordNumber`.
     bool createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
                         const QString &arguments, const QString &description, const QString &iconFile,
                         const QString &locationTitle, const QString &recordKey, int recordNumber);

@@ -103,23 +103,31 @@ void TestProductShortcuts::linksPerLanguageAndLocation()
 
     const QString desktop = folder(SpecialFolder::CommonDesktop);
     const QString programs = folder(SpecialFolder::CommonPrograms) + QStringLiteral("/ZERN Torvanic/Tool");
-    const QString german = readTextFile(desktop + QStringLiteral("/Werkzeug.lnk"));
+    const QString german = readTextFile(desktop + QStringLiteral("/Werkzeug.desktop"));
     QVERIFY2(german.contains(QStringLiteral("Exec=") + m_target + QStringLiteral("/bin/tool -de")), qPrintable(german));
     QVERIFY(german.contains(QStringLiteral("Path=/srv/work\n")));
     QVERIFY(german.contains(QStringLiteral("Comment=Das Werkzeug\n")));
     QVERIFY(!german.contains(QStringLiteral("Icon=")));
-    const QString plain = readTextFile(programs + QStringLiteral("/Tool.lnk"));
+    const QString plain = readTextFile(programs + QStringLiteral("/Tool.desktop"));
     QVERIFY(plain.contains(QStringLiteral("Icon=") + m_target + QStringLiteral("/bin/tool.png\n")));
-    QVERIFY(QFileInfo::exists(programs + QStringLiteral("/Werkzeug.lnk")));
-    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Tool.lnk")));
-    QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("/Tool64.lnk")));
+    QVERIFY(QFileInfo::exists(programs + QStringLiteral("/Werkzeug.desktop")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Tool.desktop")));
+    QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("/Tool64.desktop")));
 
     const QString text = record();
-    QVERIFY2(text.contains("Shortcut_Desktop1 = " + desktop + "/Werkzeug.lnk\r\n"), qPrintable(text));
+    QVERIFY2(text.contains("Shortcut_Desktop1 = " + desktop + "/Werkzeug.desktop\r\n"), qPrintable(text));
     QVERIFY(text.contains("Dir_ProgramFolder1 = " + programs + "\r\n"));
-    QVERIFY(text.contains("Shortcut_Programfolder1 = " + programs + "/Werkzeug.lnk\r\n"));
-    QVERIFY(text.contains("Shortcut_Desktop2 = " + desktop + "/Tool.lnk\r\n"));
-    QVERIFY(text.contains("Shortcut_Programfolder2 = " + programs + "/Tool.lnk\r\n"));
+    QVERIFY(text.contains("Shortcut_Programfolder1 = " + programs + "/Werkzeug.desktop\r\n"));
+    QVERIFY(text.contains("Shortcut_Desktop2 = " + desktop + "/Tool.desktop\r\n"));
+    QVERIFY(text.contains("Shortcut_Programfolder2 = " + programs + "/Tool.desktop\r\n"));
+    // Menus and desktops accept every entry written.
+    for (const QString &folderPath : {desktop, programs}) {
+        for (const char *name : {"/Werkzeug.desktop", "/Tool.desktop"}) {
+            const QString file = folderPath + QLatin1String(name);
+            if (const std::optional<QString> complaints = desktopEntryComplaints(file))
+                QVERIFY2(complaints->isEmpty(), qPrintable(file + QStringLiteral(": ") + *complaints));
+        }
+    }
 
     const QString log = m_log->takeNew();
     QVERIFY(log.contains("InstallDir  : " + m_target + "/\n"));
@@ -129,7 +137,7 @@ void TestProductShortcuts::linksPerLanguageAndLocation()
     const qsizetype without = log.indexOf(QStringLiteral("  shortcut [win32.]\n"));
     QVERIFY(withLanguage >= 0 && without > withLanguage);
     QVERIFY(log.contains("     Desktop\n        bin URL: " + m_target + "/bin/tool\n        args   : -de\n"
-                         "        lnk URL: " + desktop + "/Werkzeug.lnk\n        Desc.  : Das Werkzeug\n"
+                         "        lnk URL: " + desktop + "/Werkzeug.desktop\n        Desc.  : Das Werkzeug\n"
                          "        workdir: /srv/work\n        Icon   : \n     ok\n\n"));
 }
 
@@ -138,13 +146,15 @@ void TestProductShortcuts::takenNameGetsAnUnderscore()
     makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
                 {QStringLiteral("Desktop")});
     const QString desktop = folder(SpecialFolder::UserDesktop);
-    writeFile(desktop + QStringLiteral("/Tool.lnk"), "old");
-    writeFile(desktop + QStringLiteral("/Tool_.lnk"), "older");
+    writeFile(desktop + QStringLiteral("/Tool.desktop"), "old");
+    writeFile(desktop + QStringLiteral("/Tool_.desktop"), "older");
+    // A Windows link file of the name takes nothing.
+    writeFile(desktop + QStringLiteral("/Tool__.lnk"), "windows");
 
     QVERIFY(m_product->createShortcuts());
-    QCOMPARE(readFile(desktop + QStringLiteral("/Tool.lnk")), QByteArray("old"));
-    QVERIFY(readTextFile(desktop + QStringLiteral("/Tool__.lnk")).contains(QStringLiteral("[Desktop Entry]")));
-    QVERIFY(record().contains("Shortcut_Desktop1 = " + desktop + "/Tool__.lnk\r\n"));
+    QCOMPARE(readFile(desktop + QStringLiteral("/Tool.desktop")), QByteArray("old"));
+    QVERIFY(readTextFile(desktop + QStringLiteral("/Tool__.desktop")).contains(QStringLiteral("[Desktop Entry]")));
+    QVERIFY(record().contains("Shortcut_Desktop1 = " + desktop + "/Tool__.desktop\r\n"));
 }
 
 void TestProductShortcuts::shortValueAndCurrentUserDesktop()
@@ -154,14 +164,14 @@ void TestProductShortcuts::shortValueAndCurrentUserDesktop()
     makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,--run,Tool")}},
                 {QStringLiteral("Desktop")});
     QVERIFY(m_product->createShortcuts());
-    const QString link = readTextFile(folder(SpecialFolder::UserDesktop) + QStringLiteral("/Tool.lnk"));
+    const QString link = readTextFile(folder(SpecialFolder::UserDesktop) + QStringLiteral("/Tool.desktop"));
     // The working directory %HOMEDRIVE%%HOMEPATH% names nothing here: the
     // link starts in the home folder.
     if (qEnvironmentVariableIsEmpty("HOMEDRIVE") && qEnvironmentVariableIsEmpty("HOMEPATH"))
         QVERIFY(!link.contains(QStringLiteral("Path=")));
     QVERIFY(!link.contains(QStringLiteral("Comment=")));
     QVERIFY(!link.contains(QStringLiteral("Icon=")));
-    QVERIFY(!QFileInfo::exists(folder(SpecialFolder::CommonDesktop) + QStringLiteral("/Tool.lnk")));
+    QVERIFY(!QFileInfo::exists(folder(SpecialFolder::CommonDesktop) + QStringLiteral("/Tool.desktop")));
 }
 
 void TestProductShortcuts::binaryFolderOnlyShowsABox()
@@ -183,7 +193,7 @@ void TestProductShortcuts::linkNameStaysInItsFolder()
                 {QStringLiteral("Desktop")});
     QVERIFY(m_product->createShortcuts());
     const QString desktop = folder(SpecialFolder::UserDesktop);
-    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/.._.._Tool.lnk")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/.._.._Tool.desktop")));
     QVERIFY(QDir(desktop).entryList(QDir::Files | QDir::Hidden).size() == 1);
 }
 
