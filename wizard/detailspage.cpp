@@ -1,7 +1,7 @@
 #include "engine/product.h"
 #include "engine/productrecords.h"
-#include "foundation/installerglobals.h"
 #include "foundation/indicatorpalette.h"
+#include "foundation/installerglobals.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
 #include "foundation/skinglobals.h"
