@@ -175,11 +175,12 @@ public:
     // failed.
     [[nodiscard]] bool createShortcuts();
     // One link `linkName`.lnk in `linkFolder` (with "_" appended while that
-    // name is taken) to `target` below the installation directory; recorded
-    // as `recordKey` + `recordNumber` when it was saved.
+    // name is taken) to `target` below the installation directory, saved
+    // as this system's link file; the file written is logged and recorded
+    // as `recordKey` + `recordNumber`.
     [[nodiscard]] bool createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
-                        const QString &arguments, const QString &description, const QString &iconFile,
-                        const QString &locationTitle, const QString &recordKey, int recordNumber);
+                                      const QString &arguments, const QString &description, const QString &iconFile,
+                                      const QString &locationTitle, const QString &recordKey, int recordNumber);
     // The step "Register file extensions": the associations of the checked
     // extensions; false when one was not written completely.
     [[nodiscard]] bool registerFileExtensions();

@@ -137,25 +137,29 @@ bool Product::createShortcut(const QString &linkName, const QString &linkFolder,
     const QString targetPath = dir + nativeConfigPath(target);
     QString linkPath = normalizePath(linkFolder, false) + linkFileName(linkName);
     const QString iconPath = iconFile.isEmpty() ? QString() : dir + nativeConfigPath(iconFile);
-    while (QFileInfo::exists(linkPath + QStringLiteral(".lnk")))
+    // The name is taken when this system's file for the link (a Desktop
+    // Entry) exists.
+    while (QFileInfo::exists(shellLinkFile(linkPath + QStringLiteral(".lnk"))))
         linkPath += QLatin1Char('_');
     linkPath += QStringLiteral(".lnk");
+    const QString linkFile = shellLinkFile(linkPath);
     const QString workingDirectory = startupDirEdit && startupDirEdit->isEnabled()
                                          ? startupDirEdit->text()
                                          : QStringLiteral("%HOMEDRIVE%%HOMEPATH%");
 
     writeLog(QStringLiteral("     ") + locationTitle + QStringLiteral("\n        bin URL: ") + logSafe(targetPath)
              + QStringLiteral("\n        args   : ") + logSafe(arguments) + QStringLiteral("\n        lnk URL: ")
-             + logSafe(linkPath) + QStringLiteral("\n        Desc.  : ") + logSafe(description)
+             + logSafe(linkFile) + QStringLiteral("\n        Desc.  : ") + logSafe(description)
              + QStringLiteral("\n        workdir: ") + logSafe(workingDirectory) + QStringLiteral("\n        Icon   : ")
              + logSafe(iconPath) + QStringLiteral("\n"));
 
-    if (createShellLink(targetPath, linkPath, arguments, workingDirectory, description, iconPath)) {
+    QString savedFile;
+    if (createShellLink(targetPath, linkPath, arguments, workingDirectory, description, iconPath, &savedFile)) {
         writeLog(QStringLiteral("     ") + tr("ok") + QStringLiteral("\n\n"));
-        return !installFile || installFile->writeEntryAndSave(recordKey, linkPath, recordNumber);
+        return !installFile || installFile->writeEntryAndSave(recordKey, savedFile, recordNumber);
     }
     writeLog(QStringLiteral("     ") + tr("failed") + QStringLiteral("\n\n"));
-    informationBox(tr("Error creating shortcut!\n%1\n%2\n%3\n").arg(locationTitle, targetPath, linkPath), 0,
+    informationBox(tr("Error creating shortcut!\n%1\n%2\n%3\n").arg(locationTitle, targetPath, linkFile), 0,
                    QString(), QString(), QString());
     return false;
 }

@@ -1,11 +1,15 @@
 #include "foundation/indicatorpalette.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
 namespace {
 // Below this lightness a frame a shade darker than the window is invisible.
 constexpr int darkWindowLightness = 64;
 } // namespace
 
-QPalette checkIndicatorPalette(const QPalette &palette)
+QPalette indicatorPalette(const QPalette &palette)
 {
     QPalette result = palette;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -13,4 +17,16 @@ QPalette checkIndicatorPalette(const QPalette &palette)
             result.setColor(group, QPalette::Window, palette.color(group, QPalette::Text));
     }
     return result;
+}
+
+void setReadableScrollBars(QAbstractScrollArea *area)
+{
+    // The style fills groove and handle from the button colour and frames
+    // the handle a shade darker than the window colour.
+    QPalette palette = area->style()->standardPalette();
+    palette.setColor(QPalette::Button, QColor(200, 200, 200));
+    palette.setColor(QPalette::Window, QColor(90, 90, 90));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+        bar->setPalette(palette);
 }

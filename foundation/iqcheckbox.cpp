@@ -16,6 +16,6 @@ void IQCheckBox::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.palette = checkIndicatorPalette(option.palette);
+    option.palette = indicatorPalette(option.palette);
     painter.drawControl(QStyle::CE_CheckBox, option);
 }

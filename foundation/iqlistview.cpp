@@ -32,7 +32,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->palette = checkIndicatorPalette(option->palette);
+        option->palette = indicatorPalette(option->palette);
     }
 };
 
@@ -53,6 +53,7 @@ IQListView::IQListView(QWidget *parent, const QString &name)
     setExpandsOnDoubleClick(false);
     header()->setSectionsClickable(false);
     setItemDelegate(new CheckItemDelegate(this));
+    setReadableScrollBars(this);
 }
 
 void IQListView::setSelected(QTreeWidgetItem *item, bool selected)

@@ -1,6 +1,10 @@
 #include "foundation/iqprogressbar.h"
 
+#include "foundation/indicatorpalette.h"
+
 #include <QLabel>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 #include <QTimer>
 
 namespace {
@@ -56,6 +60,15 @@ void IQProgressBar::stopAnimation()
     delete m_timer;
     m_timer = nullptr;
     reset();
+}
+
+void IQProgressBar::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    option.palette = indicatorPalette(option.palette);
+    painter.drawControl(QStyle::CE_ProgressBar, option);
 }
 
 void IQProgressBar::slotAnimateProgressBar()

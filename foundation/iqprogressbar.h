@@ -9,7 +9,8 @@ class QTimer;
 // The progress bar of a progress page. Counting: `advance` adds unpacked
 // entries and mirrors "done/total" in a buddy label. Busy: between
 // startAnimation and stopAnimation the range is 0..0 and a timer keeps the
-// busy indicator moving.
+// busy indicator moving. Its groove stays visible on the dark skins'
+// colours, also while the bar is idle.
 class IQProgressBar : public QProgressBar
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public slots:
     // Resets the bar and empties the buddy label. (It hides the base's
     // reset, so call it through an IQProgressBar.)
     void reset();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void slotAnimateProgressBar();

@@ -20,9 +20,14 @@ const QString publisher = QStringLiteral("ZERN Torvanic");
 
 } // namespace
 
+QString shellLinkFile(const QString &linkPath)
+{
+    return platform::shell::linkFilePath(linkPath);
+}
+
 bool createShellLink(const QString &target, const QString &linkPath, const QString &arguments,
                      const QString &workingDirectory, const QString &description,
-                     const QString &iconFile)
+                     const QString &iconFile, QString *savedPath)
 {
     platform::shell::ShellLink link;
     link.target = target;
@@ -30,7 +35,10 @@ bool createShellLink(const QString &target, const QString &linkPath, const QStri
     link.workingDirectory = workingDirectory;
     link.description = description;
     link.iconFile = iconFile;
-    return platform::shell::saveShellLink(link, linkPath);
+    const QString saved = platform::shell::saveShellLink(link, linkPath);
+    if (savedPath && !saved.isEmpty())
+        *savedPath = saved;
+    return !saved.isEmpty();
 }
 
 bool registerFileExtension(const QString &extension, const QString &iconLocation,

@@ -12,12 +12,17 @@
 extern const QString uninstallHelpLink;
 extern const QString uninstallInfoUrl;
 
-// Saves a link at `linkPath` (with its ".lnk" ending) that starts `target`
-// with `arguments` in `workingDirectory`; the icon only when `iconFile` is
-// not empty.
+// The file that a link named `linkPath` (with its ".lnk" ending) is saved
+// as on this system.
+QString shellLinkFile(const QString &linkPath);
+
+// Saves a link named `linkPath` (with its ".lnk" ending) that starts
+// `target` with `arguments` in `workingDirectory`; the icon only when
+// `iconFile` is not empty. When it was saved, `savedPath` (if given) names
+// the file written, shellLinkFile(linkPath).
 bool createShellLink(const QString &target, const QString &linkPath, const QString &arguments,
                      const QString &workingDirectory, const QString &description,
-                     const QString &iconFile);
+                     const QString &iconFile, QString *savedPath = nullptr);
 
 // Associates the extension with the type below HKEY_CLASSES_ROOT: the
 // extension's key names the type; the type's key holds its display name,

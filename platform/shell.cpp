@@ -86,11 +86,21 @@ QString execLine(const ShellLink &link)
 
 } // namespace
 
-bool saveShellLink(const ShellLink &link, const QString &linkPath)
+QString linkFilePath(const QString &linkPath)
 {
-    QString name = QFileInfo(linkPath).fileName();
-    if (name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
-        name.chop(4);
+    const QString desktopEnding = QStringLiteral(".desktop");
+    if (linkPath.endsWith(desktopEnding))
+        return linkPath;
+    QString path = linkPath;
+    if (path.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+        path.chop(4);
+    return path + desktopEnding;
+}
+
+QString saveShellLink(const ShellLink &link, const QString &linkPath)
+{
+    const QString path = linkFilePath(linkPath);
+    const QString name = QFileInfo(path).completeBaseName();
 
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
@@ -105,15 +115,18 @@ bool saveShellLink(const ShellLink &link, const QString &linkPath)
     if (!link.iconFile.isEmpty())
         text += QStringLiteral("Icon=") + entryValue(link.iconFile) + QLatin1Char('\n');
 
-    QSaveFile file(linkPath);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return QString();
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
+    const QFileDevice::Permissions launcher = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOther;
+    if (file.write(bytes) != bytes.size() || !file.setPermissions(launcher)) {
         file.cancelWriting();
-        return false;
+        return QString();
     }
-    return file.commit();
+    return file.commit() ? path : QString();
 }
 
 void notifyAssociationsChanged()

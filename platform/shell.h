@@ -15,11 +15,18 @@ struct ShellLink
     QString iconFile;          // empty: no icon of its own
 };
 
-// Saves the link as a freedesktop Desktop Entry at `linkPath`, whatever its
-// name ends in (the install record and the uninstaller name the file). The
-// file is replaced in one step. False when it cannot be saved, for example
-// when its folder does not exist.
-bool saveShellLink(const ShellLink &link, const QString &linkPath);
+// The file that a link named `linkPath` (a Windows link name, ending in
+// ".lnk") is saved as: desktops and menus show only Desktop Entry files
+// ending in ".desktop", so that ending takes the place of ".lnk" (and is
+// appended to a name without either).
+QString linkFilePath(const QString &linkPath);
+
+// Saves the link as a freedesktop Desktop Entry at linkFilePath(linkPath),
+// named after the link, executable (mode 0755) as desktops expect of
+// launchers. The file is replaced in one step. Returns the path written,
+// which the install record and the uninstaller name; empty when it cannot
+// be saved, for example when its folder does not exist.
+QString saveShellLink(const ShellLink &link, const QString &linkPath);
 
 // Tells the shell that file associations have changed. Here nothing needs
 // to know, so the notice is only counted in the system-state folder, where

@@ -375,16 +375,18 @@ void TestDirectoryChecks::pageGeometry_data()
         << 0 << lists + "appendinstalldir = bin\r\nperformspecialcheck = merix_addin_lite,check.exe,18,2,,0,0\r\n"
         << QStringList{"LAB_APPENDDIR_Target 325 69 317 24", "LAB_DIR_MERIX_Target 325 98 317 24",
                        "LV_PLAT_Target 270+button 166 181 134", "LV_Component_Target 325 320 402 170"};
+    // The radio buttons' group, which grows upwards to show its buttons
+    // whole, is checked with the pages' colours.
     QTest::newRow("details, no skin")
         << 0 << startMenu
         << QStringList{"LV_Shortcut_Target 335 20 310 90",   "LAB_FOLDER_Target 395 160 250 23",
-                       "GBOX_FOLDERTarget 395 132 250 23",   "LB_PROGFOLDER_Target 395 184 250 23",
+                       "LB_PROGFOLDER_Target 395 184 250 23",
                        "LAB1_START_Target 295 268 350 21",   "LE1_FOLDER_Target 295 289 350 24",
                        "BUT1_FOLDER_Target 655 289 75 24",   "LV_Extension_Target 295 363 350 90"};
     QTest::newRow("details, skin 3")
         << 3 << startMenu
         << QStringList{"pixmapLabel 0 0 1024 493",         "LV_Shortcut_Target 540 60 310 90",
-                       "LAB_FOLDER_Target 600 200 250 23", "GBOX_FOLDERTarget 600 172 250 23",
+                       "LAB_FOLDER_Target 600 200 250 23",
                        "LB_PROGFOLDER_Target 600 224 250 23", "LAB1_START_Target 500 308 350 21",
                        "LE1_FOLDER_Target 500 329 350 24", "BUT1_FOLDER_Target 860 329 75 24",
                        "LV_Extension_Target 295 403 350 90"};

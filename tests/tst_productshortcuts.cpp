@@ -105,23 +105,31 @@ void TestProductShortcuts::linksPerLanguageAndLocation()
 
     const QString desktop = folder(SpecialFolder::CommonDesktop);
     const QString programs = folder(SpecialFolder::CommonPrograms) + QStringLiteral("/ZERN Torvanic/Tool");
-    const QString german = readTextFile(desktop + QStringLiteral("/Werkzeug.lnk"));
+    const QString german = readTextFile(desktop + QStringLiteral("/Werkzeug.desktop"));
     QVERIFY2(german.contains(QStringLiteral("Exec=") + m_target + QStringLiteral("/bin/tool -de")), qPrintable(german));
     QVERIFY(german.contains(QStringLiteral("Path=/srv/work\n")));
     QVERIFY(german.contains(QStringLiteral("Comment=Das Werkzeug\n")));
     QVERIFY(!german.contains(QStringLiteral("Icon=")));
-    const QString plain = readTextFile(programs + QStringLiteral("/Tool.lnk"));
+    const QString plain = readTextFile(programs + QStringLiteral("/Tool.desktop"));
     QVERIFY(plain.contains(QStringLiteral("Icon=") + m_target + QStringLiteral("/bin/tool.png\n")));
-    QVERIFY(QFileInfo::exists(programs + QStringLiteral("/Werkzeug.lnk")));
-    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Tool.lnk")));
-    QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("/Tool64.lnk")));
+    QVERIFY(QFileInfo::exists(programs + QStringLiteral("/Werkzeug.desktop")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Tool.desktop")));
+    QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("/Tool64.desktop")));
 
     const QString text = record();
-    QVERIFY2(text.contains("Shortcut_Desktop1 = " + desktop + "/Werkzeug.lnk\r\n"), qPrintable(text));
+    QVERIFY2(text.contains("Shortcut_Desktop1 = " + desktop + "/Werkzeug.desktop\r\n"), qPrintable(text));
     QVERIFY(text.contains("Dir_ProgramFolder1 = " + programs + "\r\n"));
-    QVERIFY(text.contains("Shortcut_Programfolder1 = " + programs + "/Werkzeug.lnk\r\n"));
-    QVERIFY(text.contains("Shortcut_Desktop2 = " + desktop + "/Tool.lnk\r\n"));
-    QVERIFY(text.contains("Shortcut_Programfolder2 = " + programs + "/Tool.lnk\r\n"));
+    QVERIFY(text.contains("Shortcut_Programfolder1 = " + programs + "/Werkzeug.desktop\r\n"));
+    QVERIFY(text.contains("Shortcut_Desktop2 = " + desktop + "/Tool.desktop\r\n"));
+    QVERIFY(text.contains("Shortcut_Programfolder2 = " + programs + "/Tool.desktop\r\n"));
+    // Menus and desktops accept every entry written.
+    for (const QString &folderPath : {desktop, programs}) {
+        for (const char *name : {"/Werkzeug.desktop", "/Tool.desktop"}) {
+            const QString file = folderPath + QLatin1String(name);
+            if (const std::optional<QString> complaints = desktopEntryComplaints(file))
+                QVERIFY2(complaints->isEmpty(), qPrintable(file + QStringLiteral(": ") + *complaints));
+        }
+    }
 
     const QString log = m_log->takeNew();
     QVERIFY(log.contains("InstallDir  : " + m_target + "/\n"));
@@ -131,7 +139,7 @@ void TestProductShortcuts::linksPerLanguageAndLocation()
     const qsizetype without = log.indexOf(QStringLiteral("  shortcut [win32.]\n"));
     QVERIFY(withLanguage >= 0 && without > withLanguage);
     QVERIFY(log.contains("     Desktop\n        bin URL: " + m_target + "/bin/tool\n        args   : -de\n"
-                         "        lnk URL: " + desktop + "/Werkzeug.lnk\n        Desc.  : Das Werkzeug\n"
+                         "        lnk URL: " + desktop + "/Werkzeug.desktop\n        Desc.  : Das Werkzeug\n"
                          "        workdir: /srv/work\n        Icon   : \n     ok\n\n"));
 }
 
@@ -140,13 +148,15 @@ void TestProductShortcuts::takenNameGetsAnUnderscore()
     makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
                 {QStringLiteral("Desktop")});
     const QString desktop = folder(SpecialFolder::UserDesktop);
-    writeFile(desktop + QStringLiteral("/Tool.lnk"), "old");
-    writeFile(desktop + QStringLiteral("/Tool_.lnk"), "older");
+    writeFile(desktop + QStringLiteral("/Tool.desktop"), "old");
+    writeFile(desktop + QStringLiteral("/Tool_.desktop"), "older");
+    // A Windows link file of the name takes nothing.
+    writeFile(desktop + QStringLiteral("/Tool__.lnk"), "windows");
 
     QVERIFY(m_product->createShortcuts());
-    QCOMPARE(readFile(desktop + QStringLiteral("/Tool.lnk")), QByteArray("old"));
-    QVERIFY(readTextFile(desktop + QStringLiteral("/Tool__.lnk")).contains(QStringLiteral("[Desktop Entry]")));
-    QVERIFY(record().contains("Shortcut_Desktop1 = " + desktop + "/Tool__.lnk\r\n"));
+    QCOMPARE(readFile(desktop + QStringLiteral("/Tool.desktop")), QByteArray("old"));
+    QVERIFY(readTextFile(desktop + QStringLiteral("/Tool__.desktop")).contains(QStringLiteral("[Desktop Entry]")));
+    QVERIFY(record().contains("Shortcut_Desktop1 = " + desktop + "/Tool__.desktop\r\n"));
 }
 
 void TestProductShortcuts::shortValueAndCurrentUserDesktop()
@@ -156,14 +166,14 @@ void TestProductShortcuts::shortValueAndCurrentUserDesktop()
     makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,--run,Tool")}},
                 {QStringLiteral("Desktop")});
     QVERIFY(m_product->createShortcuts());
-    const QString link = readTextFile(folder(SpecialFolder::UserDesktop) + QStringLiteral("/Tool.lnk"));
+    const QString link = readTextFile(folder(SpecialFolder::UserDesktop) + QStringLiteral("/Tool.desktop"));
     // The working directory %HOMEDRIVE%%HOMEPATH% names nothing here: the
     // link starts in the home folder.
     if (qEnvironmentVariableIsEmpty("HOMEDRIVE") && qEnvironmentVariableIsEmpty("HOMEPATH"))
         QVERIFY(!link.contains(QStringLiteral("Path=")));
     QVERIFY(!link.contains(QStringLiteral("Comment=")));
     QVERIFY(!link.contains(QStringLiteral("Icon=")));
-    QVERIFY(!QFileInfo::exists(folder(SpecialFolder::CommonDesktop) + QStringLiteral("/Tool.lnk")));
+    QVERIFY(!QFileInfo::exists(folder(SpecialFolder::CommonDesktop) + QStringLiteral("/Tool.desktop")));
 }
 
 void TestProductShortcuts::binaryFolderOnlyShowsABox()
@@ -185,7 +195,7 @@ void TestProductShortcuts::linkNameStaysInItsFolder()
                 {QStringLiteral("Desktop")});
     QVERIFY(m_product->createShortcuts());
     const QString desktop = folder(SpecialFolder::UserDesktop);
-    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/.._.._Tool.lnk")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/.._.._Tool.desktop")));
     QVERIFY(QDir(desktop).entryList(QDir::Files | QDir::Hidden).size() == 1);
 }
 
@@ -229,20 +239,20 @@ void TestProductShortcuts::linksTheRecordCannotHoldFailTheStep()
 
     const QString desktop = folder(SpecialFolder::UserDesktop);
     const QString programs = folder(SpecialFolder::UserPrograms) + QStringLiteral("/Tools [x]");
-    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Проект.lnk")));
+    QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Проект.desktop")));
     CConfigFile reread(m_target + QStringLiteral("/product.zri"));
     QVERIFY(reread.read());
     reread.setSection(QStringLiteral("ProductInfo"));
     QCOMPARE(reread.readEntries(QStringLiteral("^(Shortcut|Dir)_"), false),
-             (QMap<QString, QString>{{QStringLiteral("Shortcut_Desktop2"), desktop + QStringLiteral("/Tool.lnk")}}));
+             (QMap<QString, QString>{{QStringLiteral("Shortcut_Desktop2"), desktop + QStringLiteral("/Tool.desktop")}}));
     const QString log = m_log->takeNew();
     const QString refused = QStringLiteral("The install file cannot hold this entry as it is: ");
     QVERIFY2(log.contains(refused + QStringLiteral("Shortcut_Desktop1 = ") + desktop
-                          + QStringLiteral("/Проект.lnk\n")),
+                          + QStringLiteral("/Проект.desktop\n")),
              qPrintable(log));
     QVERIFY(log.contains(refused + QStringLiteral("Dir_ProgramFolder1 = ") + programs + QStringLiteral("\n")));
     QVERIFY(log.contains(refused + QStringLiteral("Shortcut_Programfolder2 = ") + programs
-                         + QStringLiteral("/Tool.lnk\n")));
+                         + QStringLiteral("/Tool.desktop\n")));
 }
 
 QTEST_MAIN(TestProductShortcuts)

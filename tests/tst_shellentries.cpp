@@ -2,6 +2,7 @@
 #include "foundation/shellentries.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,8 @@ class TestShellEntries : public QObject
 private slots:
     void init();
     void cleanup();
+    void linkFileName_data();
+    void linkFileName();
     void linkFile_data();
     void linkFile();
     void linkInMissingFolderFails();
@@ -74,6 +77,24 @@ QString TestShellEntries::logText() const
         return QString();
     file.seek(m_logHeader);
     return QString::fromLocal8Bit(file.readAll());
+}
+
+void TestShellEntries::linkFileName_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("link") << "/desk/Tool.lnk" << "/desk/Tool.desktop";
+    QTest::newRow("any case") << "/desk/Tool.LNK" << "/desk/Tool.desktop";
+    QTest::newRow("taken name") << "/desk/Tool__.lnk" << "/desk/Tool__.desktop";
+    QTest::newRow("empty name") << "/desk/.lnk" << "/desk/.desktop";
+    QTest::newRow("other ending") << "/desk/Tool.exe" << "/desk/Tool.exe.desktop";
+    QTest::newRow("already an entry") << "/desk/Tool.desktop" << "/desk/Tool.desktop";
+}
+
+void TestShellEntries::linkFileName()
+{
+    QFETCH(QString, link);
+    QTEST(::shellLinkFile(link), "file");
 }
 
 void TestShellEntries::linkFile_data()
@@ -120,19 +141,33 @@ void TestShellEntries::linkFile()
     QFETCH(QString, icon);
     QFETCH(QString, expected);
 
+    // A link named with ".lnk" is a Desktop Entry named with ".desktop",
+    // executable as desktops expect of launchers.
     const QString link = m_dir.filePath(QStringLiteral("Demo App.lnk"));
-    QFile::remove(link);
-    QVERIFY(::createShellLink(target, link, arguments, workingDirectory, description, icon));
-    QFile file(link);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()), expected);
+    const QString entry = m_dir.filePath(QStringLiteral("Demo App.desktop"));
+    QFile::remove(entry);
+    QCOMPARE(::shellLinkFile(link), entry);
+    QString saved;
+    QVERIFY(::createShellLink(target, link, arguments, workingDirectory, description, icon, &saved));
+    QCOMPARE(saved, entry);
+    QVERIFY(!QFileInfo::exists(link));
+    QCOMPARE(QString::fromUtf8(readFile(entry)), expected);
+    // Mode 0755; the "user" flags say what the running user may do.
+    const QFileDevice::Permissions mode = QFileInfo(entry).permissions()
+        & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QCOMPARE(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                       | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    if (const std::optional<QString> complaints = desktopEntryComplaints(entry))
+        QVERIFY2(complaints->isEmpty(), qPrintable(*complaints));
 }
 
 void TestShellEntries::linkInMissingFolderFails()
 {
     const QString link = m_dir.filePath(QStringLiteral("missing/Demo.lnk"));
-    QVERIFY(!::createShellLink(QStringLiteral("/bin/true"), link, QString(), QString(), QString(), QString()));
-    QVERIFY(!QFileInfo::exists(link));
+    QString saved = QStringLiteral("untouched");
+    QVERIFY(!::createShellLink(QStringLiteral("/bin/true"), link, QString(), QString(), QString(), QString(), &saved));
+    QCOMPARE(saved, QStringLiteral("untouched"));
+    QVERIFY(!QFileInfo::exists(::shellLinkFile(link)));
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
 }
 

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 int bottomOf(const QWidget *widget)
@@ -37,6 +39,25 @@ IQListView *choiceList(QWidget *page, const QString &name, const QString &title,
     list->setHeaderLabels({title});
     list->header()->setSectionResizeMode(QHeaderView::Stretch);
     return list;
+}
+
+// The width a label like `label` needs to show `text` whole.
+int labelWidthFor(const QLabel *label, const QString &text)
+{
+    return label->fontMetrics().horizontalAdvance(text) + 2 * (label->margin() + label->frameWidth());
+}
+
+// A QLN directory field on the colour `background`: its text in `text`, and
+// a selection that swaps the two, so that text and selection both show.
+void setQlnEditColours(QLineEdit *edit, const QColor &text, const QColor &background)
+{
+    setWidgetColours(edit, text, background);
+    QPalette palette = edit->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Highlight, text);
+        palette.setColor(group, QPalette::HighlightedText, background);
+    }
+    edit->setPalette(palette);
 }
 
 QPushButton *browseButton(QWidget *parent, const QString &name, const QLineEdit *edit)
@@ -116,10 +137,14 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
                                   QRect(0, 0, fieldWidth - 15, dirLabel->height()), b, a);
         QLabel *adminLabel = pageLabel(group, QStringLiteral("LAB_DIR_QLN_ADM2_") + id, tr("Administrator"),
                                        QRect(title->x(), bottomOf(title) + 1, 80, title->height()), b, a);
+        // The two labels share a width that shows the longer of their texts.
+        adminLabel->resize(std::max({adminLabel->width(), labelWidthFor(adminLabel, adminLabel->text()),
+                                     labelWidthFor(adminLabel, tr("Designer"))}),
+                           adminLabel->height());
         auto *adminEdit = new QLineEdit(group);
         adminEdit->setObjectName(QStringLiteral("LE_DIR_QLN_ADM2") + id);
         adminEdit->setGeometry(rightOf(adminLabel), adminLabel->y(), title->width() - adminLabel->width(), 24);
-        setWidgetColours(adminEdit, adminEdit->palette().color(QPalette::Text), b);
+        setQlnEditColours(adminEdit, a, b);
         adminEdit->setText(product->defaultDir1(false));
         adminEdit->setToolTip(tr("Select the QLN Plenk Administrator directory."));
         product->setDefaultDir1Edit(adminEdit);
@@ -135,7 +160,7 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
         auto *designerEdit = new QLineEdit(group);
         designerEdit->setObjectName(QStringLiteral("LE_DIR_QLN_DES") + id);
         designerEdit->setGeometry(adminEdit->x(), designerLabel->y(), adminEdit->width(), adminEdit->height());
-        setWidgetColours(designerEdit, designerEdit->palette().color(QPalette::Text), b);
+        setQlnEditColours(designerEdit, a, b);
         designerEdit->setText(product->defaultDir2(false));
         designerEdit->setToolTip(tr("Select the QLN Plenk Designer directory."));
         product->setDefaultDir2Edit(designerEdit);

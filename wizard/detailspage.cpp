@@ -1,5 +1,6 @@
 #include "engine/product.h"
 #include "engine/productrecords.h"
+#include "foundation/indicatorpalette.h"
 #include "foundation/installerglobals.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,8 +93,8 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
                                             QRect(rightOf(shortcuts) - 250, row, 250, 23), text, background);
             auto *box = new QGroupBox(QString(), page);
             box->setObjectName(QStringLiteral("GBOX_FOLDER") + id);
-            box->setGeometry(folderLabel->x(), folderLabel->y() - folderLabel->height() - 5, folderLabel->width(),
-                             folderLabel->height());
+            // The radio buttons' circles stay visible on the dark skins.
+            box->setPalette(indicatorPalette(box->palette()));
             auto *boxLayout = new QHBoxLayout(box);
             boxLayout->setContentsMargins(2, 2, 2, 2);
             auto *group = new QButtonGroup(box);
@@ -103,6 +106,11 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
             group->addButton(currentUser);
             boxLayout->addWidget(allUsers);
             boxLayout->addWidget(currentUser);
+            // The group ends 5 pixels above the label, as high as the label
+            // unless the buttons need more to show whole: then it grows
+            // upwards.
+            const int boxHeight = std::max(folderLabel->height(), box->sizeHint().height());
+            box->setGeometry(folderLabel->x(), folderLabel->y() - boxHeight - 5, folderLabel->width(), boxHeight);
             product->allUsersButton = allUsers;
             connect(allUsers, &QRadioButton::toggled, product,
                     [product](bool on) { product->slotUpdateStartMenuFolders(on ? 2 : 0); });

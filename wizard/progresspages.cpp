@@ -1,4 +1,5 @@
 #include "engine/product.h"
+#include "foundation/indicatorpalette.h"
 #include "foundation/iqprogressbar.h"
 #include "foundation/skinglobals.h"
 #include "wizard/installerpage.h"
@@ -53,6 +54,7 @@ QWidget *ZERNInstallerDialog::buildProgressPage(Product *product)
         listPalette.setColor(group, QPalette::WindowText, listText);
     }
     steps->setPalette(listPalette);
+    setReadableScrollBars(steps);
     product->stepList = steps;
 
     const int row = bottomOf(steps) + (skin3 ? 2 : 25);

@@ -1,169 +1,141 @@
-// Renders the wizard form in each skin to PNG files, so that the skins can
-// be looked at without running an installation:
+// Renders the wizard's pages in each skin to PNG files, so that the skins
+// can be looked at without running an installation:
 //   ZERNSkinPreview [OUTPUT_FOLDER]   (default: skin-previews)
-// Each skin gives two pictures: the products page and a page with a check
-// list and a progress bar, laid out as the installer's pages are.
+// For each skin N the pages are built by the wizard itself from a small
+// medium made for the run: skinN-products.png, skinN-components.png (a QLN
+// product with its Plenk directories shown and lists that scroll),
+// skinN-details.png, skinN-progress-idle.png (the bar before a run) and
+// skinN-progress.png (a run half-way, its bar counting).
 
-#include "foundation/iqcheckbox.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
+#include "engine/product.h"
+#include "foundation/installerglobals.h"
 #include "foundation/iqprogressbar.h"
-#include "foundation/iqscrollview.h"
-#include "wizard/form1.h"
+#include "wizard/zerninstallerdialog.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
+#include <QFile>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
 
-void setColours(QWidget *widget, const QColor &text, const QColor &background)
+// Two products: one with languages, components, shortcuts and an
+// extension, one of the kind qln. With a skin a product names one platform.
+QByteArray configuration(int skin, const QString &programs)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(widget->foregroundRole(), text);
-    palette.setColor(widget->backgroundRole(), background);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    QString text = QStringLiteral(
+        "[header]\r\nversion = 0.14\r\nskintype = %1\r\n"
+        "[products]\r\np1 = &Tool 2.1\r\np2 = QLN &Plenk 4\r\n"
+        "[productdefaults]\r\nglobalinstalldir.win32 = %2\r\nglobalinstalldir.win64 = %2\r\n"
+        "[p1.win]\r\ninstalldir = Tool\r\nproductdir = tool\r\nplatforms = win32\r\n"
+        "productuserselection = 1\r\n"
+        "language1 = English,1,en\r\nlanguage2 = German,0,de\r\nlanguage3 = French,0,fr\r\n"
+        "language4 = Italian,0,it\r\n"
+        "shortcut1 = Desktop,1\r\nshortcut2 = Start menu,1\r\n"
+        "extension1 = .tool,bin/tool,0,Tool.Document,Tool document,1\r\n"
+        "component1 = Core,1,1\r\ncomponent2 = Examples,1,0\r\ncomponent3 = Plug-ins,0,0\r\n"
+        "component4 = Documentation,0,0\r\n"
+        "[p2.win]\r\ninstalldir = QLN Plenk\r\nproductdir = qln\r\nplatforms = win32\r\n"
+        "performspecialcheck = qln,,,,,,\r\n"
+        "defaultdir1 = ZRIVAR(INSTALLDIR)/plenk_admin\r\ndefaultdir2 = ZRIVAR(INSTALLDIR)/plenk_designer\r\n"
+        "language1 = English,1,en\r\nlanguage2 = German,0,de\r\nlanguage3 = French,0,fr\r\n"
+        "component1 = QLN base,1,1\r\ncomponent2 = Plenk Archive,1,0\r\ncomponent3 = Samples,0,0\r\n"
+        "component4 = Help,0,0\r\n");
+    return text.arg(skin).arg(programs).toLatin1();
 }
 
-// The page colours: white text in every skin.
-struct Colours
+bool writeMedium(const QString &root, int skin, const QString &programs)
 {
-    QColor text, background;
-};
-
-Colours labelColours(int skin)
-{
-    const QColor white(Qt::white);
-    return skin == 0 ? Colours{white, QColor(0, 117, 189)} : Colours{white, QColor(6, 8, 8)};
+    if (!QDir().mkpath(root + QStringLiteral("/install")) || !QDir().mkpath(root + QStringLiteral("/products")))
+        return false;
+    QFile file(root + QStringLiteral("/install/zerninstaller.ini"));
+    return file.open(QIODevice::WriteOnly) && file.write(configuration(skin, programs)) > 0;
 }
 
-QLabel *background(Form1 &form, QWidget *page, int skin)
+Product *productOfKind(const ZERNInstallerDialog &dialog, bool qln)
 {
-    QLabel *label = new QLabel(page);
-    label->setObjectName(QStringLiteral("pixmapLabel"));
-    label->setGeometry(0, 0, skin == 0 ? 751 : 1024, 493);
-    label->setPixmap(form.backgroundPixmap(skin));
-    label->setScaledContents(true);
-    return label;
+    for (Product *product : dialog.products())
+        if ((product->qlnWidget != nullptr) == qln)
+            return product;
+    return nullptr;
 }
 
-void buildProductsPage(Form1 &form, int skin)
+bool render(ZERNInstallerDialog &dialog, QWidget *page, const QString &file)
 {
-    background(form, form.page0, skin);
-    const Colours colours = labelColours(skin);
-    IQScrollView *view = new IQScrollView(form.page0, QStringLiteral("page0"));
-    view->setGeometry(skin == 0 ? QRect(295, 180, 436, 261) : QRect(515, 80, 436, 210));
-    setColours(view->viewport(), colours.text, colours.background);
-    const QStringList names{QStringLiteral("&Tool 2.1"), QStringLiteral("Form &Modeler 18.2"),
-                            QStringLiteral("&Documentation")};
-    for (int i = 0; i < names.size(); ++i) {
-        IQCheckBox *box = new IQCheckBox(nullptr, QStringLiteral("product%1").arg(i));
-        setColours(box, colours.text, colours.background);
-        QFont font = box->font();
-        font.setFamily(QStringLiteral("Helvetica"));
-        font.setPixelSize(14);
-        font.setWeight(QFont::Bold);
-        box->setFont(font);
-        box->resize(406, 25);
-        box->setText(names[i]);
-        box->setChecked(i != 1);
-        view->addChild(box, 15, 15 + 40 * i);
+    dialog.WizardBase::showPage(page);
+    QApplication::processEvents();
+    const bool saved = dialog.grab().save(file);
+    if (saved)
+        QTextStream(stdout) << file << "\n";
+    else
+        QTextStream(stderr) << "Cannot write " << file << "\n";
+    return saved;
+}
+
+bool renderSkin(int skin, const QString &folder)
+{
+    QTemporaryDir scratch;
+    const QString medium = scratch.filePath(QStringLiteral("medium"));
+    if (!scratch.isValid() || !writeMedium(medium, skin, scratch.filePath(QStringLiteral("programs"))))
+        return false;
+    mediaRoot = medium + QLatin1Char('/');
+
+    ZERNInstallerDialog dialog;
+    const QList<Product *> products = dialog.products();
+    Product *tool = productOfKind(dialog, false);
+    Product *qln = productOfKind(dialog, true);
+    bool saved = dialog.isUsable() && tool && qln && tool->pages.size() == 3;
+    if (saved) {
+        dialog.show();
+        qln->qlnWidget->show();
+        const QString base = QDir(folder).filePath(QStringLiteral("skin%1-").arg(skin));
+        saved = render(dialog, dialog.page0, base + QStringLiteral("products.png"))
+            && render(dialog, qln->pages.first(), base + QStringLiteral("components.png"))
+            && render(dialog, tool->pages.at(1), base + QStringLiteral("details.png"))
+            && render(dialog, tool->pages.at(2), base + QStringLiteral("progress-idle.png"));
+        // A run half-way through its steps.
+        const QStringList steps{"Preparation", "Pre-installation command", "Copy files", "Create Shortcuts",
+                                "Register file extensions", "Uninstall entry", "Post-installation command",
+                                "Clean up"};
+        for (const QString &step : steps)
+            tool->addInstallStep(step);
+        for (int step = 1; step <= 3; ++step)
+            tool->setInstallStepState(step, step < 3 ? 1 : 2);
+        tool->progressBar->setMaximum(250);
+        tool->progressBar->setValue(0);
+        tool->progressBar->advance(170);
+        saved = saved && render(dialog, tool->pages.at(2), base + QStringLiteral("progress.png"));
+        dialog.hide();
     }
-    // The viewport takes its size only when the view is shown: compute it.
-    const int viewportWidth = view->width() - 2 * view->frameWidth();
-    view->resizeContents(viewportWidth, 15 + 40 * int(names.size()));
-    view->resize(view->width(), 40 * int(names.size()) + 20);
-}
-
-QWidget *buildProgressPage(Form1 &form, int skin)
-{
-    QWidget *page = new QWidget(&form);
-    page->setObjectName(QStringLiteral("_Page_Progress_Tool21"));
-    background(form, page, skin);
-    form.addPage(page, QStringLiteral("Installation Progress for Tool 2.1"));
-    const Colours colours = labelColours(skin);
-    const int x = skin == 0 ? 325 : 525;
-    const int top = skin == 3 ? 60 : 20;
-
-    QLabel *heading = new QLabel(QStringLiteral("Components: "), page);
-    heading->setGeometry(x, top, 380, 24);
-    heading->setMargin(5);
-    setColours(heading, colours.text, colours.background);
-
-    IQListView *list = new IQListView(page, QStringLiteral("LV_Component_Tool21"));
-    list->setGeometry(x, top + 30, 380, skin == 3 ? 110 : 170);
-    list->setHeaderLabels({QStringLiteral("Components: "), QStringLiteral("Size [MB] ")});
-    list->setColumnWidth(0, 280);
-    IQCheckListItem *docs = new IQCheckListItem(list, QStringLiteral("Documentation"));
-    IQCheckListItem *core = new IQCheckListItem(list, QStringLiteral("Core"));
-    core->setChecked(true);
-    core->setText(1, QStringLiteral("12"));
-    docs->setText(1, QStringLiteral("3"));
-    for (const char *name : {"Examples", "Plug-ins"}) {
-        IQCheckListItem *sub = new IQCheckListItem(core, QString::fromLatin1(name));
-        sub->setChecked(true);
-    }
-    list->expandAll();
-
-    const int row = list->geometry().bottom() + 25;
-    QLabel *count = new QLabel(QStringLiteral("Unpacked: "), page);
-    count->setGeometry(x, row, 250, 24);
-    count->setMargin(5);
-    setColours(count, colours.text, colours.background);
-    QLabel *buddy = new QLabel(page);
-    buddy->setGeometry(x + 250, row, 80, 24);
-    buddy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setColours(buddy, colours.text, colours.background);
-    QLabel *unit = new QLabel(QStringLiteral("files"), page);
-    unit->setGeometry(x + 330, row, 50, 24);
-    unit->setMargin(5);
-    setColours(unit, colours.text, colours.background);
-
-    IQProgressBar *bar = new IQProgressBar(page, QStringLiteral("PBAR_PRO_Tool21"));
-    bar->setGeometry(x, row + 24, 380, 24);
-    bar->setTextVisible(false);
-    bar->setLabel(buddy);
-    bar->setMaximum(250);
-    bar->setValue(0);
-    bar->advance(170);
-    return page;
+    qDeleteAll(products);
+    return saved;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // No box may wait for an answer, the stand-in's folders stay in the
+    // scratch medium's neighbourhood, and the pictures do not depend on who
+    // runs the preview.
+    qputenv("ZERN_AUTO_ANSWER", "1");
+    qputenv("ZERN_ADMINISTRATOR", "1");
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(Q_UINT64_C(10) << 30));
+    QTemporaryDir system;
+    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
+
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    uiLanguage = QStringLiteral("en");
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("skin-previews");
-    if (!QDir().mkpath(folder)) {
+    if (!system.isValid() || !QDir().mkpath(folder)) {
         QTextStream(stderr) << "Cannot create " << folder << "\n";
         return 1;
     }
-
-    for (int skin = 0; skin <= 3; ++skin) {
-        Form1 form;
-        form.applySkinPalette(skin);
-        buildProductsPage(form, skin);
-        QWidget *progress = buildProgressPage(form, skin);
-        form.setTitle(form.page0, QStringLiteral("Products"));
-        form.setFixedWidth(skin == 0 ? 763 : 1036);
-        form.show();
-        QApplication::processEvents();
-
-        const QString base = QDir(folder).filePath(QStringLiteral("skin%1-").arg(skin));
-        bool saved = form.grab().save(base + QStringLiteral("products.png"));
-        form.showPage(progress);
-        QApplication::processEvents();
-        saved = form.grab().save(base + QStringLiteral("progress.png")) && saved;
-        if (!saved) {
-            QTextStream(stderr) << "Cannot write " << base << "*.png\n";
+    for (int skin = 0; skin <= 3; ++skin)
+        if (!renderSkin(skin, folder))
             return 1;
-        }
-        QTextStream(stdout) << base << "products.png\n" << base << "progress.png\n";
-    }
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -22,4 +24,20 @@ QByteArray readFile(const QString &path)
 QString readTextFile(const QString &path)
 {
     return QString::fromLocal8Bit(readFile(path));
+}
+
+std::optional<QString> desktopEntryComplaints(const QString &path)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(validator, {path});
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("desktop-file-validate did not finish");
+    const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return output.isEmpty() ? QStringLiteral("refused") : output;
+    return output;
 }

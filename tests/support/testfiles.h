@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Small file helpers for fixtures. writeFile creates the missing parent
 // folders and fails the running test when the file cannot be written.
 void writeFile(const QString &path, const QByteArray &content);
@@ -10,3 +12,8 @@ void writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);
 // The file's text in the local 8-bit encoding (logs).
 QString readTextFile(const QString &path);
+
+// What desktop-file-validate says of the Desktop Entry file (its errors,
+// warnings and hints): empty when it accepts the file as it stands. No
+// answer when the tool is not installed.
+std::optional<QString> desktopEntryComplaints(const QString &path);

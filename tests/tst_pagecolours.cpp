@@ -1,0 +1,277 @@
+#include "engine/product.h"
+#include "foundation/commonconstants.h"
+#include "foundation/iqlistview.h"
+#include "foundation/iqprogressbar.h"
+#include "tests/support/scriptedboxes.h"
+#include "tests/support/testmedium.h"
+#include "tests/support/wizardfixture.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QtTest>
+
+// What a user must be able to read on the pages in every skin, looked at in
+// the pages as the wizard renders them offscreen: the QLN Plenk directory
+// fields and their labels, the details page's radio buttons, the lists'
+// scroll bars and the idle progress bar.
+class TestPageColours : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void qlnFields_data() { skins(); }
+    void qlnFields();
+    void radioButtons_data() { skins(); }
+    void radioButtons();
+    void listScrollBar_data() { skins(); }
+    void listScrollBar();
+    void idleProgressBar_data() { skins(); }
+    void idleProgressBar();
+
+private:
+    // The four skins, with the plain colour of their pages.
+    static void skins();
+    // The wizard of the medium in the skin of the running row, shown, on
+    // the page of that name.
+    std::unique_ptr<Wizard> showPage(const QString &name);
+
+    std::unique_ptr<TestMedium> m_medium;
+    std::unique_ptr<ScriptedBoxes> m_boxes;
+};
+
+namespace {
+
+// A QLN product whose Plenk archive is on (so its directory fields show),
+// with more components than its list shows at once, and a product with the
+// start-menu widgets.
+const char *config =
+    "[header]\r\n"
+    "version = 0.14\r\n"
+    "skintype = %1\r\n"
+    "[products]\r\n"
+    "p1 = QLN Plenk\r\n"
+    "p2 = Tool\r\n"
+    "[productdefaults]\r\n"
+    "globalinstalldir.win32 = /opt/zern\r\n"
+    "globalinstalldir.win64 = /opt/zern\r\n"
+    "[p1.win]\r\n"
+    "installdir = QLN\r\n"
+    "platforms = win32\r\n"
+    "performspecialcheck = qln,,,,,,\r\n"
+    "defaultdir1 = ZRIVAR(INSTALLDIR)/plenk_admin\r\n"
+    "defaultdir2 = ZRIVAR(INSTALLDIR)/plenk_designer\r\n"
+    "component1 = Plenk Archive,1,0\r\n"
+    "%2"
+    "[p2.win]\r\n"
+    "installdir = Tool\r\n"
+    "platforms = win32\r\n"
+    "shortcut1 = Start menu,1\r\n"
+    "component1 = Core,1,1\r\n";
+
+// Relative luminance and contrast ratio as the accessibility guidelines
+// define them: 1 for equal colours, 21 for black on white.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pixels of `area` in the image that stand out from `background` by
+// at least `ratio`.
+int pixelsStandingOut(const QImage &image, const QRect &area, const QColor &background, double ratio)
+{
+    int count = 0;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            count += contrast(image.pixelColor(x, y), background) >= ratio;
+    return count;
+}
+
+// `rect` of `widget` in the coordinates of `top`.
+QRect mapped(const QWidget *widget, const QRect &rect, const QWidget *top)
+{
+    return QRect(widget->mapTo(top, rect.topLeft()), rect.size());
+}
+
+} // namespace
+
+void TestPageColours::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+void TestPageColours::init()
+{
+    m_medium = std::make_unique<TestMedium>();
+    setUpWizardSession(*m_medium);
+    m_boxes = std::make_unique<ScriptedBoxes>();
+}
+
+void TestPageColours::cleanup()
+{
+    QCOMPARE(m_boxes->shown().size(), 0);
+    m_boxes.reset();
+    tearDownWizardSession();
+    m_medium.reset();
+}
+
+void TestPageColours::skins()
+{
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<QColor>("pageColour");
+    QTest::newRow("no skin") << 0 << QColor(Qt::white);
+    QTest::newRow("skin 1") << 1 << installerDark;
+    QTest::newRow("skin 2") << 2 << installerDark;
+    QTest::newRow("skin 3: 70-pixel lists") << 3 << installerDark;
+}
+
+std::unique_ptr<Wizard> TestPageColours::showPage(const QString &name)
+{
+    QFETCH(int, skin);
+    QString components;
+    for (int n = 2; n <= 12; ++n)
+        components += QStringLiteral("component%1 = Part %1,0,0\r\n").arg(n);
+    m_medium->writeConfig(QString::fromLatin1(config).arg(skin).arg(components));
+    auto wizard = std::make_unique<Wizard>();
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    if (!dialog.isUsable())
+        return nullptr;
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return nullptr;
+    QWidget *page = pageNamed(dialog, name);
+    if (!page)
+        return nullptr;
+    dialog.WizardBase::showPage(page);
+    QCoreApplication::processEvents();
+    return wizard;
+}
+
+void TestPageColours::qlnFields()
+{
+    // Text and selection both stand out from the field, and the labels
+    // show their texts whole.
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("_Components_QLNPlenk"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    const Product *product = dialog.products().at(0);
+    QVERIFY(product->qlnWidget->isVisible());
+    const QImage image = dialog.grab().toImage();
+    for (const QLineEdit *edit : {product->defaultDir1Edit, product->defaultDir2Edit}) {
+        const QPalette palette = edit->palette();
+        QVERIFY(contrast(palette.color(QPalette::Text), palette.color(QPalette::Base)) >= 4.5);
+        QVERIFY(contrast(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)) >= 4.5);
+        QVERIFY(palette.color(QPalette::Highlight) != palette.color(QPalette::Base));
+        const QRect inside = mapped(edit, edit->rect().adjusted(4, 4, -4, -4), &dialog);
+        QVERIFY2(pixelsStandingOut(image, inside, palette.color(QPalette::Base), 3) > 50, qPrintable(edit->text()));
+    }
+
+    const auto *title = dialog.findChild<QLabel *>(QStringLiteral("LAB_DIR_QLN_ADM_QLNPlenk"));
+    const auto *adminLabel = dialog.findChild<QLabel *>(QStringLiteral("LAB_DIR_QLN_ADM2_QLNPlenk"));
+    const auto *designerLabel = dialog.findChild<QLabel *>(QStringLiteral("LAB_DIR_QLN_DES_QLNPlenk"));
+    QVERIFY(title && adminLabel && designerLabel);
+    for (const QLabel *label : {adminLabel, designerLabel})
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    QCOMPARE(designerLabel->width(), adminLabel->width());
+    // The fields take the rest of the group title's width.
+    for (const QLineEdit *edit : {product->defaultDir1Edit, product->defaultDir2Edit}) {
+        QCOMPARE(edit->x(), adminLabel->x() + adminLabel->width());
+        QCOMPARE(edit->x() + edit->width(), title->x() + title->width());
+    }
+}
+
+void TestPageColours::radioButtons()
+{
+    // The buttons lie whole inside their group, each circle inside its
+    // button, and each circle's ring stands out from the page.
+    QFETCH(QColor, pageColour);
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("_Page_Details_Tool"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    const QImage image = dialog.grab().toImage();
+    const auto *group = dialog.findChild<QGroupBox *>(QStringLiteral("GBOX_FOLDERTool"));
+    const auto *label = dialog.findChild<QLabel *>(QStringLiteral("LAB_FOLDER_Tool"));
+    QVERIFY(group && label);
+    // The group ends 5 pixels above its label, as wide as the label and at
+    // least as high.
+    QCOMPARE(group->y() + group->height(), label->y() - 5);
+    QCOMPARE(group->x(), label->x());
+    QCOMPARE(group->width(), label->width());
+    QVERIFY(group->height() >= label->height());
+    for (const char *name : {"RB1_FOLDER_Tool", "RB2_FOLDER_Tool"}) {
+        const auto *button = dialog.findChild<QRadioButton *>(QString::fromLatin1(name));
+        QVERIFY(button);
+        QVERIFY2(group->contentsRect().contains(button->geometry()), name);
+        QVERIFY2(button->height() >= button->sizeHint().height(), name);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect circle = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        QVERIFY2(button->rect().contains(circle), name);
+        QVERIFY2(pixelsStandingOut(image, mapped(button, circle, &dialog), pageColour, 1.5) >= circle.width(), name);
+    }
+    QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("RB1_FOLDER_Tool"))->isChecked());
+}
+
+void TestPageColours::listScrollBar()
+{
+    // The components list scrolls; its scroll bar stands out from the list,
+    // and its arrows from the bar.
+    QFETCH(int, skin);
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("_Components_QLNPlenk"));
+    QVERIFY(wizard);
+    const IQListView *list = wizard->dialog->products().at(0)->componentView;
+    QCOMPARE(list->height(), skin == 3 ? 70 : 170);
+    QScrollBar *bar = list->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    const QImage image = bar->grab().toImage();
+    const QColor listColour = list->palette().color(QPalette::Base);
+    QVERIFY(pixelsStandingOut(image, image.rect(), listColour, 1.3) > image.width() * image.height() / 2);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+        const QRect button = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
+        const QRect inside = button.adjusted(2, 2, -2, -2);
+        const QColor fill = image.pixelColor(inside.topLeft());
+        QVERIFY2(pixelsStandingOut(image, inside, fill, 2) >= 8, "an arrow does not show");
+    }
+}
+
+void TestPageColours::idleProgressBar()
+{
+    // Before a run the bar shows its frame.
+    QFETCH(QColor, pageColour);
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("_Page_Progress_Tool"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    const QImage image = dialog.grab().toImage();
+    const IQProgressBar *bar = dialog.products().at(1)->progressBar;
+    const QRect topEdge = mapped(bar, QRect(0, 0, bar->width(), 2), &dialog);
+    QVERIFY(pixelsStandingOut(image, topEdge, pageColour, 1.5) >= bar->width() / 2);
+}
+
+QTEST_MAIN(TestPageColours)
+#include "tst_pagecolours.moc"
