@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -36,9 +37,17 @@ public:
     QList<Component *> subComponents;  // owned
     QString name;
     Product *owner;
-    QMap<QString, QString> keys;
+    const QMap<QString, QString> keys;
     bool defaultOn;
     bool mandatory;
+
+private:
+    // The sum of the size fields of the keys that match a packages pattern.
+    // The keys never change, and the sizes are recomputed on every click in
+    // the page's lists, so each pattern's sum is worked out once.
+    double packagesSizeMatching(const QString &pattern) const;
+
+    mutable QHash<QString, double> m_packagesSizes;
 };
 
 class Language
