@@ -53,6 +53,11 @@ void TestForm1::backgroundLabels()
         names << label->objectName();
     // In creation order, each later one above the earlier ones.
     QCOMPARE(names, (QStringList{"pixmapLabel1_2", "pixmapLabel4_3_2", "pixmapLabel1", "pixmapLabel1_3"}));
+    // A label's picture is drawn when the label is first painted (here into
+    // an image).
+    for (QLabel *label : labels)
+        QVERIFY(label->pixmap().isNull());
+    form.grab();
 
     const struct
     {
