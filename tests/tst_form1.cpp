@@ -1,4 +1,5 @@
 #include "foundation/commonconstants.h"
+#include "images/backgrounds.h"
 #include "wizard/form1.h"
 
 #include <QApplication>
@@ -98,6 +99,9 @@ void TestForm1::backgroundPixmap()
         return;
     }
     QCOMPARE(picture.size(), QSize(width, 493));
+    // The picture the build drew is the one the code draws.
+    QCOMPARE(picture.toImage().convertToFormat(QImage::Format_RGB32),
+             skinBackground(skin).convertToFormat(QImage::Format_RGB32));
 
     // The art stays on the left; where the page widgets lie the picture is
     // the skin's plain background colour.

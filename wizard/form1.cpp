@@ -1,7 +1,6 @@
 #include "wizard/form1.h"
 
 #include "foundation/commonconstants.h"
-#include "images/backgrounds.h"
 
 #include <QLabel>
 
@@ -174,7 +173,7 @@ QPixmap Form1::backgroundPixmap(int skinType) const
         return QPixmap();
     }
     if (picture->isNull())
-        *picture = QPixmap::fromImage(skinBackground(skinType));
+        picture->load(QStringLiteral(":/backgrounds/skin%1.png").arg(skinType));
     return *picture;
 }
 
