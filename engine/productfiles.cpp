@@ -102,6 +102,10 @@ double Component::size(bool updateColumn) const
 
 double Component::packagesSizeMatching(const QString &pattern) const
 {
+    if (!keys.isSharedWith(m_summedKeys)) {
+        m_packagesSizes.clear();
+        m_summedKeys = keys;
+    }
     auto known = m_packagesSizes.constFind(pattern);
     if (known == m_packagesSizes.cend()) {
         double sum = 0;

@@ -113,7 +113,7 @@ void TestProductFiles::componentSizeFollowsTheChoices()
     IQCheckListItem *win64 = pages.addPlatform(QStringLiteral("win64"), false);
     IQCheckListItem *win32 = pages.addPlatform(QStringLiteral("win32"), false);
     IQCheckListItem *deutsch = pages.addLanguage(QStringLiteral("Deutsch"), false);
-    const Component *component = addComponent(product, QStringLiteral("Base"), baseKeys());
+    Component *component = addComponent(product, QStringLiteral("Base"), baseKeys());
     IQCheckListItem *row = pages.addComponent(QStringLiteral("Base"), true);
 
     const struct
@@ -131,6 +131,11 @@ void TestProductFiles::componentSizeFollowsTheChoices()
         QCOMPARE(component->size(false), step.size);
         QCOMPARE(product.requiredSize(), step.size);
     }
+    // Keys changed after a computation count in the next one.
+    component->keys[QStringLiteral("c.packages")] = QStringLiteral("30");
+    QCOMPARE(component->size(false), 30.0);
+    component->keys.insert(QStringLiteral("d.packages"), QStringLiteral("4"));
+    QCOMPARE(component->size(false), 34.0);
 }
 
 void TestProductFiles::sizesOfSubComponentsAndRequiredSize()
