@@ -79,11 +79,7 @@ double Component::size(bool updateColumn) const
         return total;
     }
 
-    const auto addMatching = [this, &total](const QString &pattern) {
-        const QMap<QString, QString> matching = entriesMatching(pattern);
-        for (const QString &value : matching)
-            total += packagesSize(value);
-    };
+    const auto addMatching = [this, &total](const QString &pattern) { total += packagesSizeMatching(pattern); };
     QStringList codes;
     for (const QString &language : languageNames)
         codes.append(owner->languageCode(language));
@@ -102,6 +98,22 @@ double Component::size(bool updateColumn) const
             item->setText(1, QString::asprintf("%4.0f", total));
     }
     return total;
+}
+
+double Component::packagesSizeMatching(const QString &pattern) const
+{
+    if (!keys.isSharedWith(m_summedKeys)) {
+        m_packagesSizes.clear();
+        m_summedKeys = keys;
+    }
+    auto known = m_packagesSizes.constFind(pattern);
+    if (known == m_packagesSizes.cend()) {
+        double sum = 0;
+        for (const QString &value : entriesMatching(pattern))
+            sum += packagesSize(value);
+        known = m_packagesSizes.insert(pattern, sum);
+    }
+    return *known;
 }
 
 QString Component::sizeText(bool updateColumn, int decimals) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -39,6 +40,17 @@ public:
     QMap<QString, QString> keys;
     bool defaultOn;
     bool mandatory;
+
+private:
+    // The sum of the size fields of the keys that match a packages pattern.
+    // The sizes are recomputed on every click in the page's lists, so each
+    // pattern's sum is worked out once while the keys stay as they are.
+    double packagesSizeMatching(const QString &pattern) const;
+
+    mutable QHash<QString, double> m_packagesSizes;
+    // The keys the sums were worked out from. As long as `keys` shares its
+    // data with them it is unchanged: a change detaches it.
+    mutable QMap<QString, QString> m_summedKeys;
 };
 
 class Language

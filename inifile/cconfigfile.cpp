@@ -1,5 +1,6 @@
 #include "inifile/cconfigfile.h"
 
+#include "inifile/expressioncache.h"
 #include "inifile/wildcard.h"
 
 #include <QFile>
@@ -91,7 +92,7 @@ void CConfigSection::removeEntry(const QString &key)
 QStringList CConfigSection::matchingKeys(const QString &pattern, bool wildcard) const
 {
     const QRegularExpression expression =
-        wildcard ? wildcardExpression(pattern, false) : QRegularExpression(pattern);
+        wildcard ? wildcardExpression(pattern, false) : compiledExpression(pattern);
     QStringList keys;
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         if (expression.match(it.key()).hasMatch())

@@ -1,5 +1,7 @@
 #include "inifile/wildcard.h"
 
+#include "inifile/expressioncache.h"
+
 namespace {
 
 // Appends the character set starting at pattern[i] ("[") to `out` and
@@ -60,5 +62,5 @@ QRegularExpression wildcardExpression(const QString &pattern, bool anchored, Qt:
     QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
     if (cs == Qt::CaseInsensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
-    return QRegularExpression(expression, options);
+    return compiledExpression(expression, options);
 }

@@ -100,4 +100,9 @@ bool autoWizard()
     return qEnvironmentVariableIntValue("ZERN_AUTO_WIZARD") == 1;
 }
 
+bool quitAfterFirstPage()
+{
+    return qEnvironmentVariableIntValue("ZERN_QUIT_AFTER_FIRST_PAGE") == 1;
+}
+
 } // namespace platform::settings

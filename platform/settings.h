@@ -43,4 +43,9 @@ std::optional<std::optional<quint64>> freeSpaceOverride();
 // the end), for headless demonstrations and tests.
 bool autoWizard();
 
+// ZERN_QUIT_AFTER_FIRST_PAGE: 1 makes the installer report "first page shown"
+// on standard error and end as soon as its wizard has painted its first page,
+// so a benchmark can time the start.
+bool quitAfterFirstPage();
+
 } // namespace platform::settings

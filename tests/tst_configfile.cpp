@@ -1,4 +1,6 @@
 #include "inifile/cconfigfile.h"
+#include "inifile/expressioncache.h"
+#include "inifile/wildcard.h"
 
 #include <QFile>
 #include <QLocale>
@@ -29,6 +31,7 @@ private slots:
     void writesNumbers();
     void patterns_data();
     void patterns();
+    void patternsKeptWithTheirOptions();
     void noCurrentSection();
 
 private:
@@ -426,6 +429,21 @@ void TestConfigFile::patterns()
     QCOMPARE(entries.keys(), expected);
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)
         QCOMPARE(it.value(), it.key() + QStringLiteral(" value"));
+}
+
+void TestConfigFile::patternsKeptWithTheirOptions()
+{
+    // A pattern is compiled once, but each set of options is its own
+    // expression.
+    const QString key = QStringLiteral("Main.shortcut.win32");
+    const auto anyCase = QRegularExpression::CaseInsensitiveOption;
+    QVERIFY(!compiledExpression(QStringLiteral("^main")).match(key).hasMatch());
+    QVERIFY(compiledExpression(QStringLiteral("^main"), anyCase).match(key).hasMatch());
+    QVERIFY(!compiledExpression(QStringLiteral("^main")).match(key).hasMatch());
+    QVERIFY(wildcardExpression(QStringLiteral("main*"), true, Qt::CaseInsensitive).match(key).hasMatch());
+    QVERIFY(!wildcardExpression(QStringLiteral("main*"), true).match(key).hasMatch());
+    QVERIFY(wildcardExpression(QStringLiteral("shortcut"), false).match(key).hasMatch());
+    QVERIFY(!wildcardExpression(QStringLiteral("shortcut"), true).match(key).hasMatch());
 }
 
 void TestConfigFile::noCurrentSection()

@@ -1,4 +1,5 @@
 #include "foundation/commonconstants.h"
+#include "images/backgrounds.h"
 #include "wizard/form1.h"
 
 #include <QApplication>
@@ -53,6 +54,11 @@ void TestForm1::backgroundLabels()
         names << label->objectName();
     // In creation order, each later one above the earlier ones.
     QCOMPARE(names, (QStringList{"pixmapLabel1_2", "pixmapLabel4_3_2", "pixmapLabel1", "pixmapLabel1_3"}));
+    // A label's picture is drawn when the label is first painted (here into
+    // an image).
+    for (QLabel *label : labels)
+        QVERIFY(label->pixmap().isNull());
+    form.grab();
 
     const struct
     {
@@ -93,6 +99,9 @@ void TestForm1::backgroundPixmap()
         return;
     }
     QCOMPARE(picture.size(), QSize(width, 493));
+    // The picture the build drew is the one the code draws.
+    QCOMPARE(picture.toImage().convertToFormat(QImage::Format_RGB32),
+             skinBackground(skin).convertToFormat(QImage::Format_RGB32));
 
     // The art stays on the left; where the page widgets lie the picture is
     // the skin's plain background colour.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@ private slots:
     void refusesUncStart();
     void refusesRootWithoutProducts();
     void normalRunWritesItsLog();
+    void quitsOnceTheFirstPageIsShown();
     void missingTemporaryDirectoryEndsNormally();
     void logThatCannotBeCreatedEndsNormally();
     void translationsFromMediumAndWorkingDirectory();
@@ -105,6 +107,24 @@ void TestInstallerStart::normalRunWritesItsLog()
     QVERIFY(text.startsWith(QString(74, QLatin1Char('*')) + QLatin1Char('\n')));
     QVERIFY(text.contains(QStringLiteral("App.             : ") + programFile(QStringLiteral("ZERNInstaller"))));
     QVERIFY(text.contains(QLatin1String("App. Build       : 20.09.2011 13:24\n")));
+}
+
+void TestInstallerStart::quitsOnceTheFirstPageIsShown()
+{
+    // The benchmark's aid: the wizard, left to itself, ends once its first
+    // page has been painted, before anything was chosen or installed.
+    const QString system = m_base.filePath(QStringLiteral("system-quit"));
+    m_options.environment.insert(QStringLiteral("ZERN_QUIT_AFTER_FIRST_PAGE"), QStringLiteral("1"));
+    m_options.environment.insert(QStringLiteral("ZERN_AUTO_WIZARD"), QString());
+    m_options.environment.insert(QStringLiteral("ZERN_SYSTEM_ROOT"), system);
+    m_options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardError.contains(QLatin1String("first page shown\n")), qPrintable(run.standardError));
+    QVERIFY(!run.standardError.contains(QLatin1String("Really quit?")));
+    QVERIFY(!QFileInfo::exists(system + QStringLiteral("/programs")));
+    QCOMPARE(logFiles().size(), 1);
 }
 
 void TestInstallerStart::missingTemporaryDirectoryEndsNormally()

@@ -20,6 +20,7 @@ private slots:
     void entriesMatching();
     void componentSize_data();
     void componentSize();
+    void componentSizeFollowsTheChoices();
     void sizesOfSubComponentsAndRequiredSize();
     void plenkArchiveShowsTheQlnWidget();
     void fileListOrderAndCounts();
@@ -32,6 +33,17 @@ private:
         auto *component = new Component(&product, name, QStringLiteral("1"), QStringLiteral("0"), keys);
         product.components.prepend(component);
         return component;
+    }
+    // Sizes by language (de), platform (win32, win64) and both.
+    static const QMap<QString, QString> &baseKeys()
+    {
+        static const QMap<QString, QString> keys{{QStringLiteral("c.packages"), QStringLiteral("25")},
+                                                 {QStringLiteral("c.packages.de"), QStringLiteral("12,de.zip")},
+                                                 {QStringLiteral("c.packages.win32"), QStringLiteral("x.zip,y.zip")},
+                                                 {QStringLiteral("c.packages.win32.de"), QStringLiteral("1.5,wde.zip")},
+                                                 {QStringLiteral("c.packages.win64"), QStringLiteral("100,w64.zip")},
+                                                 {QStringLiteral("c.shortcut.win64"), QStringLiteral("7,a,b")}};
+        return keys;
     }
 };
 
@@ -81,13 +93,7 @@ void TestProductFiles::componentSize()
         pages.addPlatform(platform, platforms.contains(platform));
     for (const QString &language : {QStringLiteral("Deutsch"), QStringLiteral("English")})
         pages.addLanguage(language, languages.contains(language));
-    const Component *component = addComponent(product, QStringLiteral("Base"),
-                                              {{QStringLiteral("c.packages"), QStringLiteral("25")},
-                                               {QStringLiteral("c.packages.de"), QStringLiteral("12,de.zip")},
-                                               {QStringLiteral("c.packages.win32"), QStringLiteral("x.zip,y.zip")},
-                                               {QStringLiteral("c.packages.win32.de"), QStringLiteral("1.5,wde.zip")},
-                                               {QStringLiteral("c.packages.win64"), QStringLiteral("100,w64.zip")},
-                                               {QStringLiteral("c.shortcut.win64"), QStringLiteral("7,a,b")}});
+    const Component *component = addComponent(product, QStringLiteral("Base"), baseKeys());
     IQCheckListItem *row = pages.addComponent(QStringLiteral("Base"), false);
 
     QCOMPARE(component->size(false), expected);
@@ -95,6 +101,41 @@ void TestProductFiles::componentSize()
     QCOMPARE(component->sizeText(true, 0), QString::asprintf("%4.0f", expected));
     QCOMPARE(row->text(1), QString::asprintf("%4.0f", expected));
     QCOMPARE(component->sizeText(false, 1), QString::asprintf("%5.1f", expected));
+}
+
+void TestProductFiles::componentSizeFollowsTheChoices()
+{
+    // One page whose choices change between the computations, as a user
+    // clicks: every size is that of the choices of the moment.
+    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
+    product.languages << new Language(QStringLiteral("Deutsch"), QStringLiteral("1"), QStringLiteral("de"));
+    ProductPages pages(product);
+    IQCheckListItem *win64 = pages.addPlatform(QStringLiteral("win64"), false);
+    IQCheckListItem *win32 = pages.addPlatform(QStringLiteral("win32"), false);
+    IQCheckListItem *deutsch = pages.addLanguage(QStringLiteral("Deutsch"), false);
+    Component *component = addComponent(product, QStringLiteral("Base"), baseKeys());
+    IQCheckListItem *row = pages.addComponent(QStringLiteral("Base"), true);
+
+    const struct
+    {
+        bool win32, win64, deutsch;
+        double size;
+    } steps[] = {{false, false, false, 25}, {false, false, true, 37}, {true, false, true, 38.5},
+                 {true, true, true, 138.5}, {false, true, false, 125}, {false, false, false, 25}};
+    for (const auto &step : steps) {
+        win32->setChecked(step.win32);
+        win64->setChecked(step.win64);
+        deutsch->setChecked(step.deutsch);
+        product.slotRecalcComponentSizes(nullptr);
+        QCOMPARE(row->text(1), QString::asprintf("%4.0f", step.size));
+        QCOMPARE(component->size(false), step.size);
+        QCOMPARE(product.requiredSize(), step.size);
+    }
+    // Keys changed after a computation count in the next one.
+    component->keys[QStringLiteral("c.packages")] = QStringLiteral("30");
+    QCOMPARE(component->size(false), 30.0);
+    component->keys.insert(QStringLiteral("d.packages"), QStringLiteral("4"));
+    QCOMPARE(component->size(false), 34.0);
 }
 
 void TestProductFiles::sizesOfSubComponentsAndRequiredSize()

@@ -37,6 +37,7 @@ private slots:
 
     void pagesInOrder();
     void productsPageLayout();
+    void firstPageDrawsOnlyItsSkin();
     void adminOnlyProduct_data();
     void adminOnlyProduct();
     void pageWidgetsReachTheProduct();
@@ -208,6 +209,28 @@ void TestWizardDialog::productsPageLayout()
     QCOMPARE(widget<IQCheckBox>(dialog, "Tool21")->text(), QStringLiteral("&Tool 2.1"));
     QVERIFY(widget<IQCheckBox>(dialog, "Tool21")->isChecked());
     QVERIFY(!widget<IQCheckBox>(dialog, "Addin")->isChecked());
+}
+
+void TestWizardDialog::firstPageDrawsOnlyItsSkin()
+{
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.showPage(dialog.page0);
+    const QImage shown = dialog.page0->grab().toImage();
+
+    // The page's own picture lies over the form's four: they are never
+    // painted, so their skins are never drawn.
+    const QList<QLabel *> formLabels{dialog.pixmapLabel1_2, dialog.pixmapLabel4_3_2, dialog.pixmapLabel1,
+                                     dialog.pixmapLabel1_3};
+    for (QLabel *label : formLabels)
+        QVERIFY2(label->pixmap().isNull(), qPrintable(label->objectName()));
+    auto *picture = dialog.page0->findChild<QLabel *>("pixmapLabel", Qt::FindDirectChildrenOnly);
+    QVERIFY(picture);
+    const QImage plain = dialog.backgroundPixmap(0).toImage();
+    QCOMPARE(picture->pixmap().toImage(), plain);
+    for (const QPoint &point : {QPoint(60, 300), QPoint(20, 60), QPoint(150, 450)})
+        QCOMPARE(shown.pixelColor(point), plain.pixelColor(point));
 }
 
 void TestWizardDialog::adminOnlyProduct_data()

@@ -1,9 +1,11 @@
 #include "wizard/form1.h"
 
 #include "foundation/commonconstants.h"
-#include "images/backgrounds.h"
 
 #include <QLabel>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -87,14 +89,34 @@ QPalette skinPalette()
     return palette;
 }
 
+// A label that asks for its picture when it is first painted.
+class LazyPictureLabel : public QLabel
+{
+public:
+    LazyPictureLabel(QWidget *parent, std::function<QPixmap()> picture)
+        : QLabel(parent)
+        , m_picture(std::move(picture))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // Setting the picture asks for one more paint, once; this one shows
+        // it already.
+        if (m_picture)
+            setPixmap(std::exchange(m_picture, nullptr)());
+        QLabel::paintEvent(event);
+    }
+
+private:
+    std::function<QPixmap()> m_picture;
+};
+
 } // namespace
 
 Form1::Form1(QWidget *parent, const QString &name, bool modal, Qt::WindowFlags flags)
     : WizardBase(parent, name, modal, flags)
-    , skinBackground0(QPixmap::fromImage(skinBackground(0)))
-    , skinBackground1(QPixmap::fromImage(skinBackground(1)))
-    , skinBackground2(QPixmap::fromImage(skinBackground(2)))
-    , skinBackground3(QPixmap::fromImage(skinBackground(3)))
 {
     if (name.isEmpty())
         setObjectName(QStringLiteral("Form1"));
@@ -111,41 +133,48 @@ Form1::Form1(QWidget *parent, const QString &name, bool modal, Qt::WindowFlags f
 
     page0 = new QWidget(this);
     page0->setObjectName(QStringLiteral("page0"));
-    pixmapLabel1_2 = backgroundLabel("pixmapLabel1_2", skinBackground2, 751);
-    pixmapLabel4_3_2 = backgroundLabel("pixmapLabel4_3_2", skinBackground0, 751);
-    pixmapLabel1 = backgroundLabel("pixmapLabel1", skinBackground1, 751);
-    pixmapLabel1_3 = backgroundLabel("pixmapLabel1_3", skinBackground3, 823);
+    pixmapLabel1_2 = backgroundLabel("pixmapLabel1_2", 2, 751);
+    pixmapLabel4_3_2 = backgroundLabel("pixmapLabel4_3_2", 0, 751);
+    pixmapLabel1 = backgroundLabel("pixmapLabel1", 1, 751);
+    pixmapLabel1_3 = backgroundLabel("pixmapLabel1_3", 3, 823);
     addPage(page0, QString());
 
     languageChange();
     resize(QSize(835, 584).expandedTo(minimumSizeHint()));
 }
 
-QLabel *Form1::backgroundLabel(const char *name, const QPixmap &picture, int width)
+QLabel *Form1::backgroundLabel(const char *name, int skinType, int width)
 {
     // Each label is created above the ones before it.
-    QLabel *label = new QLabel(page0);
+    QLabel *label = new LazyPictureLabel(page0, [this, skinType] { return backgroundPixmap(skinType); });
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(0, 0, width, pageHeight);
-    label->setPixmap(picture);
     label->setScaledContents(true);
     return label;
 }
 
 QPixmap Form1::backgroundPixmap(int skinType) const
 {
+    QPixmap *picture = nullptr;
     switch (skinType) {
     case 0:
-        return skinBackground0;
+        picture = &skinBackground0;
+        break;
     case 1:
-        return skinBackground1;
+        picture = &skinBackground1;
+        break;
     case 2:
-        return skinBackground2;
+        picture = &skinBackground2;
+        break;
     case 3:
-        return skinBackground3;
+        picture = &skinBackground3;
+        break;
     default:
         return QPixmap();
     }
+    if (picture->isNull())
+        picture->load(QStringLiteral(":/backgrounds/skin%1.png").arg(skinType));
+    return *picture;
 }
 
 void Form1::applySkinPalette(int skinType)

@@ -51,6 +51,9 @@ QLabel *backgroundPictureLabel(QWidget *page, const QString &name, const QPixmap
     label->setGeometry(0, 0, withSkin() ? 1024 : 751, 493);
     label->setPixmap(picture);
     label->setScaledContents(true);
+    // An opaque picture covers the whole label: what lies beneath (the
+    // form's own pictures on the products page) need not be painted.
+    label->setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull() && !picture.hasAlphaChannel());
     return label;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/skinglobals.h"
 #include "foundation/winhelpers.h"
 #include "wizard/autowizard.h"
+#include "wizard/firstpageprobe.h"
 #include "wizard/installerpage.h"
 #include "platform/settings.h"
 #include "tetrix/qtetrix.h"
@@ -115,6 +116,8 @@ ZERNInstallerDialog::ZERNInstallerDialog(QWidget *parent, const QString &name, b
 
     if (platform::settings::autoWizard())
         m_autoWizard = new AutoWizard(this);
+    if (platform::settings::quitAfterFirstPage())
+        new FirstPageProbe(this);
 }
 
 ZERNInstallerDialog::~ZERNInstallerDialog()
