@@ -1,4 +1,4 @@
-#include "support/tetrixprobe.h"
+#include "tests/support/tetrixprobe.h"
 #include "tetrix/qtetrixboard.h"
 #include "tetrix/shadedblock.h"
 #include "tetrix/shownextpiece.h"

@@ -1,4 +1,4 @@
-#include "support/tetrixprobe.h"
+#include "tests/support/tetrixprobe.h"
 #include "tetrix/tetrixrandom.h"
 
 #include <QTest>
