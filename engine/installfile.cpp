@@ -1,11 +1,10 @@
 #include "engine/installfile.h"
 
 #include "foundation/logfile.h"
-#include "foundation/uiseam.h"
+#include "foundation/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMessageBox>
 
 namespace {
 
@@ -15,20 +14,6 @@ QString recordPath(QString dir, const QString &name)
         dir += QLatin1Char('/');
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QDir::toNativeSeparators(dir) + name;
-}
-
-void reportFailedSave()
-{
-    const QString caption = QCoreApplication::translate("QObject", "ZERN Installer");
-    const QString text = QCoreApplication::translate("QObject", "Failed to write to install file!");
-    BoxRequest request;
-    request.caption = caption;
-    request.text = text;
-    request.icon = 3;
-    request.defaultButton = 1;
-    request.buttons = {QStringLiteral("OK")};
-    if (!answerBoxWithoutShowing(request))
-        QMessageBox::critical(nullptr, caption, text);
 }
 
 } // namespace
@@ -66,6 +51,7 @@ bool InstallFile::save()
     if (write())
         return true;
     m_complete = false;
-    reportFailedSave();
+    standardCriticalBox(QCoreApplication::translate("QObject", "ZERN Installer"),
+                        QCoreApplication::translate("QObject", "Failed to write to install file!"));
     return false;
 }

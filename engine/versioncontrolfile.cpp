@@ -2,7 +2,6 @@
 
 #include "engine/addin.h"
 #include "foundation/messagebox.h"
-#include "foundation/standardbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,8 +41,8 @@ bool CVersionControlFile::save()
 {
     if (write())
         return true;
-    standardMessageBox(QMessageBox::Critical, QStringLiteral("ZERN"),
-                       QCoreApplication::translate("QObject", "Failed to write to install file!"));
+    standardCriticalBox(QStringLiteral("ZERN"),
+                        QCoreApplication::translate("QObject", "Failed to write to install file!"));
     return false;
 }
 

@@ -2,17 +2,54 @@
 
 #include "foundation/appsupport.h"
 #include "foundation/commonconstants.h"
-#include "foundation/uiseam.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <optional>
+
 namespace {
+
+BoxAnswerer installedAnswerer;
+
+// The answer without showing the box: from the installed answerer, else from
+// ZERN_AUTO_ANSWER, else none, and the box must be shown.
+std::optional<int> answerWithoutShowing(const BoxRequest &request)
+{
+    if (installedAnswerer)
+        return installedAnswerer(request);
+
+    const int mode = platform::settings::autoAnswer();
+    if (mode == 0)
+        return std::nullopt;
+
+    int answer = request.defaultButton > 0 ? request.defaultButton : 1;
+    if (mode == 2 && request.buttons.size() >= 2)
+        answer = 2;
+    std::fprintf(stderr, "[box %s] %s\n[answer %d]\n", request.caption.toLocal8Bit().constData(),
+                 request.text.toLocal8Bit().constData(), answer);
+    std::fflush(stderr);
+    return answer;
+}
+
+// Every box goes through here: the seam's answer, else the pressed button of
+// the box shown.
+template <typename Box>
+int answerOrShow(const BoxRequest &request)
+{
+    if (const std::optional<int> answer = answerWithoutShowing(request))
+        return *answer;
+    Box box(request);
+    return box.run();
+}
 
 // A dialog rather than QMessageBox: the box must give 0 for Escape and the
 // close button whatever buttons it has, and its labels must be its direct
@@ -72,9 +109,55 @@ public:
             label->setFont(font);
         }
     }
+
+    int run()
+    {
+        const int result = exec();
+        // Let the windows under the box repaint before the caller goes on.
+        processPendingEvents(1000);
+        return result;
+    }
 };
 
+class StandardBox : public QMessageBox
+{
+public:
+    explicit StandardBox(const BoxRequest &request)
+        : QMessageBox(icons[request.icon], request.caption, request.text, QMessageBox::Ok)
+    {
+        // Paths and names in the text are shown as they are.
+        setTextFormat(Qt::PlainText);
+    }
+
+    // The one button is all there is to press.
+    int run()
+    {
+        exec();
+        return 1;
+    }
+
+private:
+    static constexpr QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                                  QMessageBox::Warning, QMessageBox::Critical};
+};
+
+void standardBox(int icon, const QString &caption, const QString &text)
+{
+    BoxRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.icon = icon;
+    request.defaultButton = 1;
+    request.buttons << QStringLiteral("OK");
+    answerOrShow<StandardBox>(request);
+}
+
 } // namespace
+
+void setBoxAnswerer(BoxAnswerer answerer)
+{
+    installedAnswerer = std::move(answerer);
+}
 
 int modalInfoBox(const QString &text, int icon, int defaultButton, const QString &text1,
                  const QString &text2, const QString &text3)
@@ -94,14 +177,7 @@ int modalInfoBox(const QString &text, int icon, int defaultButton, const QString
     // A wait cursor set by the caller must not show over the box.
     QApplication::restoreOverrideCursor();
 
-    if (const std::optional<int> answer = answerBoxWithoutShowing(request))
-        return *answer;
-
-    ModalInfoBox box(request);
-    const int result = box.exec();
-    // Let the windows under the box repaint before the caller goes on.
-    processPendingEvents(1000);
-    return result;
+    return answerOrShow<ModalInfoBox>(request);
 }
 
 int criticalBox(const QString &text, int defaultButton, const QString &text1,
@@ -120,4 +196,14 @@ int informationBox(const QString &text, int defaultButton, const QString &text1,
                    const QString &text2, const QString &text3)
 {
     return modalInfoBox(text, 1, defaultButton, text1, text2, text3);
+}
+
+void standardCriticalBox(const QString &caption, const QString &text)
+{
+    standardBox(3, caption, text);
+}
+
+void standardInformationBox(const QString &caption, const QString &text)
+{
+    standardBox(1, caption, text);
 }

@@ -1,7 +1,6 @@
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
-#include "foundation/standardbox.h"
 #include "platform/settings.h"
 #include "remover/myapplication.h"
 #include "remover/removeroptions.h"
@@ -45,8 +44,8 @@ int main(int argc, char **argv)
         return -1;
     }
     if (options.targetDir.isEmpty()) {
-        standardMessageBox(QMessageBox::Critical, QStringLiteral("ZERN Uninstaller Helper"),
-                           QCoreApplication::translate("QMessageBox", "No input!"));
+        standardCriticalBox(QStringLiteral("ZERN Uninstaller Helper"),
+                            QCoreApplication::translate("QMessageBox", "No input!"));
         return -1;
     }
 

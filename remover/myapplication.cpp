@@ -3,7 +3,7 @@
 #include "foundation/appsupport.h"
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
-#include "foundation/standardbox.h"
+#include "foundation/messagebox.h"
 #include "images/waitanimation.h"
 #include "remover/waitdialog.h"
 
@@ -77,13 +77,13 @@ void MyApplication::slotStartRemoval()
     if (removed) {
         if (logFile)
             *logFile << "Successfully removed ZERN Application: " << logSafe(m_targetDir) << "\n";
-        standardMessageBox(QMessageBox::Information, caption, tr("Successfully removed ZERN Application."));
+        standardInformationBox(caption, tr("Successfully removed ZERN Application."));
     } else {
         logFailure(m_targetDir);
-        standardMessageBox(QMessageBox::Critical, caption,
-                           tr("Failed to remove directory\n'%1'!").arg(m_targetDir) + QStringLiteral("\n\n")
-                               + tr("See %2\n for further information.")
-                                     .arg(logFile ? logFile->logFilePath() : QString()));
+        standardCriticalBox(caption,
+                            tr("Failed to remove directory\n'%1'!").arg(m_targetDir) + QStringLiteral("\n\n")
+                                + tr("See %2\n for further information.")
+                                      .arg(logFile ? logFile->logFilePath() : QString()));
     }
     quit();
 }

@@ -2,17 +2,13 @@
 #include "engine/product.h"
 #include "engine/productrecords.h"
 #include "foundation/clock.h"
-#include "foundation/installerglobals.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
 #include "foundation/iqprogressbar.h"
 #include "images/stepicons.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/productfixture.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
-#include "tests/support/testmedium.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -56,31 +52,21 @@ QImage imageOf(StepIcon icon)
     return stepIcon(icon).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// A product of a medium in a temporary folder, with the widgets of its
-// progress page, installing into a folder "target" that does not exist yet.
-struct RunFixture
+// The fixture's product "&Tool" with the widgets of its progress page and
+// the one component "Base", checked.
+struct RunFixture : ProductFixture
 {
     RunFixture()
-        : product("p1", "&Tool")
+        : ProductFixture("&Tool")
     {
-        mediaRoot = medium.root();
-        product.productdir = "tool";
-        product.installDirEdit = &dirEdit;
         product.stepList = &steps;
         product.progressBar = &bar;
         product.installButton = &button;
-        product.componentView = &components;
-        product.show_overwritedirmsg = "1";
-        product.nofileinusecheck = "1";
-        dirEdit.setText(targetDir());
         button.setText("Install");
         button.hide();
-        auto *base = new Component(&product, "Base", "1", "1", {{"base.packages", "1"}});
-        product.components << base;
-        (new IQCheckListItem(&components, "Base"))->setChecked(true);
+        product.components << new Component(&product, "Base", "1", "1", {{"base.packages", "1"}});
+        pages.addComponent("Base", true);
     }
-
-    QString targetDir() const { return root.filePath("target"); }
 
     // An archive of the product's folder that the component "Base" names.
     void addArchive(const QString &name, const QList<ZipEntry> &entries)
@@ -111,14 +97,9 @@ struct RunFixture
         return states;
     }
 
-    TestMedium medium;
-    QTemporaryDir root;
-    QLineEdit dirEdit;
     QListWidget steps;
     IQProgressBar bar;
     QPushButton button;
-    IQListView components;
-    Product product;
 };
 
 const QList<ZipEntry> toolEntries{{"bin/", {}}, {"bin/tool", "#!tool\n"}, {"doc/readme.txt", "read me\n"}};
@@ -241,8 +222,8 @@ void TestInstallRun::stepListFollowsTheConfiguration()
 void TestInstallRun::declinedStart()
 {
     RunFixture fixture;
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(2);
     fixture.product.slotInitInstallation();
 
@@ -254,7 +235,7 @@ void TestInstallRun::declinedStart()
     const QString text = log.takeNew();
     QVERIFY(text.startsWith("\n\n********** Product Info"));
     QVERIFY(text.endsWith("\"\n\nUser has not started the installation!\n"));
-    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+    QVERIFY(!QFileInfo::exists(fixture.target()));
     QVERIFY(fixture.button.isHidden());
     QCOMPARE(fixture.button.text(), QString("Install"));
 }
@@ -275,15 +256,15 @@ void TestInstallRun::wholeRun()
         entries << ZipEntry{"uninstall/", {}};
     fixture.addArchive("base.zip", entries);
     fixture.addArchive("extra.zip", {{"doc/extra.txt", "extra\n"}});
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1).answer(1);
     fixture.product.slotInitInstallation();
 
     QCOMPARE(boxes.shown().size(), 2);
     QCOMPARE(boxes.shown()[1].text, QString("Successfully installed\nTool\n"));
     QCOMPARE(fixture.stepStates(), QString("+++"));
-    const QString target = fixture.targetDir();
+    const QString target = fixture.target();
     QCOMPARE(readFile(target + "/bin/tool"), QByteArray("#!tool\n"));
     QCOMPARE(readFile(target + "/doc/extra.txt"), QByteArray("extra\n"));
     QVERIFY(!QFileInfo::exists(target + "/product.zri"));
@@ -324,8 +305,8 @@ void TestInstallRun::failingPreCommandSkipsToCleanUp()
     product.uninstallinfoinregistry = "Tool";
     product.externalapp_pre = "/bin/sh -c \"exit 1\"";
     product.externalapp_post = "/bin/sh -c \"exit 0\"";
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1).answer(1).answer(1);
     product.slotInitInstallation();
 
@@ -334,11 +315,11 @@ void TestInstallRun::failingPreCommandSkipsToCleanUp()
     QCOMPARE(boxes.shown()[1].text, QString("Executing external command failed!\n"));
     QCOMPARE(boxes.shown()[2].text, QString("Failure during installation!\nTool\n"));
     // Nothing was unpacked, and the folder the run made is gone again.
-    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+    QVERIFY(!QFileInfo::exists(fixture.target()));
     const QString text = log.takeNew();
     QVERIFY(text.contains(" [1 - 1]   ok (1).\n"));
     QVERIFY(!text.contains("------------ Copy files"));
-    QVERIFY(text.contains("   Removing installation directory!  [" + fixture.targetDir() + "/]\n"));
+    QVERIFY(text.contains("   Removing installation directory!  [" + fixture.target() + "/]\n"));
     QVERIFY(fixture.button.isEnabled());
 }
 
@@ -358,8 +339,8 @@ void TestInstallRun::cancelDuringUnpacking()
             product.slotInitInstallation();
         }
     });
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1).answer(1);
     product.slotInitInstallation();
 
@@ -368,7 +349,7 @@ void TestInstallRun::cancelDuringUnpacking()
     QCOMPARE(boxes.shown()[1].text, QString("Cancel installation?"));
     QCOMPARE(boxes.shown()[1].defaultButton, 2);
     QCOMPARE(fixture.stepStates(), QString("+-+"));
-    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+    QVERIFY(!QFileInfo::exists(fixture.target()));
     const QString text = log.takeNew();
     // The entry under way was completed, nothing after it was touched.
     QVERIFY(text.contains("        bin/   ok.\n"));
@@ -385,8 +366,8 @@ void TestInstallRun::missingArchiveFailsTheRun()
     writeFile(fixture.medium.root() + "products/tool/broken.zip", "no zip archive");
     fixture.product.components.first()->keys["base.packages"] += ",broken.zip";
     fixture.addArchive("base.zip", toolEntries);
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1).answer(1).answer(1).answer(1);
     fixture.product.slotInitInstallation();
 
@@ -399,7 +380,7 @@ void TestInstallRun::missingArchiveFailsTheRun()
     const QString text = log.takeNew();
     QVERIFY(text.contains("   broken.zip     :\n   failed (1).\n"));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
-    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+    QVERIFY(!QFileInfo::exists(fixture.target()));
 }
 
 void TestInstallRun::incompleteRecordFailsTheRun_data()
@@ -429,27 +410,21 @@ void TestInstallRun::incompleteRecordFailsTheRun()
     QFETCH(QStringList, boxes);
     QFETCH(QString, states);
     QFETCH(bool, installed);
-    // The uninstall entry goes to a registry of this test's own.
-    QTemporaryDir system;
-    const QByteArray systemRoot = qgetenv("ZERN_SYSTEM_ROOT");
-    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
+    // The uninstall entry goes to the fixture's own registry.
     RunFixture fixture;
     Product &product = fixture.product;
     fixture.addArchive("base.zip", toolEntries);
-    const QString target = fixture.root.filePath(folder);
-    fixture.dirEdit.setText(target);
+    const QString target = fixture.path(folder);
+    fixture.installDirEdit.setText(target);
     product.externalapp_pre = replaceRecord
         ? "/bin/sh -c \"rm $0/product.zri && mkdir $0/product.zri\" ZRIVAR(INSTALLDIR)"
         : "/bin/true";
     product.uninstallinfoinregistry = "uninstall/remove";
-    LogCapture log;
-    ScriptedBoxes scripted;
-    scripted.answer(1).answer(1).answer(1);
+    fixture.boxes.answer(1).answer(1).answer(1);
     product.slotInitInstallation();
-    qputenv("ZERN_SYSTEM_ROOT", systemRoot);
 
-    const QString text = log.takeNew();
-    QCOMPARE(scripted.texts(), boxes);
+    const QString text = fixture.log.takeNew();
+    QCOMPARE(fixture.boxes.texts(), boxes);
     QCOMPARE(fixture.stepStates(), states);
     QCOMPARE(QFileInfo::exists(target + "/bin/tool"), installed);
     QVERIFY2(text.contains("The install file cannot hold this entry as it is:") != replaceRecord, qPrintable(text));

@@ -3,14 +3,14 @@
 #include "engine/productrecords.h"
 #include "engine/zri.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "inifile/cconfigfile.h"
 #include "platform/registry.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/productfixture.h"
 #include "tests/support/scratchmount.h"
 #include "tests/support/scriptedboxes.h"
+#include "tests/support/systemroot.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
 
@@ -44,21 +44,6 @@ private slots:
 
 namespace {
 
-// A product installing into `dir`, with the settings of a plain product.
-struct StepFixture
-{
-    explicit StepFixture(const QString &dir)
-        : product("p1", "Tool")
-    {
-        edit.setText(dir);
-        product.installDirEdit = &edit;
-        product.nofileinusecheck = "1";
-        product.show_overwritedirmsg = "1";
-    }
-    QLineEdit edit;
-    Product product;
-};
-
 // The products of a medium whose one product "Tool" (installdir "Tool") has
 // the pre-installation command `command`, as written in its configuration,
 // and the definitions `definitions`. The registry, the definitions file and
@@ -67,9 +52,8 @@ struct ConfiguredCommand
 {
     ConfiguredCommand(const QString &command, const QString &definitions)
     {
-        qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
         qputenv("ZERN_PLATFORM", "win32");
-        qputenv("ZERN_ARGV_FILE", QFile::encodeName(system.filePath("argv")));
+        qputenv("ZERN_ARGV_FILE", QFile::encodeName(argvFile()));
         medium.writeConfig("[header]\r\nversion = 0.14\r\ninclude = defs.ini\r\nskintype = 0\r\n"
                            "[products]\r\np1 = Tool\r\n[p1.win]\r\ninstalldir = Tool\r\n"
                            "externalapp.pre.win32 = " + command + "\r\n");
@@ -86,19 +70,18 @@ struct ConfiguredCommand
         definitionsFile.setFileName(QString());
         qunsetenv("ZERN_ARGV_FILE");
         qunsetenv("ZERN_PLATFORM");
-        qputenv("ZERN_SYSTEM_ROOT", systemRoot);
     }
     // The arguments the recorder was started with, its own path first; none
     // when it did not run.
     QStringList recordedArguments() const
     {
-        QStringList arguments = QString::fromLocal8Bit(readFile(system.filePath("argv"))).split(QChar(0));
+        QStringList arguments = QString::fromLocal8Bit(readFile(argvFile())).split(QChar(0));
         arguments.removeLast();  // after the last zero
         return arguments;
     }
+    QString argvFile() const { return system.path() + "/argv"; }
 
-    const QByteArray systemRoot = qgetenv("ZERN_SYSTEM_ROOT");
-    QTemporaryDir system;
+    TestSystemRoot system;
     TestMedium medium;
     QLineEdit edit;
     QList<Product *> products;
@@ -132,12 +115,10 @@ void TestInstallSteps::externalCommand()
     QFETCH(QString, command);
     QFETCH(bool, succeeds);
     QFETCH(QString, logged);
-    QTemporaryDir dir;
-    StepFixture fixture(dir.path());
+    ProductFixture fixture;
     fixture.product.performspecialcheck = kind.isEmpty() ? QString() : kind + ",check.exe,8,1";
     fixture.product.externalapp_post = command;
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
 
     QCOMPARE(fixture.product.slotExecuteExternalAppPost(), succeeds);
     QVERIFY(fixture.product.process == nullptr);
@@ -150,18 +131,18 @@ void TestInstallSteps::externalCommand()
         QVERIFY2(text.contains("Executing external app.:\n" + logCommandLine(QProcess::splitCommand(command)) + "\n")
                      && text.contains(logged),
                  qPrintable(text));
-    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY(fixture.boxes.shown().isEmpty());
 }
 
 void TestInstallSteps::commandArgumentsStayWhole()
 {
     // A typed directory with blanks, quotes and a semicolon is one argument
     // and runs nothing of its own.
-    QTemporaryDir dir;
-    const QString typed = dir.filePath("my \"dir\"; touch evil");
-    StepFixture fixture(typed);
+    ProductFixture fixture;
+    const QString typed = fixture.path("my \"dir\"; touch evil");
+    fixture.installDirEdit.setText(typed);
     fixture.product.externalapp_pre = "/usr/bin/printf \"<%s>\\n\" ZRIVAR(INSTALLDIR) second";
-    LogCapture log;
+    LogCapture &log = fixture.log;
 
     QVERIFY(fixture.product.slotExecuteExternalAppPre());
     const QString text = log.takeNew();
@@ -258,9 +239,8 @@ void TestInstallSteps::expandedProgramIsOnePath()
 
 void TestInstallSteps::commandAlreadyRunning()
 {
-    QTemporaryDir dir;
-    StepFixture fixture(dir.path());
-    LogCapture log;
+    ProductFixture fixture;
+    LogCapture &log = fixture.log;
     bool second = true;
     QTimer::singleShot(100, &fixture.product, [&] {
         second = fixture.product.runExternalCommand("/bin/echo again");
@@ -274,12 +254,11 @@ void TestInstallSteps::commandAlreadyRunning()
 
 void TestInstallSteps::unstartableCommand()
 {
-    QTemporaryDir dir;
-    StepFixture fixture(dir.path());
-    LogCapture log;
-    ScriptedBoxes boxes;
+    ProductFixture fixture;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1);
-    QVERIFY(!fixture.product.runExternalCommand(dir.filePath("no-such-program") + " -x"));
+    QVERIFY(!fixture.product.runExternalCommand(fixture.path("no-such-program") + " -x"));
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown()[0].text, QString("Unable to start external command!"));
     QVERIFY(log.takeNew().endsWith("   failed!  [Unable to start external command!]\n"));
@@ -316,22 +295,22 @@ void TestInstallSteps::preparation()
     QFETCH(bool, result);
     QFETCH(bool, cancelled);
     QFETCH(QString, logged);
-    QTemporaryDir root;
-    QString dir = root.filePath("target");
+    ProductFixture fixture;
+    QString dir = fixture.target();
     if (layout == "missing") {
-        dir = root.filePath("a/b/target");
+        dir = fixture.path("a/b/target");
     } else if (layout == "empty") {
-        QDir(root.path()).mkdir("target");
+        QVERIFY(QDir().mkdir(dir));
     } else if (layout == "full") {
         writeFile(dir + "/old.txt", "earlier");
     } else if (layout == "file") {
-        writeFile(root.filePath("plain"), "a file");
-        dir = root.filePath("plain/target");
+        writeFile(fixture.path("plain"), "a file");
+        dir = fixture.path("plain/target");
     }
-    StepFixture fixture(dir);
+    fixture.installDirEdit.setText(dir);
     fixture.product.show_overwritedirmsg = askSetting;
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     if (answer >= 0)
         boxes.answer(answer);
 
@@ -352,41 +331,39 @@ void TestInstallSteps::preparation()
 void TestInstallSteps::cleanUpKeepsWhatWasThere()
 {
     // A failed run over an existing directory takes away only its record.
-    QTemporaryDir root;
-    writeFile(root.filePath("mine.txt"), "the user's");
-    writeFile(root.filePath("product.zri"), "[LogInfo]\r\n");
-    StepFixture fixture(root.path());
-    LogCapture log;
+    ProductFixture fixture;
+    const QString dir = fixture.target();
+    writeFile(dir + "/mine.txt", "the user's");
+    writeFile(dir + "/product.zri", "[LogInfo]\r\n");
     QVERIFY(fixture.product.cleanUp(true));
-    QVERIFY(QFileInfo::exists(root.filePath("mine.txt")));
-    QVERIFY(!QFileInfo::exists(root.filePath("product.zri")));
+    QVERIFY(QFileInfo::exists(dir + "/mine.txt"));
+    QVERIFY(!QFileInfo::exists(dir + "/product.zri"));
 
     // A created directory that has gone already: nothing to remove.
-    fixture.product.createdInstallDir = root.filePath("gone");
-    fixture.edit.setText(root.filePath("gone"));
+    fixture.product.createdInstallDir = fixture.path("gone");
+    fixture.installDirEdit.setText(fixture.path("gone"));
     QVERIFY(fixture.product.cleanUp(true));
-    QVERIFY(!log.takeNew().contains("Finished: failed"));
+    QVERIFY(!fixture.log.takeNew().contains("Finished: failed"));
 }
 
 void TestInstallSteps::cleanUpLeavesMountedFileSystemAlone()
 {
     // A stick mounted into the directory a failed run made: it is not
     // emptied, so the directory stays and clean-up fails.
-    QTemporaryDir root;
-    const QString dir = root.filePath("target");
+    ProductFixture fixture;
+    const QString dir = fixture.target();
     writeFile(dir + "/bin/tool", "unpacked");
-    writeFile(root.filePath("stick/photo.jpg"), "the user's");
-    ScratchMount mount(ScratchMount::BindMount, root.filePath("stick"), dir + "/media");
+    writeFile(fixture.path("stick/photo.jpg"), "the user's");
+    ScratchMount mount(ScratchMount::BindMount, fixture.path("stick"), dir + "/media");
     if (!mount.isMounted())
         QSKIP(qPrintable("mounting refused: " + mount.error()));
-    StepFixture fixture(dir);
     fixture.product.createdInstallDir = dir;
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1);
 
     QVERIFY(!fixture.product.cleanUp(true));
-    QCOMPARE(readFile(root.filePath("stick/photo.jpg")), QByteArray("the user's"));
+    QCOMPARE(readFile(fixture.path("stick/photo.jpg")), QByteArray("the user's"));
     QVERIFY(!QFileInfo::exists(dir + "/bin"));
     QCOMPARE(boxes.shown().value(0).text, QString("Failed to remove installation directory!"));
     const QString text = log.takeNew();
@@ -395,29 +372,22 @@ void TestInstallSteps::cleanUpLeavesMountedFileSystemAlone()
 
 void TestInstallSteps::productInfo()
 {
-    QTemporaryDir root;
-    StepFixture fixture(root.path());
+    ProductFixture fixture;
     Product &product = fixture.product;
-    IQListView languages;
-    IQListView platforms;
-    product.languageView = &languages;
-    product.platformView = &platforms;
     product.languages << new Language("German", "0", "de") << new Language("English", "1", "en");
-    (new IQCheckListItem(&languages, "German"))->setChecked(true);
-    (new IQCheckListItem(&languages, "English"))->setChecked(true);
-    (new IQCheckListItem(&platforms, "win32"))->setChecked(true);
-    product.productdir = "tool";
+    fixture.pages.addLanguage("German", true);
+    fixture.pages.addLanguage("English", true);
+    fixture.pages.addPlatform("win32", true);
     product.platforms = "win32,win64";
     product.mustbeadmin = "1";
     product.needsmediachange = "0";
     product.checkforfileonmedia = "ZRIVAR(NOSUCHTHING)";
     product.extensions << new Extension(".tl", "bin/tool", "0", "Tool.Doc", "Tool document", "1");
-    LogCapture log;
     product.logProductInfo();
-    const QString text = log.takeNew();
+    const QString text = fixture.log.takeNew();
     const QString expected = "\n\n********** Product Info **********************************\n"
                              "Product dir.     : tool\n"
-                             "Installation dir.: " + root.path() + "/\n"
+                             "Installation dir.: " + fixture.target() + "/\n"
                              "Append dir.      : \n"
                              "Languages        : German,English -> English[en] German[de] \n"
                              "Platforms        : win32,win64 -> win32\n"

@@ -1,9 +1,9 @@
 #include "foundation/messagebox.h"
-#include "foundation/standardbox.h"
 #include "tests/support/scriptedboxes.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +46,8 @@ private slots:
     void enterPressesTheFocusedButton();
     void enterClosesTheStandardBox();
     void boxLooksAsItShould();
+    void standardBoxLooksAsItShould_data();
+    void standardBoxLooksAsItShould();
     void scriptedAnswers();
 };
 
@@ -158,7 +160,7 @@ void TestMessageBox::enterClosesTheStandardBox()
         if (!closedByEnter)
             box->close();
     });
-    standardMessageBox(QMessageBox::Information, QStringLiteral("ZERN Uninstaller"), QStringLiteral("Done."));
+    standardInformationBox(QStringLiteral("ZERN Uninstaller"), QStringLiteral("Done."));
     QVERIFY(closedByEnter);
 }
 
@@ -183,6 +185,59 @@ void TestMessageBox::boxLooksAsItShould()
                  });
 }
 
+void TestMessageBox::standardBoxLooksAsItShould_data()
+{
+    QTest::addColumn<bool>("critical");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("critical") << true << int(QMessageBox::Critical);
+    QTest::newRow("information") << false << int(QMessageBox::Information);
+}
+
+void TestMessageBox::standardBoxLooksAsItShould()
+{
+    QFETCH(bool, critical);
+    QFETCH(int, icon);
+    // What the box showed, compared once it has closed.
+    QMessageBox *seen = nullptr;
+    QString title;
+    int shownIcon = -1;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QList<QMessageBox::StandardButton> buttons;
+    bool parentless = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        seen = qobject_cast<QMessageBox *>(box);
+        if (!seen) {
+            if (box)
+                box->close();
+            return;
+        }
+        title = seen->windowTitle();
+        shownIcon = seen->icon();
+        format = seen->textFormat();
+        text = seen->text();
+        for (QAbstractButton *button : seen->buttons())
+            buttons << seen->standardButton(button);
+        parentless = seen->parentWidget() == nullptr;
+        seen->buttons().value(0)->click();
+    });
+    const QString caption = QStringLiteral("ZERN");
+    const QString shown = QStringLiteral("<b>C:\\Apps</b>");
+    if (critical)
+        standardCriticalBox(caption, shown);
+    else
+        standardInformationBox(caption, shown);
+
+    QVERIFY(seen);
+    QCOMPARE(title, caption);
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, shown);
+    QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QVERIFY(parentless);
+}
+
 void TestMessageBox::scriptedAnswers()
 {
     ScriptedBoxes boxes;
@@ -195,6 +250,20 @@ void TestMessageBox::scriptedAnswers()
     QCOMPARE(boxes.shown().at(1).icon, 3);
     QCOMPARE(boxes.shown().at(1).buttons, QStringList{"Ok"});
     QCOMPARE(boxes.shown().at(1).caption, QStringLiteral("ZERN Installer"));
+
+    // The standard boxes go through the same seam.
+    boxes.answer(1).answer(1);
+    standardCriticalBox(QStringLiteral("ZERN"), QStringLiteral("Failed to write to install file!"));
+    standardInformationBox(QStringLiteral("ZERN Uninstaller"), QStringLiteral("Done."));
+    QCOMPARE(boxes.pending(), 0);
+    QCOMPARE(boxes.shown().size(), 4);
+    QCOMPARE(boxes.shown().at(2).caption, QStringLiteral("ZERN"));
+    QCOMPARE(boxes.shown().at(2).text, QStringLiteral("Failed to write to install file!"));
+    QCOMPARE(boxes.shown().at(2).icon, 3);
+    QCOMPARE(boxes.shown().at(2).defaultButton, 1);
+    QCOMPARE(boxes.shown().at(2).buttons, QStringList{"OK"});
+    QCOMPARE(boxes.shown().at(3).caption, QStringLiteral("ZERN Uninstaller"));
+    QCOMPARE(boxes.shown().at(3).icon, 1);
 }
 
 QTEST_MAIN(TestMessageBox)

@@ -3,6 +3,7 @@
 #include "foundation/iqlistview.h"
 #include "platform/specialfolders.h"
 #include "tests/support/scripteddirectories.h"
+#include "tests/support/systemroot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +40,8 @@ private slots:
     void startMenuFolders();
 
 private:
-    QTemporaryDir m_system;
+    // The start-menu folders of this test's own system, never the real ones.
+    TestSystemRoot m_system;
 
     static void leave(QLineEdit &edit)
     {
@@ -50,9 +52,7 @@ private:
 
 void TestProductDirectories::initTestCase()
 {
-    // The start-menu folders of this test's own system, never the real ones.
     QVERIFY(m_system.isValid());
-    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(m_system.path()));
 }
 
 void TestProductDirectories::cleanup()

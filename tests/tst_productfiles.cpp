@@ -2,12 +2,8 @@
 #include "engine/productrecords.h"
 #include "foundation/iqchecklistitem.h"
 #include "foundation/iqlistview.h"
-#include "foundation/installerglobals.h"
 #include "foundation/iqprogressbar.h"
-#include "tests/support/logcapture.h"
-#include "tests/support/productpages.h"
-#include "tests/support/scriptedboxes.h"
-#include "tests/support/testmedium.h"
+#include "tests/support/productfixture.h"
 
 #include <QtTest>
 
@@ -203,16 +199,15 @@ QList<ZipEntry> entries(int files)
 
 void TestProductFiles::fileListOrderAndCounts()
 {
-    TestMedium medium;
-    mediaRoot = medium.root();
+    ProductFixture fixture;
+    const TestMedium &medium = fixture.medium;
     for (const auto &[name, count] : {std::pair{"common.zip", 120}, {"de.zip", 3}, {"w32.zip", 1}, {"w32de.zip", 2},
                                       {"shared.zip", 4}, {"second.zip", 5}})
         medium.addArchive(QStringLiteral("tool"), QString::fromLatin1(name), entries(count));
 
-    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
-    product.productdir = QStringLiteral("tool");
+    Product &product = fixture.product;
     product.languages << new Language(QStringLiteral("Deutsch"), QStringLiteral("1"), QStringLiteral("de"));
-    ProductPages pages(product);
+    ProductPages &pages = fixture.pages;
     auto *bar = new IQProgressBar(&pages.page);
     product.progressBar = bar;
     pages.addPlatform(QStringLiteral("win32"), true);
@@ -229,7 +224,7 @@ void TestProductFiles::fileListOrderAndCounts()
     pages.addComponent(QStringLiteral("Second"), true);
     pages.addComponent(QStringLiteral("Base"), true);  // shown first
 
-    LogCapture log;
+    LogCapture &log = fixture.log;
     QVERIFY(product.prepareFileList());
     QCOMPARE(product.archives, QStringList({"common.zip", "shared.zip", "de.zip", "w32.zip", "w32de.zip",
                                             "second.zip"}));
@@ -245,8 +240,8 @@ void TestProductFiles::fileListOrderAndCounts()
 
 void TestProductFiles::fileListFailures()
 {
-    TestMedium medium;
-    mediaRoot = medium.root();
+    ProductFixture fixture;
+    const TestMedium &medium = fixture.medium;
     medium.addArchive(QStringLiteral("tool"), QStringLiteral("good.zip"), entries(2));
     medium.addArchive(QStringLiteral("tool"), QStringLiteral("later.zip"), entries(3));
     QDir().mkpath(medium.root() + QStringLiteral("products/tool"));
@@ -255,9 +250,8 @@ void TestProductFiles::fileListFailures()
     junk.write("no zip at all");
     junk.close();
 
-    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
-    product.productdir = QStringLiteral("tool");
-    ProductPages pages(product);
+    Product &product = fixture.product;
+    ProductPages &pages = fixture.pages;
     addComponent(product, QStringLiteral("Base"),
                  {{QStringLiteral("b.packages"), QStringLiteral("1,missing.zip,junk.zip,good.zip")}});
     addComponent(product, QStringLiteral("Later"), {{QStringLiteral("l.packages"), QStringLiteral("1,later.zip")}});
@@ -265,8 +259,8 @@ void TestProductFiles::fileListFailures()
     pages.addComponent(QStringLiteral("Ghost"), true);
     pages.addComponent(QStringLiteral("Base"), true);
 
-    LogCapture log;
-    ScriptedBoxes boxes;
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1);
     QVERIFY(!product.prepareFileList());
     QCOMPARE(boxes.shown().size(), 1);
@@ -282,12 +276,11 @@ void TestProductFiles::fileListFailures()
 
 void TestProductFiles::fileListStopsWhenCancelled()
 {
-    TestMedium medium;
-    mediaRoot = medium.root();
+    ProductFixture fixture;
+    const TestMedium &medium = fixture.medium;
     medium.addArchive(QStringLiteral("tool"), QStringLiteral("a.zip"), entries(2));
-    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
-    product.productdir = QStringLiteral("tool");
-    ProductPages pages(product);
+    Product &product = fixture.product;
+    ProductPages &pages = fixture.pages;
     addComponent(product, QStringLiteral("A"), {{QStringLiteral("a.packages"), QStringLiteral("1,a.zip")}});
     addComponent(product, QStringLiteral("B"), {{QStringLiteral("b.packages"), QStringLiteral("1,b.zip")}});
     pages.addComponent(QStringLiteral("B"), true);
@@ -300,7 +293,7 @@ void TestProductFiles::fileListStopsWhenCancelled()
         product.cancelled = true;
         return 1;
     });
-    LogCapture log;
+    LogCapture &log = fixture.log;
     QVERIFY(!product.prepareFileList());
     QCOMPARE(product.archives, QStringList());
     QCOMPARE(product.fileCount, 0);

@@ -1,15 +1,9 @@
-#include "engine/installfile.h"
 #include "engine/product.h"
 #include "foundation/installerglobals.h"
 #include "tests/support/addintrees.h"
-#include "tests/support/logcapture.h"
-#include "tests/support/productpages.h"
-#include "tests/support/scriptedboxes.h"
-#include "tests/support/testfiles.h"
-#include "tests/support/testmedium.h"
+#include "tests/support/productfixture.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The closing stage of a run: Plenk directories, the add-in's uninstaller
@@ -31,80 +25,60 @@ private slots:
     void hotfixNotice();
 
 private:
-    Product *makeProduct(const QString &specialCheck);
-    QString record() const { return QString::fromLatin1(readFile(m_target + QStringLiteral("/product.zri"))); }
-
-    QTemporaryDir m_dir;
-    QString m_target;
-    Product *m_product = nullptr;
-    ProductPages *m_pages = nullptr;
-    QLineEdit *m_edit = nullptr;
-    LogCapture *m_log = nullptr;
+    static bool startRun(ProductFixture &fixture, const QString &specialCheck);
 };
 
 void TestProductNotices::init()
 {
-    m_target = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('/')
-                              + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("/target"));
-    QVERIFY(QDir().mkpath(m_target));
-    m_log = new LogCapture;
     ignoreSpecialCheckResult = true;  // the level report needs the host's check command
 }
 
 void TestProductNotices::cleanup()
 {
-    delete m_pages;
-    m_pages = nullptr;
-    delete m_product;
-    m_product = nullptr;
-    delete m_edit;
-    m_edit = nullptr;
-    delete m_log;
-    m_log = nullptr;
     ignoreSpecialCheckResult = false;
 }
 
-Product *TestProductNotices::makeProduct(const QString &specialCheck)
+// The product "&Tool" of the special kind `specialCheck` with its install
+// record, as its run reaches the closing stage.
+bool TestProductNotices::startRun(ProductFixture &fixture, const QString &specialCheck)
 {
-    m_product = new Product(QStringLiteral("p1"), QStringLiteral("&Tool"));
-    m_product->performspecialcheck = specialCheck;
-    m_edit = new QLineEdit(m_target);
-    m_product->setInstallDirEdit(m_edit);
-    m_pages = new ProductPages(*m_product);
-    m_product->installFile = new InstallFile(m_target, QStringLiteral("product.zri"));
-    [&] { QVERIFY(m_product->installFile->createHeader(1.0, 1)); }();
-    return m_product;
+    fixture.product.performspecialcheck = specialCheck;
+    return fixture.startRecord();
 }
 
 void TestProductNotices::plenkDirectories()
 {
-    Product *product = makeProduct(QStringLiteral("qln"));
-    const QString admin = m_dir.filePath(QStringLiteral("plenk/admin"));
-    const QString designer = m_dir.filePath(QStringLiteral("plenk/designer"));
-    auto *adminEdit = new QLineEdit(admin, &m_pages->page);
-    auto *designerEdit = new QLineEdit(designer, &m_pages->page);
-    product->setDefaultDir1Edit(adminEdit);
-    product->setDefaultDir2Edit(designerEdit);
-    m_pages->addComponent(QStringLiteral("QLN plenk ARCHIVE"), true);
-    m_pages->addComponent(QStringLiteral("Base"), true);
+    ProductFixture fixture(QStringLiteral("&Tool"));
+    QVERIFY(startRun(fixture, QStringLiteral("qln")));
+    Product &product = fixture.product;
+    const QString admin = fixture.path(QStringLiteral("plenk/admin"));
+    const QString designer = fixture.path(QStringLiteral("plenk/designer"));
+    auto *adminEdit = new QLineEdit(admin, &fixture.pages.page);
+    auto *designerEdit = new QLineEdit(designer, &fixture.pages.page);
+    product.setDefaultDir1Edit(adminEdit);
+    product.setDefaultDir2Edit(designerEdit);
+    fixture.pages.addComponent(QStringLiteral("QLN plenk ARCHIVE"), true);
+    fixture.pages.addComponent(QStringLiteral("Base"), true);
 
-    QVERIFY(product->showClosingNotices());
+    QVERIFY(product.showClosingNotices());
     QVERIFY(QFileInfo(admin).isDir());
     QVERIFY(QFileInfo(designer).isDir());
-    QCOMPARE(m_log->takeNew(), QStringLiteral("Creating Plenk directories ...\n"));
+    QCOMPARE(fixture.log.takeNew(), QStringLiteral("Creating Plenk directories ...\n"));
 }
 
 void TestProductNotices::noPlenkArchiveNoDirectories()
 {
-    Product *product = makeProduct(QStringLiteral("qln"));
-    const QString admin = m_dir.filePath(QStringLiteral("none/admin"));
-    auto *adminEdit = new QLineEdit(admin, &m_pages->page);
-    product->setDefaultDir1Edit(adminEdit);
-    m_pages->addComponent(QStringLiteral("Plenk Archive"), false);
-    m_pages->addComponent(QStringLiteral("Base"), true);
-    QVERIFY(product->showClosingNotices());
+    ProductFixture fixture(QStringLiteral("&Tool"));
+    QVERIFY(startRun(fixture, QStringLiteral("qln")));
+    Product &product = fixture.product;
+    const QString admin = fixture.path(QStringLiteral("none/admin"));
+    auto *adminEdit = new QLineEdit(admin, &fixture.pages.page);
+    product.setDefaultDir1Edit(adminEdit);
+    fixture.pages.addComponent(QStringLiteral("Plenk Archive"), false);
+    fixture.pages.addComponent(QStringLiteral("Base"), true);
+    QVERIFY(product.showClosingNotices());
     QVERIFY(!QFileInfo::exists(admin));
-    QCOMPARE(m_log->takeNew(), QString());
+    QCOMPARE(fixture.log.takeNew(), QString());
 }
 
 void TestProductNotices::uninstallerEntries_data()
@@ -129,24 +103,28 @@ void TestProductNotices::uninstallerEntries()
     QFETCH(bool, first);
     QFETCH(bool, second);
 
-    Product *product = makeProduct(kind + QStringLiteral(",check.exe,18,2,5,0,0"));
-    product->uninstaller_ext = uninstallerExt;
-    const ScriptedBoxes noBoxes;  // no level report either
-    QVERIFY(product->showClosingNotices());
-    const QString text = record();
+    ProductFixture fixture(QStringLiteral("&Tool"));
+    QVERIFY(startRun(fixture, kind + QStringLiteral(",check.exe,18,2,5,0,0")));
+    Product &product = fixture.product;
+    product.uninstaller_ext = uninstallerExt;
+    QVERIFY(product.showClosingNotices());
+    QVERIFY(fixture.boxes.shown().isEmpty());  // no level report either
+    const QString text = fixture.record();
     QCOMPARE(text.contains(QStringLiteral("Ext_uninst1 = ")), first);
     if (kind == QLatin1String("merix_standalone") && first)
         QVERIFY(text.contains(QStringLiteral("Ext_uninst1 = Tool-remove\r\n")));
-    QCOMPARE(text.contains("Ext_uninst21 = " + m_target + "/media/tvuninstall.bat\r\n"), second);
+    QCOMPARE(text.contains("Ext_uninst21 = " + fixture.target() + "/media/tvuninstall.bat\r\n"), second);
 }
 
 void TestProductNotices::postInstallationMessage()
 {
-    Product *product = makeProduct(QString());
-    product->postinstallmsg = QStringLiteral("Restart now.\\nThen enjoy.");
-    ScriptedBoxes boxes;
+    ProductFixture fixture(QStringLiteral("&Tool"));
+    QVERIFY(startRun(fixture, QString()));
+    Product &product = fixture.product;
+    product.postinstallmsg = QStringLiteral("Restart now.\\nThen enjoy.");
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1);
-    QVERIFY(product->showClosingNotices());
+    QVERIFY(product.showClosingNotices());
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Tool\n\nRestart now.\nThen enjoy."));
     QCOMPARE(boxes.shown().at(0).buttons, QStringList{QStringLiteral("Ok")});
@@ -191,23 +169,22 @@ void TestProductNotices::levelReport()
     QFETCH(QString, mediaLevels);
     QFETCH(QString, expected);
 
-    TestMedium medium;
-    mediaRoot = medium.root();
-    writeCheckCommand(medium, QStringLiteral("check.exe"), levelsFileCheckBody());
-    const QString host = m_target + QStringLiteral("/../host");
+    ProductFixture fixture(QStringLiteral("&Tool"));
+    QVERIFY(startRun(fixture, kind + QStringLiteral(",check.exe,18,2,5,0,0")));
+    Product &product = fixture.product;
+    writeCheckCommand(fixture.medium, QStringLiteral("check.exe"), levelsFileCheckBody());
+    const QString host = fixture.path(QStringLiteral("host"));
     layOutTree(host, {QStringLiteral("intel_a/levels=") + hostLevels});
     if (!mediaLevels.isEmpty())
-        layOutTree(m_target, {QStringLiteral("media/intel_a/levels=") + mediaLevels});
-
-    Product *product = makeProduct(kind + QStringLiteral(",check.exe,18,2,5,0,0"));
-    m_pages->addPlatform(QStringLiteral("win32"), true);
-    product->setMERIXDirEdit(new QLineEdit(host, &m_pages->page));
+        layOutTree(fixture.target(), {QStringLiteral("media/intel_a/levels=") + mediaLevels});
+    fixture.pages.addPlatform(QStringLiteral("win32"), true);
+    product.setMERIXDirEdit(new QLineEdit(host, &fixture.pages.page));
     ignoreSpecialCheckResult = false;
 
-    ScriptedBoxes boxes;
+    ScriptedBoxes &boxes = fixture.boxes;
     if (!expected.isEmpty())
         boxes.answer(1);
-    QVERIFY(product->showClosingNotices());
+    QVERIFY(product.showClosingNotices());
     if (expected.isEmpty()) {
         QCOMPARE(boxes.shown().size(), 0);
     } else {
@@ -218,11 +195,13 @@ void TestProductNotices::levelReport()
 
 void TestProductNotices::hotfixNotice()
 {
-    Product *product = makeProduct(QStringLiteral("zfm_hotfix,check.exe,18,2,5,3,1"));
-    m_pages->addPlatform(QStringLiteral("win32"), true);
-    ScriptedBoxes boxes;
+    ProductFixture fixture(QStringLiteral("&Tool"));
+    QVERIFY(startRun(fixture, QStringLiteral("zfm_hotfix,check.exe,18,2,5,3,1")));
+    Product &product = fixture.product;
+    fixture.pages.addPlatform(QStringLiteral("win32"), true);
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1);
-    QVERIFY(product->showClosingNotices());
+    QVERIFY(product.showClosingNotices());
     QCOMPARE(boxes.shown().size(), 1);
     const QString text = boxes.shown().at(0).text;
     QVERIFY2(text.startsWith(QStringLiteral(

@@ -1,14 +1,9 @@
-#include "engine/installfile.h"
 #include "engine/product.h"
 #include "engine/productrecords.h"
 #include "foundation/clock.h"
 #include "platform/registry.h"
-#include "tests/support/logcapture.h"
-#include "tests/support/productpages.h"
-#include "tests/support/testfiles.h"
+#include "tests/support/productfixture.h"
 
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using platform::registry::Root;
@@ -42,62 +37,32 @@ private slots:
     void noExtensionChecked();
     void uninstallEntry();
     void failedUninstallEntryIsNotRecorded();
-
-private:
-    Product *makeProduct(const QString &name);
-
-    QTemporaryDir m_dir;
-    Product *m_product = nullptr;
-    QLineEdit *m_edit = nullptr;
-    ProductPages *m_pages = nullptr;
-    LogCapture *m_log = nullptr;
 };
 
 void TestProductRegistry::init()
 {
-    const QString root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
-    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(root));
-    m_log = new LogCapture;
     Clock::fix(QDateTime(QDate(2026, 3, 4), QTime(17, 5, 33)));
 }
 
 void TestProductRegistry::cleanup()
 {
-    delete m_pages;
-    m_pages = nullptr;
-    delete m_product;
-    m_product = nullptr;
-    delete m_edit;
-    m_edit = nullptr;
-    delete m_log;
-    m_log = nullptr;
     Clock::release();
-}
-
-Product *TestProductRegistry::makeProduct(const QString &name)
-{
-    m_product = new Product(QStringLiteral("p1"), name);
-    m_edit = new QLineEdit(m_dir.filePath(QStringLiteral("target")));
-    m_product->setInstallDirEdit(m_edit);
-    m_pages = new ProductPages(*m_product);
-    m_product->installFile = new InstallFile(m_dir.filePath(QStringLiteral("target")), QStringLiteral("product.zri"));
-    QDir().mkpath(m_dir.filePath(QStringLiteral("target")));
-    [&] { QVERIFY(m_product->installFile->createHeader(1.0, 1)); }();
-    return m_product;
 }
 
 void TestProductRegistry::registersOnlyCheckedExtensions()
 {
-    Product *product = makeProduct(QStringLiteral("Tool"));
-    product->extensions << new Extension(".tdoc", "bin\\tool", "2", "Tool.Document", "Tool document", "1")
-                        << new Extension(".tpic", "bin/tool", "0", "Tool.Picture", "Tool picture", "1")
-                        << new Extension(".other", "bin/tool", "0", "Tool.Other", "Other", "1");
-    m_pages->addExtension(QStringLiteral(".tdoc"), true);
-    m_pages->addExtension(QStringLiteral(".tpic"), false);
-    m_pages->addExtension(QStringLiteral(".Other"), true);  // a text no record carries
+    ProductFixture fixture;
+    QVERIFY(fixture.startRecord());
+    Product &product = fixture.product;
+    product.extensions << new Extension(".tdoc", "bin\\tool", "2", "Tool.Document", "Tool document", "1")
+                       << new Extension(".tpic", "bin/tool", "0", "Tool.Picture", "Tool picture", "1")
+                       << new Extension(".other", "bin/tool", "0", "Tool.Other", "Other", "1");
+    fixture.pages.addExtension(QStringLiteral(".tdoc"), true);
+    fixture.pages.addExtension(QStringLiteral(".tpic"), false);
+    fixture.pages.addExtension(QStringLiteral(".Other"), true);  // a text no record carries
 
-    QVERIFY(product->registerFileExtensions());
-    const QString exe = m_dir.filePath(QStringLiteral("target/bin/tool"));
+    QVERIFY(product.registerFileExtensions());
+    const QString exe = fixture.target() + QStringLiteral("/bin/tool");
     QCOMPARE(readValue(Root::ClassesRoot, ".tdoc"), QStringLiteral("Tool.Document"));
     QCOMPARE(readValue(Root::ClassesRoot, "Tool.Document\\DefaultIcon"), exe + ",2");
     // The open command quotes the program and the document.
@@ -105,7 +70,7 @@ void TestProductRegistry::registersOnlyCheckedExtensions()
     QCOMPARE(readValue(Root::ClassesRoot, ".tpic"), QStringLiteral("<missing>"));
     QCOMPARE(readValue(Root::ClassesRoot, ".other"), QStringLiteral("<missing>"));
 
-    const QString log = m_log->takeNew();
+    const QString log = fixture.log.takeNew();
     QVERIFY(log.contains("  File extension [.tdoc]:\n     Icon : " + exe + ",2\n     Exec.: " + exe
                          + "\n     Type : Tool.Document\n     Name : Tool document\n  ok\n"));
     QVERIFY(!log.contains(".tpic"));
@@ -114,16 +79,18 @@ void TestProductRegistry::registersOnlyCheckedExtensions()
 
 void TestProductRegistry::failedExtensionDoesNotStopTheOthers()
 {
-    Product *product = makeProduct(QStringLiteral("Tool"));
-    product->extensions << new Extension(".a", "a", "0", "Tool.A", "A", "1")
-                        << new Extension(".b", "b", "0", "Tool.B", "B", "1");
-    m_pages->addExtension(QStringLiteral(".b"), true);
-    m_pages->addExtension(QStringLiteral(".a"), true);
+    ProductFixture fixture;
+    QVERIFY(fixture.startRecord());
+    Product &product = fixture.product;
+    product.extensions << new Extension(".a", "a", "0", "Tool.A", "A", "1")
+                       << new Extension(".b", "b", "0", "Tool.B", "B", "1");
+    fixture.pages.addExtension(QStringLiteral(".b"), true);
+    fixture.pages.addExtension(QStringLiteral(".a"), true);
     QCOMPARE(platform::registry::lockKey(Root::ClassesRoot, QStringLiteral("Tool.A")), 0);
 
-    QVERIFY(!product->registerFileExtensions());
+    QVERIFY(!product.registerFileExtensions());
     QCOMPARE(readValue(Root::ClassesRoot, ".b"), QStringLiteral("Tool.B"));
-    const QString log = m_log->takeNew();
+    const QString log = fixture.log.takeNew();
     const qsizetype first = log.indexOf("[.a]");
     const qsizetype second = log.indexOf("[.b]");
     QVERIFY(first >= 0 && second > first);
@@ -133,58 +100,66 @@ void TestProductRegistry::failedExtensionDoesNotStopTheOthers()
 
 void TestProductRegistry::emptyExtensionOrTypeIsRefused()
 {
-    Product *product = makeProduct(QStringLiteral("Tool"));
-    product->extensions << new Extension(".a", "a", "0", "", "No type", "1")
-                        << new Extension("", "b", "0", "Tool.B", "B", "1");
-    m_pages->addExtension(QStringLiteral(".a"), true);
-    m_pages->addExtension(QString(), true);
+    ProductFixture fixture;
+    QVERIFY(fixture.startRecord());
+    Product &product = fixture.product;
+    product.extensions << new Extension(".a", "a", "0", "", "No type", "1")
+                       << new Extension("", "b", "0", "Tool.B", "B", "1");
+    fixture.pages.addExtension(QStringLiteral(".a"), true);
+    fixture.pages.addExtension(QString(), true);
 
-    QVERIFY(!product->registerFileExtensions());
+    QVERIFY(!product.registerFileExtensions());
     QCOMPARE(readValue(Root::ClassesRoot, QString()), QStringLiteral("<missing>"));
     QCOMPARE(readValue(Root::ClassesRoot, ".a"), QStringLiteral("<missing>"));
-    QCOMPARE(m_log->takeNew().count("An empty extension or type is not registered."), 2);
+    QCOMPARE(fixture.log.takeNew().count("An empty extension or type is not registered."), 2);
 }
 
 void TestProductRegistry::noExtensionChecked()
 {
-    Product *product = makeProduct(QStringLiteral("Tool"));
-    product->extensions << new Extension(".a", "a", "0", "Tool.A", "A", "1");
-    m_pages->addExtension(QStringLiteral(".a"), false);
-    QVERIFY(product->registerFileExtensions());
-    const QString log = m_log->takeNew();
+    ProductFixture fixture;
+    QVERIFY(fixture.startRecord());
+    Product &product = fixture.product;
+    product.extensions << new Extension(".a", "a", "0", "Tool.A", "A", "1");
+    fixture.pages.addExtension(QStringLiteral(".a"), false);
+    QVERIFY(product.registerFileExtensions());
+    const QString log = fixture.log.takeNew();
     QVERIFY(log.contains("Register file extensions"));
     QVERIFY(!log.contains("File extension"));
 }
 
 void TestProductRegistry::uninstallEntry()
 {
-    Product *product = makeProduct(QStringLiteral("&Tool 2"));
-    product->uninstallinfoinregistry = QStringLiteral("uninstall\\run.bat");
+    ProductFixture fixture(QStringLiteral("&Tool 2"));
+    QVERIFY(fixture.startRecord());
+    Product &product = fixture.product;
+    product.uninstallinfoinregistry = QStringLiteral("uninstall\\run.bat");
 
-    QVERIFY(product->createUninstallInfo());
+    QVERIFY(product.createUninstallInfo());
     const QString keyName = QStringLiteral("Tool 2 - 202603041705");
     const QString key = uninstallKey + "\\" + keyName;
-    const QString command = "\"" + m_dir.filePath(QStringLiteral("target/uninstall/run.bat")) + "\"";
+    const QString command = "\"" + fixture.target() + QStringLiteral("/uninstall/run.bat") + "\"";
     QCOMPARE(readValue(Root::LocalMachine, key, "DisplayName"), keyName);
     QCOMPARE(readValue(Root::LocalMachine, key, "UninstallString"), command);
 
-    const QString record = QString::fromLatin1(readFile(m_dir.filePath(QStringLiteral("target/product.zri"))));
+    const QString record = fixture.record();
     QVERIFY(record.contains("uninstallInfoInRegistry = " + uninstallKey + "," + keyName + "\r\n"));
-    const QString log = m_log->takeNew();
+    const QString log = fixture.log.takeNew();
     QVERIFY(log.contains("\n Registry path : HKEY_LOCAL_MACHINE\\" + key + "\n"));
     QVERIFY(log.contains(" Uninstallation: " + command + "\n\n"));
 }
 
 void TestProductRegistry::failedUninstallEntryIsNotRecorded()
 {
-    Product *product = makeProduct(QStringLiteral("Tool"));
-    product->uninstallinfoinregistry = QStringLiteral("uninstall/run.bat");
+    ProductFixture fixture;
+    QVERIFY(fixture.startRecord());
+    Product &product = fixture.product;
+    product.uninstallinfoinregistry = QStringLiteral("uninstall/run.bat");
     QCOMPARE(platform::registry::lockValue(Root::LocalMachine, uninstallKey + "\\Tool - 202603041705",
                                            QStringLiteral("HelpLink")),
              0);
 
-    QVERIFY(!product->createUninstallInfo());
-    const QString record = QString::fromLatin1(readFile(m_dir.filePath(QStringLiteral("target/product.zri"))));
+    QVERIFY(!product.createUninstallInfo());
+    const QString record = fixture.record();
     QVERIFY(!record.contains("uninstallInfoInRegistry"));
 }
 

@@ -1,17 +1,13 @@
-#include "engine/installfile.h"
 #include "engine/product.h"
 #include "engine/productrecords.h"
 #include "inifile/cconfigfile.h"
 #include "platform/specialfolders.h"
-#include "tests/support/logcapture.h"
-#include "tests/support/productpages.h"
-#include "tests/support/scriptedboxes.h"
+#include "tests/support/productfixture.h"
 #include "tests/support/testfiles.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using platform::SpecialFolder;
@@ -23,8 +19,6 @@ class TestProductShortcuts : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void linksPerLanguageAndLocation();
     void takenNameGetsAnUnderscore();
     void shortValueAndCurrentUserDesktop();
@@ -34,89 +28,63 @@ private slots:
     void linksTheRecordCannotHoldFailTheStep();
 
 private:
-    void makeProduct(const QMap<QString, QString> &keys, const QStringList &locations);
-    QString record() const { return QString::fromLatin1(readFile(m_target + QStringLiteral("/product.zri"))); }
+    static bool offerShortcuts(ProductFixture &fixture, const QMap<QString, QString> &keys,
+                               const QStringList &locations);
     static QString folder(SpecialFolder which) { return platform::specialFolder(which); }
-
-    QTemporaryDir m_dir;
-    QString m_target;
-    Product *m_product = nullptr;
-    ProductPages *m_pages = nullptr;
-    QLineEdit *m_edit = nullptr;
-    LogCapture *m_log = nullptr;
 };
 
-void TestProductShortcuts::init()
+// The product in German on win32 with one component "Base" of the shortcut
+// keys `keys`, the shortcut locations checked, and its install record.
+bool TestProductShortcuts::offerShortcuts(ProductFixture &fixture, const QMap<QString, QString> &keys,
+                                          const QStringList &locations)
 {
-    const QString root = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()));
-    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(root));
-    m_target = root + QStringLiteral("/target");
-    QVERIFY(QDir().mkpath(m_target));
-    m_log = new LogCapture;
-}
-
-void TestProductShortcuts::cleanup()
-{
-    delete m_pages;
-    m_pages = nullptr;
-    delete m_product;
-    m_product = nullptr;
-    delete m_edit;
-    m_edit = nullptr;
-    delete m_log;
-    m_log = nullptr;
-}
-
-void TestProductShortcuts::makeProduct(const QMap<QString, QString> &keys, const QStringList &locations)
-{
-    m_product = new Product(QStringLiteral("p1"), QStringLiteral("Tool"));
-    m_edit = new QLineEdit(m_target);
-    m_product->setInstallDirEdit(m_edit);
-    m_product->languages << new Language(QStringLiteral("Deutsch"), QStringLiteral("1"), QStringLiteral("de"));
-    m_product->components << new Component(m_product, QStringLiteral("Base"), QStringLiteral("1"),
-                                           QStringLiteral("0"), keys);
-    m_pages = new ProductPages(*m_product);
-    m_pages->addPlatform(QStringLiteral("win32"), true);
-    m_pages->addLanguage(QStringLiteral("Deutsch"), true);
-    m_pages->addComponent(QStringLiteral("Base"), true);
+    Product &product = fixture.product;
+    product.languages << new Language(QStringLiteral("Deutsch"), QStringLiteral("1"), QStringLiteral("de"));
+    product.components << new Component(&product, QStringLiteral("Base"), QStringLiteral("1"), QStringLiteral("0"),
+                                        keys);
+    fixture.pages.addPlatform(QStringLiteral("win32"), true);
+    fixture.pages.addLanguage(QStringLiteral("Deutsch"), true);
+    fixture.pages.addComponent(QStringLiteral("Base"), true);
     for (auto it = locations.crbegin(); it != locations.crend(); ++it)
-        m_pages->addShortcut(*it, true);
-    m_product->installFile = new InstallFile(m_target, QStringLiteral("product.zri"));
-    QVERIFY(m_product->installFile->createHeader(1.0, 1));
+        fixture.pages.addShortcut(*it, true);
+    return fixture.startRecord();
 }
 
 void TestProductShortcuts::linksPerLanguageAndLocation()
 {
-    makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,-x,Tool,The tool,bin/tool.png")},
-                 {QStringLiteral("a.shortcut.win32.de"), QStringLiteral("bin/tool,-de,Werkzeug,Das Werkzeug,")},
-                 {QStringLiteral("a.shortcut.win64"), QStringLiteral("bin/tool64,,Tool64,,")}},
-                {QStringLiteral("Desktop"), QStringLiteral("Start menu")});
-    auto *allUsers = new QRadioButton(&m_pages->page);
+    ProductFixture fixture;
+    const QMap<QString, QString> keys{
+        {QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,-x,Tool,The tool,bin/tool.png")},
+        {QStringLiteral("a.shortcut.win32.de"), QStringLiteral("bin/tool,-de,Werkzeug,Das Werkzeug,")},
+        {QStringLiteral("a.shortcut.win64"), QStringLiteral("bin/tool64,,Tool64,,")}};
+    QVERIFY(offerShortcuts(fixture, keys, {QStringLiteral("Desktop"), QStringLiteral("Start menu")}));
+    const QString target = fixture.target();
+    auto *allUsers = new QRadioButton(&fixture.pages.page);
     allUsers->setChecked(true);
-    m_product->allUsersButton = allUsers;
-    auto *startup = new QLineEdit(QStringLiteral("/srv/work"), &m_pages->page);
-    m_product->startupDirEdit = startup;
-    auto *folders = new QComboBox(&m_pages->page);
+    fixture.product.allUsersButton = allUsers;
+    auto *startup = new QLineEdit(QStringLiteral("/srv/work"), &fixture.pages.page);
+    fixture.product.startupDirEdit = startup;
+    auto *folders = new QComboBox(&fixture.pages.page);
     folders->setEditable(true);
     folders->setEditText(QStringLiteral("ZERN Torvanic/Tool"));
-    m_product->programFolderBox = folders;
+    fixture.product.programFolderBox = folders;
 
-    QVERIFY(m_product->createShortcuts());
+    QVERIFY(fixture.product.createShortcuts());
 
     const QString desktop = folder(SpecialFolder::CommonDesktop);
     const QString programs = folder(SpecialFolder::CommonPrograms) + QStringLiteral("/ZERN Torvanic/Tool");
     const QString german = readTextFile(desktop + QStringLiteral("/Werkzeug.desktop"));
-    QVERIFY2(german.contains(QStringLiteral("Exec=") + m_target + QStringLiteral("/bin/tool -de")), qPrintable(german));
+    QVERIFY2(german.contains(QStringLiteral("Exec=") + target + QStringLiteral("/bin/tool -de")), qPrintable(german));
     QVERIFY(german.contains(QStringLiteral("Path=/srv/work\n")));
     QVERIFY(german.contains(QStringLiteral("Comment=Das Werkzeug\n")));
     QVERIFY(!german.contains(QStringLiteral("Icon=")));
     const QString plain = readTextFile(programs + QStringLiteral("/Tool.desktop"));
-    QVERIFY(plain.contains(QStringLiteral("Icon=") + m_target + QStringLiteral("/bin/tool.png\n")));
+    QVERIFY(plain.contains(QStringLiteral("Icon=") + target + QStringLiteral("/bin/tool.png\n")));
     QVERIFY(QFileInfo::exists(programs + QStringLiteral("/Werkzeug.desktop")));
     QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Tool.desktop")));
     QVERIFY(!QFileInfo::exists(desktop + QStringLiteral("/Tool64.desktop")));
 
-    const QString text = record();
+    const QString text = fixture.record();
     QVERIFY2(text.contains("Shortcut_Desktop1 = " + desktop + "/Werkzeug.desktop\r\n"), qPrintable(text));
     QVERIFY(text.contains("Dir_ProgramFolder1 = " + programs + "\r\n"));
     QVERIFY(text.contains("Shortcut_Programfolder1 = " + programs + "/Werkzeug.desktop\r\n"));
@@ -131,41 +99,45 @@ void TestProductShortcuts::linksPerLanguageAndLocation()
         }
     }
 
-    const QString log = m_log->takeNew();
-    QVERIFY(log.contains("InstallDir  : " + m_target + "/\n"));
+    const QString log = fixture.log.takeNew();
+    QVERIFY(log.contains("InstallDir  : " + target + "/\n"));
     QVERIFY(log.contains("WorkDir     : /srv/work\n\n"));
     QVERIFY(log.contains("\nSelected component: Base\n"));
     const qsizetype withLanguage = log.indexOf(QStringLiteral("  shortcut [win32.de]\n"));
     const qsizetype without = log.indexOf(QStringLiteral("  shortcut [win32.]\n"));
     QVERIFY(withLanguage >= 0 && without > withLanguage);
-    QVERIFY(log.contains("     Desktop\n        bin URL: " + m_target + "/bin/tool\n        args   : -de\n"
+    QVERIFY(log.contains("     Desktop\n        bin URL: " + target + "/bin/tool\n        args   : -de\n"
                          "        lnk URL: " + desktop + "/Werkzeug.desktop\n        Desc.  : Das Werkzeug\n"
                          "        workdir: /srv/work\n        Icon   : \n     ok\n\n"));
 }
 
 void TestProductShortcuts::takenNameGetsAnUnderscore()
 {
-    makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
-                {QStringLiteral("Desktop")});
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture,
+                           {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
+                           {QStringLiteral("Desktop")}));
     const QString desktop = folder(SpecialFolder::UserDesktop);
     writeFile(desktop + QStringLiteral("/Tool.desktop"), "old");
     writeFile(desktop + QStringLiteral("/Tool_.desktop"), "older");
     // A Windows link file of the name takes nothing.
     writeFile(desktop + QStringLiteral("/Tool__.lnk"), "windows");
 
-    QVERIFY(m_product->createShortcuts());
+    QVERIFY(fixture.product.createShortcuts());
     QCOMPARE(readFile(desktop + QStringLiteral("/Tool.desktop")), QByteArray("old"));
     QVERIFY(readTextFile(desktop + QStringLiteral("/Tool__.desktop")).contains(QStringLiteral("[Desktop Entry]")));
-    QVERIFY(record().contains("Shortcut_Desktop1 = " + desktop + "/Tool__.desktop\r\n"));
+    QVERIFY(fixture.record().contains("Shortcut_Desktop1 = " + desktop + "/Tool__.desktop\r\n"));
 }
 
 void TestProductShortcuts::shortValueAndCurrentUserDesktop()
 {
     // Without the start-menu shortcut the details page has neither the
     // all-users button nor the startup field.
-    makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,--run,Tool")}},
-                {QStringLiteral("Desktop")});
-    QVERIFY(m_product->createShortcuts());
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture,
+                           {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,--run,Tool")}},
+                           {QStringLiteral("Desktop")}));
+    QVERIFY(fixture.product.createShortcuts());
     const QString link = readTextFile(folder(SpecialFolder::UserDesktop) + QStringLiteral("/Tool.desktop"));
     // The working directory %HOMEDRIVE%%HOMEPATH% names nothing here: the
     // link starts in the home folder.
@@ -178,22 +150,26 @@ void TestProductShortcuts::shortValueAndCurrentUserDesktop()
 
 void TestProductShortcuts::binaryFolderOnlyShowsABox()
 {
-    makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
-                {QStringLiteral("Binary folder")});
-    ScriptedBoxes boxes;
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture,
+                           {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
+                           {QStringLiteral("Binary folder")}));
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1);
-    QVERIFY(m_product->createShortcuts());
+    QVERIFY(fixture.product.createShortcuts());
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown().at(0).text, QStringLiteral("Binary folder"));
     QCOMPARE(boxes.shown().at(0).buttons, QStringList{QStringLiteral("Ok")});
-    QVERIFY(!record().contains(QStringLiteral("Shortcut_")));
+    QVERIFY(!fixture.record().contains(QStringLiteral("Shortcut_")));
 }
 
 void TestProductShortcuts::linkNameStaysInItsFolder()
 {
-    makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,../../Tool,,")}},
-                {QStringLiteral("Desktop")});
-    QVERIFY(m_product->createShortcuts());
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture,
+                           {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,../../Tool,,")}},
+                           {QStringLiteral("Desktop")}));
+    QVERIFY(fixture.product.createShortcuts());
     const QString desktop = folder(SpecialFolder::UserDesktop);
     QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/.._.._Tool.desktop")));
     QVERIFY(QDir(desktop).entryList(QDir::Files | QDir::Hidden).size() == 1);
@@ -201,25 +177,27 @@ void TestProductShortcuts::linkNameStaysInItsFolder()
 
 void TestProductShortcuts::missingComponentAndFolderFailures()
 {
-    makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
-                {QStringLiteral("Desktop"), QStringLiteral("Start menu")});
-    m_pages->addComponent(QStringLiteral("Ghost"), true);
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture,
+                           {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
+                           {QStringLiteral("Desktop"), QStringLiteral("Start menu")}));
+    fixture.pages.addComponent(QStringLiteral("Ghost"), true);
     // A file where the start-menu folder must be made.
-    auto *folders = new QComboBox(&m_pages->page);
+    auto *folders = new QComboBox(&fixture.pages.page);
     folders->setEditable(true);
     folders->setEditText(QStringLiteral("ZERN/Tool"));
-    m_product->programFolderBox = folders;
+    fixture.product.programFolderBox = folders;
     writeFile(folder(SpecialFolder::UserPrograms) + QStringLiteral("/ZERN"), "a file");
 
-    ScriptedBoxes boxes;
+    ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1).answer(1);
-    QVERIFY(!m_product->createShortcuts());
+    QVERIFY(!fixture.product.createShortcuts());
     QCOMPARE(boxes.shown().size(), 2);
     QCOMPARE(boxes.shown().at(0).text, QStringLiteral("  'Ghost'\ndoes not exist! (selected Component)\n"));
     QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Failed to create program folder in start menu!"));
     // The desktop link was still made and recorded.
-    QVERIFY(record().contains(QStringLiteral("Shortcut_Desktop1 = ")));
-    QVERIFY(!record().contains(QStringLiteral("Dir_ProgramFolder1")));
+    QVERIFY(fixture.record().contains(QStringLiteral("Shortcut_Desktop1 = ")));
+    QVERIFY(!fixture.record().contains(QStringLiteral("Dir_ProgramFolder1")));
 }
 
 void TestProductShortcuts::linksTheRecordCannotHoldFailTheStep()
@@ -227,25 +205,27 @@ void TestProductShortcuts::linksTheRecordCannotHoldFailTheStep()
     // A name beyond Latin-1 and a start-menu folder with "[" cannot be
     // recorded as they are: the step fails, the record keeps every other
     // entry readable.
-    makeProduct({{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Проект,,")},
-                 {QStringLiteral("b.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
-                {QStringLiteral("Desktop"), QStringLiteral("Start menu")});
-    auto *folders = new QComboBox(&m_pages->page);
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture,
+                           {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Проект,,")},
+                            {QStringLiteral("b.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
+                           {QStringLiteral("Desktop"), QStringLiteral("Start menu")}));
+    auto *folders = new QComboBox(&fixture.pages.page);
     folders->setEditable(true);
     folders->setEditText(QStringLiteral("Tools [x]"));
-    m_product->programFolderBox = folders;
+    fixture.product.programFolderBox = folders;
 
-    QVERIFY(!m_product->createShortcuts());
+    QVERIFY(!fixture.product.createShortcuts());
 
     const QString desktop = folder(SpecialFolder::UserDesktop);
     const QString programs = folder(SpecialFolder::UserPrograms) + QStringLiteral("/Tools [x]");
     QVERIFY(QFileInfo::exists(desktop + QStringLiteral("/Проект.desktop")));
-    CConfigFile reread(m_target + QStringLiteral("/product.zri"));
+    CConfigFile reread(fixture.target() + QStringLiteral("/product.zri"));
     QVERIFY(reread.read());
     reread.setSection(QStringLiteral("ProductInfo"));
     QCOMPARE(reread.readEntries(QStringLiteral("^(Shortcut|Dir)_"), false),
              (QMap<QString, QString>{{QStringLiteral("Shortcut_Desktop2"), desktop + QStringLiteral("/Tool.desktop")}}));
-    const QString log = m_log->takeNew();
+    const QString log = fixture.log.takeNew();
     const QString refused = QStringLiteral("The install file cannot hold this entry as it is: ");
     QVERIFY2(log.contains(refused + QStringLiteral("Shortcut_Desktop1 = ") + desktop
                           + QStringLiteral("/Проект.desktop\n")),

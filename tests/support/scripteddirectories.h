@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/uiseam.h"
+#include "foundation/directorychooser.h"
 
 #include <QList>
 #include <QQueue>
