@@ -6,9 +6,9 @@
 #include "foundation/commonconstants.h"
 #include "foundation/installerglobals.h"
 #include "foundation/messagebox.h"
-#include "foundation/skinglobals.h"
 #include "foundation/winhelpers.h"
 #include "inifile/cconfigfile.h"
+#include "widgets/skinglobals.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

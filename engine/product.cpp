@@ -7,9 +7,9 @@
 #include "foundation/clock.h"
 #include "foundation/commonconstants.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
+#include "widgets/iqlistview.h"
 
 #include <QComboBox>
 #include <QDir>

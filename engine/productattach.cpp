@@ -4,9 +4,9 @@
 #include "engine/addin.h"
 #include "engine/product.h"
 #include "engine/zfm.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
 #include "foundation/pathhelpers.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
 
 #include <QDir>
 

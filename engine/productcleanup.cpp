@@ -4,9 +4,9 @@
 #include "engine/installlog.h"
 #include "engine/zfm.h"
 #include "foundation/directorytree.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
+#include "widgets/iqlistview.h"
 
 #include <QDir>
 #include <QFile>

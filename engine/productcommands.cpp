@@ -2,10 +2,10 @@
 
 #include "engine/installlog.h"
 #include "engine/zri.h"
-#include "foundation/iqprogressbar.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/processwait.h"
+#include "widgets/iqprogressbar.h"
 
 #include <QPointer>
 #include <QProcess>

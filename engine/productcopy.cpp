@@ -3,9 +3,9 @@
 #include "engine/installlog.h"
 #include "foundation/appsupport.h"
 #include "foundation/cunzipper.h"
-#include "foundation/iqprogressbar.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
+#include "widgets/iqprogressbar.h"
 
 bool Product::copyFiles()
 {

@@ -3,10 +3,10 @@
 
 #include "engine/product.h"
 
-#include "foundation/directorychooser.h"
 #include "foundation/directorytree.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/winhelpers.h"
+#include "widgets/directorychooser.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,11 +8,11 @@
 #include "foundation/appsupport.h"
 #include "foundation/cunzipper.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
-#include "foundation/iqprogressbar.h"
 #include "foundation/logfile.h"
 #include "inifile/wildcard.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
+#include "widgets/iqprogressbar.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "engine/installlog.h"
 #include "engine/zri.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
+#include "widgets/iqlistview.h"
 
 namespace {
 

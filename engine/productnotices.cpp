@@ -9,11 +9,11 @@
 #include "engine/zfm.h"
 #include "engine/zri.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
+#include "widgets/iqlistview.h"
 
 #include <QDir>
 

@@ -6,12 +6,12 @@
 #include "engine/zfm.h"
 #include "foundation/appsupport.h"
 #include "foundation/directorytree.h"
-#include "foundation/iqlistview.h"
-#include "foundation/iqprogressbar.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/waitcursor.h"
+#include "widgets/iqlistview.h"
+#include "widgets/iqprogressbar.h"
 
 #include <QDir>
 

@@ -7,10 +7,10 @@
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "foundation/clock.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
+#include "widgets/iqlistview.h"
 
 #include <QDir>
 

@@ -3,10 +3,10 @@
 #include "engine/addin.h"
 #include "engine/installfile.h"
 #include "engine/installlog.h"
-#include "foundation/iqlistview.h"
-#include "foundation/iqprogressbar.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
+#include "widgets/iqlistview.h"
+#include "widgets/iqprogressbar.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -8,12 +8,12 @@
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "engine/zri.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
 #include "foundation/winhelpers.h"
+#include "widgets/iqlistview.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "foundation/iqcheckbox.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
-#include "foundation/iqscrollview.h"
+#include "widgets/iqcheckbox.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
+#include "widgets/iqscrollview.h"
 
 #include <QApplication>
 #include <QCheckBox>

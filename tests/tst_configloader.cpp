@@ -4,11 +4,11 @@
 #include "engine/zri.h"
 #include "foundation/commonconstants.h"
 #include "foundation/installerglobals.h"
-#include "foundation/skinglobals.h"
 #include "inifile/cconfigfile.h"
 #include "tests/support/programrun.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testmedium.h"
+#include "widgets/skinglobals.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,12 +1,12 @@
 #include "engine/product.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
 #include "foundation/installerglobals.h"
 #include "tests/support/addintrees.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testmedium.h"
 #include "tests/support/wizardfixture.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QLineEdit>

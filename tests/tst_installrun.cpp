@@ -2,12 +2,12 @@
 #include "engine/product.h"
 #include "engine/productrecords.h"
 #include "foundation/clock.h"
-#include "foundation/iqprogressbar.h"
 #include "images/stepicons.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/productfixture.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
+#include "widgets/iqprogressbar.h"
 
 #include <QListWidget>
 #include <QPushButton>

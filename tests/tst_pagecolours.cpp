@@ -1,10 +1,10 @@
 #include "engine/product.h"
 #include "foundation/commonconstants.h"
-#include "foundation/iqlistview.h"
-#include "foundation/iqprogressbar.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testmedium.h"
 #include "tests/support/wizardfixture.h"
+#include "widgets/iqlistview.h"
+#include "widgets/iqprogressbar.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "engine/product.h"
 #include "foundation/directorytree.h"
-#include "foundation/iqlistview.h"
 #include "platform/specialfolders.h"
 #include "tests/support/scripteddirectories.h"
 #include "tests/support/systemroot.h"
+#include "widgets/iqlistview.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "engine/product.h"
 #include "engine/productrecords.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
-#include "foundation/iqprogressbar.h"
 #include "tests/support/productfixture.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
+#include "widgets/iqprogressbar.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "foundation/iqprogressbar.h"
+#include "widgets/iqprogressbar.h"
 
 #include <QLabel>
 #include <QTest>

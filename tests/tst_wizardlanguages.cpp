@@ -1,4 +1,3 @@
-#include "foundation/helppage.h"
 #include "foundation/installerglobals.h"
 #include "foundation/pathhelpers.h"
 #include "tests/support/logcapture.h"
@@ -7,6 +6,7 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/wizardfixture.h"
 #include "tetrix/qtetrix.h"
+#include "widgets/helppage.h"
 #include "wizard/startup.h"
 #include "wizard/zerninstallerdialog.h"
 

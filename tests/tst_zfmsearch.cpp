@@ -1,8 +1,8 @@
 #include "engine/product.h"
 #include "engine/zfm.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
 #include "tests/support/addintrees.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

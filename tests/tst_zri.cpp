@@ -2,12 +2,12 @@
 #include "engine/zri.h"
 #include "foundation/clock.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
 #include "inifile/cconfigfile.h"
 #include "platform/registry.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/scriptedboxes.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 #include "engine/zfm.h"
 #include "engine/zri.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "inifile/cconfigfile.h"
+#include "widgets/iqlistview.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "engine/product.h"
 #include "engine/productrecords.h"
 #include "engine/zri.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
 #include "foundation/winhelpers.h"
+#include "widgets/iqlistview.h"
 #include "wizard/installerpage.h"
 #include "wizard/zerninstallerdialog.h"
 

@@ -1,6 +1,6 @@
 #include "wizard/pagewidgets.h"
 
-#include "foundation/skinglobals.h"
+#include "widgets/skinglobals.h"
 
 #include <QLabel>
 #include <QLineEdit>

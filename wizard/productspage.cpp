@@ -1,7 +1,7 @@
 #include "engine/product.h"
-#include "foundation/iqcheckbox.h"
-#include "foundation/iqscrollview.h"
-#include "foundation/skinglobals.h"
+#include "widgets/iqcheckbox.h"
+#include "widgets/iqscrollview.h"
+#include "widgets/skinglobals.h"
 #include "wizard/pagewidgets.h"
 #include "wizard/zerninstallerdialog.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/product.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqprogressbar.h"
+#include "widgets/iqprogressbar.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QApplication>

@@ -3,18 +3,18 @@
 #include "engine/configloader.h"
 #include "engine/product.h"
 #include "foundation/commonconstants.h"
-#include "foundation/helppage.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqcheckbox.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
-#include "foundation/skinglobals.h"
 #include "foundation/winhelpers.h"
+#include "platform/settings.h"
+#include "tetrix/qtetrix.h"
+#include "widgets/helppage.h"
+#include "widgets/iqcheckbox.h"
+#include "widgets/skinglobals.h"
 #include "wizard/autowizard.h"
 #include "wizard/firstpageprobe.h"
 #include "wizard/installerpage.h"
-#include "platform/settings.h"
-#include "tetrix/qtetrix.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "tests/support/productpages.h"
 
 #include "engine/product.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
 
 ProductPages::ProductPages(Product &product)
     : m_product(product)

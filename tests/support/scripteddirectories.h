@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/directorychooser.h"
+#include "widgets/directorychooser.h"
 
 #include <QList>
 #include <QQueue>

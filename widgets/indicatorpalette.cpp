@@ -1,4 +1,4 @@
-#include "foundation/indicatorpalette.h"
+#include "widgets/indicatorpalette.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>

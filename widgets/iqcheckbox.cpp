@@ -1,6 +1,6 @@
-#include "foundation/iqcheckbox.h"
+#include "widgets/iqcheckbox.h"
 
-#include "foundation/indicatorpalette.h"
+#include "widgets/indicatorpalette.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

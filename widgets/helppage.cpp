@@ -1,4 +1,4 @@
-#include "foundation/helppage.h"
+#include "widgets/helppage.h"
 
 #include "platform/desktop.h"
 #include "platform/settings.h"

@@ -1,4 +1,4 @@
-#include "foundation/iqchecklistitem.h"
+#include "widgets/iqchecklistitem.h"
 
 #include <QTreeWidget>
 

@@ -1,4 +1,4 @@
-#include "foundation/directorychooser.h"
+#include "widgets/directorychooser.h"
 
 #include "platform/settings.h"
 

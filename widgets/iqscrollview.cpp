@@ -1,4 +1,4 @@
-#include "foundation/iqscrollview.h"
+#include "widgets/iqscrollview.h"
 
 IQScrollView::IQScrollView(QWidget *parent, const QString &name)
     : QScrollArea(parent)

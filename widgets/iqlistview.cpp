@@ -1,7 +1,7 @@
-#include "foundation/iqlistview.h"
+#include "widgets/iqlistview.h"
 
-#include "foundation/iqchecklistitem.h"
-#include "foundation/indicatorpalette.h"
+#include "widgets/indicatorpalette.h"
+#include "widgets/iqchecklistitem.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

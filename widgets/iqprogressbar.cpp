@@ -1,6 +1,6 @@
-#include "foundation/iqprogressbar.h"
+#include "widgets/iqprogressbar.h"
 
-#include "foundation/indicatorpalette.h"
+#include "widgets/indicatorpalette.h"
 
 #include <QLabel>
 #include <QStyleOptionProgressBar>

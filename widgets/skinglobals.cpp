@@ -1,4 +1,4 @@
-#include "foundation/skinglobals.h"
+#include "widgets/skinglobals.h"
 
 #include "foundation/commonconstants.h"
 
