@@ -44,6 +44,7 @@ private slots:
     void validationRefusesBadInput();
     void mediumPrompt();
     void progressPageRunsTheInstallation();
+    void pagesAreKnownByKindNotByName();
     void declinedCancelKeepsNavigationLocked();
     void quitting();
     void helpPage_data();
@@ -441,6 +442,43 @@ void TestWizardDialog::progressPageRunsTheInstallation()
     QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Goodbye_"));
     QVERIFY(dialog.finishButton()->isVisible() || !dialog.isVisible());
     QVERIFY(dialog.finishButton()->isEnabled());
+}
+
+void TestWizardDialog::pagesAreKnownByKindNotByName()
+{
+    // A product whose name holds another kind's part of a page name: its
+    // components page "_Components_Tool_Page_Progress_" is no progress
+    // page, so entering it starts no run, and leaving it is validated.
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = 0\r\n"
+                                         "[products]\r\np1 = Tool_Page_Progress_\r\n"
+                                         "[productdefaults]\r\nglobalinstalldir.win32 = %1\r\n"
+                                         "globalinstalldir.win64 = %1\r\n"
+                                         "[p1.win]\r\ninstalldir = Tool\r\nproductdir = tool\r\n"
+                                         "productuserselection = 1\r\nshortcut1 = Desktop,0\r\n"
+                                         "component1 = Core,1,1\r\ncomponent1.packages = 3,core.zip\r\n")
+                              .arg(m_target.path()));
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.showPage(dialog.page0);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Components_Tool_Page_Progress_"));
+    QCOMPARE(boxes.shown().size(), 0);
+
+    Product *tool = dialog.products().first();
+    IQCheckListItem::fromItem(tool->componentView->topLevelItem(0))->setChecked(false);
+    boxes.answer(0);
+    dialog.nextButton()->click();
+    QCOMPARE(boxes.texts(), QStringList{"Please select a component!"});
+    IQCheckListItem::fromItem(tool->componentView->topLevelItem(0))->setChecked(true);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Details_Tool_Page_Progress_"));
+
+    // The progress page starts the run.
+    boxes.answer(2);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Progress_Tool_Page_Progress_"));
+    QCOMPARE(boxes.texts(), (QStringList{"Please select a component!", "Begin installation?"}));
 }
 
 void TestWizardDialog::declinedCancelKeepsNavigationLocked()

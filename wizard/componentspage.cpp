@@ -77,7 +77,8 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
     const QColor a = skinColorA;
     const QColor b = skinColorB;
 
-    auto *page = new InstallerPage(this, QStringLiteral("_Components_") + id, product);
+    auto *page =
+        new InstallerPage(this, QStringLiteral("_Components_") + id, product, InstallerPage::Kind::Components);
     backgroundPictureLabel(page, QStringLiteral("pixmapLabel"), backgroundPixmap(skinType));
     addPage(page, tr("Define Installation Components - %1").arg(product->plainName));
 

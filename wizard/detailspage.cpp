@@ -63,7 +63,8 @@ IQListView *detailsList(QWidget *page, const QString &name, const QString &title
 QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
 {
     const QString &id = product->identifier;
-    auto *page = new InstallerPage(this, QStringLiteral("_Page_Details_") + id, product);
+    auto *page =
+        new InstallerPage(this, QStringLiteral("_Page_Details_") + id, product, InstallerPage::Kind::Details);
     page->setOffered(offered);
     backgroundPictureLabel(page, QStringLiteral("pixmapLabel"), backgroundPixmap(skinType));
     addPage(page, tr("Shortcut Preferences for %1").arg(product->plainName));

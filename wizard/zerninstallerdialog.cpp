@@ -219,11 +219,8 @@ void ZERNInstallerDialog::slotCenterDialog()
 
 void ZERNInstallerDialog::slotInitInstallationOrCancel()
 {
-    QWidget *current = currentPage();
-    if (!current || !current->objectName().contains(QLatin1String("_Page_Progress_")))
-        return;
-    auto *page = qobject_cast<InstallerPage *>(current);
-    if (!page)
+    auto *page = qobject_cast<InstallerPage *>(currentPage());
+    if (!page || page->kind() != InstallerPage::Kind::Progress)
         return;
     lockButtons();
     // The run of the product: it returns when the user declined it, when it
