@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/specialcheck.h"
+
 #include <optional>
 
 class Component;
@@ -30,6 +32,22 @@ class Shortcut;
 // The base of every product's default installation directory, from the
 // configuration's "productdefaults" for the running platform.
 extern QString globalInstallDir;
+
+// The lines of a progress page's step list, in the order in which a run
+// takes them; a product's list holds those its configuration asks for.
+enum class InstallStep {
+    Preparation,
+    PreCommand,
+    InstallFiles,
+    Shortcuts,
+    FileExtensions,
+    UninstallEntry,
+    PostCommand,
+    CleanUp,
+};
+
+// What a line of the step list shows about its step.
+enum class StepState { Waiting, Running, Ok, Failed };
 
 // One installable product of the configuration: its names and settings, its
 // records, the widgets the wizard builds for it and the state of its
@@ -95,9 +113,9 @@ public:
 
     // Appends a waiting line with `text` to the step list.
     void addInstallStep(const QString &text);
-    // Shows `state` on line `step` (from 1) of the step list: 2 running,
-    // 1 ok, 0 failed. Any other state or line changes nothing.
-    void setInstallStepState(int step, int state);
+    // Shows `state` on line `step` (from 1) of the step list; a line outside
+    // the list changes nothing.
+    void setInstallStepState(int step, StepState state);
     // The frame of every installation step in the log: a header line with
     // the title and the time, a footer line with "ok" or "failed".
     static void logStepBegin(const QString &title);
@@ -106,10 +124,16 @@ public:
     // The run started by slotInitInstallation: every step in order, clean-up
     // after a failure, the closing result box.
     void runInstallation();
-    // The step list's lines for this product's configuration.
-    QStringList installStepTexts() const;
-    // Field 0 of "performspecialcheck"; empty without one.
-    QString specialKind() const;
+    // The step list's lines for this product's configuration, in order.
+    QList<InstallStep> installSteps() const;
+    // The text a step's line shows.
+    static QString installStepText(InstallStep step);
+
+    // "performspecialcheck" as configured, logged as it stands, and its
+    // kind and levels, which every check reads.
+    void setPerformSpecialCheck(const QString &value);
+    const QString &performspecialcheck() const { return m_performspecialcheck; }
+    const SpecialCheck &specialCheck() const { return m_specialCheck; }
     // The product information block at the start of every run.
     void logProductInfo();
     // Step 1: makes the installation directory ready (created, confirmed,
@@ -129,6 +153,8 @@ public:
     QString createdInstallDir;
 
 private:
+    // Shows `state` on the line of `step`, when the step list has one.
+    void setStepState(InstallStep step, StepState state);
     bool executeExternalApp(const QString &setting, const QString &which);
     // The program and its arguments: the command split as written, then
     // each part expanded on its own; none when an expression failed.
@@ -140,8 +166,12 @@ private:
     bool placeInstallRecord(const QString &path, const QString &record);
     void closeInstallation(bool succeeded);
 
-    // Set while runInstallation runs (a second start is a cancel request).
+    // Set while runInstallation runs: the progress page's button then asks
+    // to cancel the run instead of starting one.
     bool installationRunning = false;
+
+    QString m_performspecialcheck;
+    SpecialCheck m_specialCheck;
 
 public:
     // Directory slots' helpers, shortcuts, file extensions, the uninstall
@@ -198,7 +228,7 @@ public:
     // of the MERIX add-in kinds (the levels found after the installation,
     // shown when a service pack is lower than required).
     void showHotfixNotice();
-    void showLevelReport(const QString &kind);
+    void showLevelReport();
 
     // The sizes of the components page: the sum of every top-level
     // component's size, checked or not, in megabytes (the free-space check
@@ -259,7 +289,7 @@ public:
     QString checkforfileininstalldir;
     QString installdirmustexist;
     QString productuserselection;
-    QString performspecialcheck;
+    // "performspecialcheck": see setPerformSpecialCheck.
     QString defaultdir1;
     QString defaultdir2;
     QString appendinstalldir;
@@ -298,8 +328,8 @@ public:
 public slots:
     // Slots of the installation run and its external commands.
 
-    // The progress page's push button: starts a run ("Install") or asks to
-    // cancel the running one ("Cancel").
+    // The progress page's push button: starts a run when none is running
+    // (the button reads "Install"), else asks to cancel it ("Cancel").
     void slotInitInstallation();
     bool slotExecuteExternalAppPre();
     bool slotExecuteExternalAppPost();

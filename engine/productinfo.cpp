@@ -52,6 +52,6 @@ void Product::logProductInfo()
     block += QStringLiteral("CheckForFileMedia: \"") + logSafe(expandValue(mediaFile, this)) + QStringLiteral("\"\n");
     block += QStringLiteral("CheckForFileInst : \"") + logSafe(expandValue(installFileCheck, this))
              + QStringLiteral("\"\n");
-    block += QStringLiteral("perfSpecialCheck : \"") + logSafe(performspecialcheck) + QStringLiteral("\"\n\n");
+    block += QStringLiteral("perfSpecialCheck : \"") + logSafe(m_performspecialcheck) + QStringLiteral("\"\n\n");
     writeLog(block);
 }

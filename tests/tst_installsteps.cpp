@@ -134,7 +134,7 @@ void TestInstallSteps::externalCommand()
     QFETCH(QString, logged);
     QTemporaryDir dir;
     StepFixture fixture(dir.path());
-    fixture.product.performspecialcheck = kind.isEmpty() ? QString() : kind + ",check.exe,8,1";
+    fixture.product.setPerformSpecialCheck(kind.isEmpty() ? QString() : kind + ",check.exe,8,1");
     fixture.product.externalapp_post = command;
     LogCapture log;
     ScriptedBoxes boxes;

@@ -67,7 +67,7 @@ void TestProductNotices::cleanup()
 Product *TestProductNotices::makeProduct(const QString &specialCheck)
 {
     m_product = new Product(QStringLiteral("p1"), QStringLiteral("&Tool"));
-    m_product->performspecialcheck = specialCheck;
+    m_product->setPerformSpecialCheck(specialCheck);
     m_edit = new QLineEdit(m_target);
     m_product->setInstallDirEdit(m_edit);
     m_pages = new ProductPages(*m_product);

@@ -24,11 +24,6 @@ Product *productOf(QWidget *page)
     return installerPage ? installerPage->product() : nullptr;
 }
 
-bool isAddInKind(const QString &kind)
-{
-    return kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent");
-}
-
 // Drops a red mark: the widget shows its inherited palette again.
 void clearMark(QWidget *widget)
 {
@@ -42,7 +37,7 @@ void clearMarks(Product *product)
     clearMark(product->platformView);
     clearMark(product->componentView);
     clearMark(product->installDirEdit);
-    if (isAddInKind(product->performspecialcheck.section(QLatin1Char(','), 0, 0)))
+    if (product->specialCheck().isMerixAddIn())
         clearMark(product->merixDirEdit);
     // The QLN fields have colours of their own: only a red mark goes.
     for (QLineEdit *edit : {product->defaultDir1Edit, product->defaultDir2Edit}) {
