@@ -184,6 +184,12 @@ public:
     // The checked texts of one of the pages' lists, in display order; none
     // without the list.
     static QStringList checkedTexts(const IQListView *view);
+    // The values of the checked items of such a list that have one: the
+    // shortcut locations and file extensions of the details page.
+    static QStringList checkedValues(const IQListView *view);
+    // The text that names a shortcut location ("Desktop", "Start menu",
+    // "Binary folder") in boxes and the log.
+    static QString shortcutLocationTitle(const QString &location);
     // A path of the configuration (either separator) in native separators.
     static QString nativeConfigPath(QString path);
 

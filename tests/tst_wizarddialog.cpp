@@ -6,6 +6,7 @@
 #include "foundation/iqlistview.h"
 #include "foundation/iqscrollview.h"
 #include "foundation/logfile.h"
+#include "platform/specialfolders.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/programrun.h"
 #include "tests/support/scriptedboxes.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 // The wizard dialog built from a medium: its pages, the choice of
@@ -45,6 +47,7 @@ private slots:
     void mediumPrompt();
     void progressPageRunsTheInstallation();
     void pagesAreKnownByKindNotByName();
+    void pagesTranslatedApartFromTheRun();
     void declinedCancelKeepsNavigationLocked();
     void quitting();
     void helpPage_data();
@@ -108,6 +111,27 @@ const char *baseConfig =
     "mustbeadmin = 1\r\n"
     "productuserselection = 1\r\n"
     "component1 = Admin,1,1\r\n";
+
+// Translates every text of one context, and no other: the pages' texts then
+// read otherwise than the same English texts of the installation run.
+class OneContextTranslator : public QTranslator
+{
+public:
+    explicit OneContextTranslator(const char *context)
+        : m_context(context)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, m_context) != 0)
+            return QString();
+        return QStringLiteral("<") + QString::fromUtf8(sourceText) + QStringLiteral(">");
+    }
+
+private:
+    const char *m_context;
+};
 
 void setAllChecked(IQListView *list, bool on)
 {
@@ -479,6 +503,46 @@ void TestWizardDialog::pagesAreKnownByKindNotByName()
     dialog.nextButton()->click();
     QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Progress_Tool_Page_Progress_"));
     QCOMPARE(boxes.texts(), (QStringList{"Please select a component!", "Begin installation?"}));
+}
+
+void TestWizardDialog::pagesTranslatedApartFromTheRun()
+{
+    // The details page shows "<Desktop>" and the progress page's button
+    // "<Install>"; the run still knows the location and what the button
+    // does.
+    QTemporaryDir system;
+    const QByteArray systemRoot = qgetenv("ZERN_SYSTEM_ROOT");
+    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
+    QVERIFY(QDir(m_target.path() + QStringLiteral("/Tool")).removeRecursively());
+    writeConfig(QStringLiteral("component1.shortcut.win32 = bin/tool,,Tool,The tool,\r\n"));
+    OneContextTranslator pages("ZERNInstallerDialog");
+    QCoreApplication::installTranslator(&pages);
+    ScriptedBoxes boxes;
+    {
+        Wizard wizard;
+        ZERNInstallerDialog &dialog = *wizard.dialog;
+        toComponentsPage(dialog);
+        dialog.nextButton()->click();
+        Product *tool = dialog.products().first();
+        QTreeWidgetItem *desktop = tool->shortcutView->topLevelItem(0)->child(0);
+        QCOMPARE(desktop->text(0), QStringLiteral("<Desktop>"));
+        tool->shortcutView->setSelected(desktop, true);
+        QCOMPARE(tool->installButton->text(), QStringLiteral("<Install>"));
+
+        boxes.answer(1).answer(1);
+        dialog.nextButton()->click();
+        QCOMPARE(boxes.texts(), (QStringList{"Begin installation?", "Successfully installed\nTool 2.1\n"}));
+        QVERIFY(tool->installButton->isHidden());
+    }
+    QCoreApplication::removeTranslator(&pages);
+    // Without a start-menu location the page has no all-users choice.
+    const QString link = platform::specialFolder(platform::SpecialFolder::UserDesktop) + QStringLiteral("/Tool.desktop");
+    qputenv("ZERN_SYSTEM_ROOT", systemRoot);
+    const QString log = m_log->takeNew();
+    QVERIFY2(QFileInfo::exists(link), qPrintable(log));
+    QVERIFY(QFileInfo::exists(m_target.path() + QStringLiteral("/Tool/bin/tool")));
+    QVERIFY2(log.contains(QStringLiteral("Shortcuts        : Desktop -> Desktop\n")), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("Finished: failed")));
 }
 
 void TestWizardDialog::declinedCancelKeepsNavigationLocked()

@@ -148,7 +148,10 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
             row = bottomOf(startButton);
         }
         if (!itemText.isEmpty()) {
+            // The shortcut step reads the location from the value, whatever
+            // the translation shows.
             auto *item = new IQCheckListItem(createShortcuts, itemText);
+            item->setValue(shortcut->name);
             item->setChecked(shortcut->defaultOn);
         }
     }
@@ -177,6 +180,7 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
         if (extension->extension.isEmpty())
             continue;
         auto *item = new IQCheckListItem(registerItem, extension->extension);
+        item->setValue(extension->extension);
         item->setChecked(extension->defaultOn && allowed);
         item->setDisabled(!allowed);
     }
