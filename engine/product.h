@@ -138,15 +138,15 @@ public:
     void logProductInfo();
     // Step 1: makes the installation directory ready (created, confirmed,
     // free and writable) and prepares the file list.
-    bool prepareInstallation();
+    [[nodiscard]] bool prepareInstallation();
     // Runs one configured command line: split into program and arguments,
     // each argument expanded, no shell; the output goes to the log.
-    bool runExternalCommand(const QString &command);
+    [[nodiscard]] bool runExternalCommand(const QString &command);
     // Unpacks the archive list into the installation directory.
-    bool copyFiles();
+    [[nodiscard]] bool copyFiles();
     // The last step: after a failure or cancel removes what the run made,
     // else puts the install record in the uninstall folder.
-    bool cleanUp(bool failed);
+    [[nodiscard]] bool cleanUp(bool failed);
 
     // The installation directory this run's preparation created (absolute,
     // without a final separator); empty when it existed before.
@@ -155,15 +155,15 @@ public:
 private:
     // Shows `state` on the line of `step`, when the step list has one.
     void setStepState(InstallStep step, StepState state);
-    bool executeExternalApp(const QString &setting, const QString &which);
+    [[nodiscard]] bool executeExternalApp(const QString &setting, const QString &which);
     // The program and its arguments: the command split as written, then
     // each part expanded on its own; none when an expression failed.
     std::optional<QStringList> commandArguments(const QString &command);
-    bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
-    bool prepareSpecialKind(const QString &dir, const QString &platform);
-    bool commitHotfix();
-    bool removeFailedInstallation(const QString &record);
-    bool placeInstallRecord(const QString &path, const QString &record);
+    [[nodiscard]] bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
+    [[nodiscard]] bool prepareSpecialKind(const QString &dir, const QString &platform);
+    [[nodiscard]] bool commitHotfix();
+    [[nodiscard]] bool removeFailedInstallation(const QString &record);
+    [[nodiscard]] bool placeInstallRecord(const QString &path, const QString &record);
     void closeInstallation(bool succeeded);
 
     // Set while runInstallation runs: the progress page's button then asks
@@ -197,11 +197,11 @@ public:
     // for the checked languages and platforms, in the order of unpacking,
     // and the number of their entries as the progress total. False when a
     // component or an archive is missing.
-    bool prepareFileList();
+    [[nodiscard]] bool prepareFileList();
     // Appends the archives named by the component's keys that match
     // `pattern` (each archive once) and counts their entries; false when
     // one of them is missing from the medium.
-    bool addArchives(const Component *component, const QString &pattern);
+    [[nodiscard]] bool addArchives(const Component *component, const QString &pattern);
     // The path of an archive of the product on the medium.
     QString archivePath(const QString &archive) const;
 

@@ -58,15 +58,15 @@ public:
     // Before a release or service pack is installed over an installation:
     // moves the installed level to the backups under "setup" (older backups
     // removed) and writes the version-control file for the new level.
-    bool prepareInstall(const SpecialCheck &specialCheck, const QString &installDir);
+    [[nodiscard]] bool prepareInstall(const SpecialCheck &specialCheck, const QString &installDir);
     // Before a hotfix of level GA, SP, HF is installed: refuses one that is
     // installed or was installed before, moves a level without hotfix to its
     // backup, removes an older hotfix when the user agrees (`userCancelled`
     // when not), and notes the backup and the new level in temporary
     // entries that `commitVersionControl` makes permanent.
-    bool prepareHotfix(const QString &installDir, const QString &P, const QString &GA, const QString &SP,
-                       const QString &HF, const SpecialCheck &specialCheck, bool &userCancelled);
-    bool commitVersionControl(const QString &installDir);
+    [[nodiscard]] bool prepareHotfix(const QString &installDir, const QString &P, const QString &GA, const QString &SP,
+                                     const QString &HF, const SpecialCheck &specialCheck, bool &userCancelled);
+    [[nodiscard]] bool commitVersionControl(const QString &installDir);
 
     // Appends to `list` the sub-directories of `start` (one level down, in
     // the file system's order, native separators) that hold a
