@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/specialcheck.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include "engine/specialcheck.h"
 
 #include <optional>
 

@@ -113,7 +113,7 @@ void Product::runInstallation()
 
     // The steps up to the closing stage; false when the run must skip to
     // clean-up.
-    const auto installSteps = [&]() {
+    const auto runSteps = [&]() {
         if (!externalapp_pre.isEmpty()) {
             if (installButton)
                 installButton->setEnabled(false);
@@ -185,7 +185,7 @@ void Product::runInstallation()
     };
 
     // The closing notices follow a run that got past its last command.
-    if (recorded && installSteps())
+    if (recorded && runSteps())
         results.closing = showClosingNotices();
     // An entry the record could not take is something the uninstaller
     // will miss.
