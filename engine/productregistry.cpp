@@ -7,7 +7,6 @@
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "foundation/clock.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
@@ -24,7 +23,7 @@ bool Product::registerFileExtensions()
 {
     logStepBegin(tr("Register file extensions"));
     const QString dir = normalizePath(installDir(true, true), false);
-    const QStringList checked = extensionView ? extensionView->checkedItems() : QStringList();
+    const QStringList checked = checkedValues(extensionView);
 
     bool result = true;
     for (const Extension *extension : extensions) {
