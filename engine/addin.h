@@ -28,8 +28,8 @@ QString formatTimestamp(const QDateTime &moment);
 // "hpux_b", "aix_a", or the text "ZFM: unknown OS".
 QString hostPlatformDir(const QString &platform);
 
-// Field `index` (from 0) of a comma-separated value such as the product's
-// "performspecialcheck" entry; empty fields count, a missing field is empty.
+// Field `index` (from 0) of a comma-separated value such as an entry of the
+// version-control file; empty fields count, a missing field is empty.
 QString valueField(const QString &value, int index);
 // A level: a decimal number, 0 for an empty text or one that is not a
 // number.

@@ -160,7 +160,7 @@ void ConfigLoader::readProduct(CConfigFile &config, Product *product, double ver
     product->productuserselection = setting(config, QStringLiteral("productuserselection"), off);
     product->checkforfileonmedia = setting(config, QStringLiteral("checkforfileonmedia"));
     product->checkforfileininstalldir = setting(config, QStringLiteral("checkforfileininstalldir.") + platform);
-    product->performspecialcheck = setting(config, QStringLiteral("performspecialcheck"));
+    product->setPerformSpecialCheck(setting(config, QStringLiteral("performspecialcheck")));
     product->startmenufolder = setting(config, QStringLiteral("startmenufolder"), QStringLiteral("ZERN Torvanic"));
     product->uninstallinfoinregistry = setting(config, QStringLiteral("uninstallinfoinregistry"));
     // Commands stay as written: the run splits them into program and

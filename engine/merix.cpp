@@ -1,6 +1,7 @@
 #include "engine/merix.h"
 
 #include "engine/addin.h"
+#include "engine/specialcheck.h"
 #include "foundation/commonconstants.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
@@ -50,12 +51,12 @@ QString MERIX::platformDir() const
     return hostPlatformDir(platform);
 }
 
-QString MERIX::commandPath(const QString &specialCheck)
+QString MERIX::commandPath(const SpecialCheck &specialCheck)
 {
     return normalizePath(mediaRoot + QStringLiteral("install") + QStringLiteral("/") + defaultPlatform
                              + QStringLiteral("/"),
                          false)
-           + valueField(specialCheck, 1);
+           + specialCheck.commandFile;
 }
 
 QString MERIX::checkDirectory(const QString &merixDir) const
@@ -63,7 +64,7 @@ QString MERIX::checkDirectory(const QString &merixDir) const
     return normalizePath(normalizePath(merixDir, false) + platformDir(), true);
 }
 
-bool MERIX::MERIXVersionCheck(const QString &option, const QString &specialCheck, const QString &merixDir,
+bool MERIX::MERIXVersionCheck(const QString &option, const SpecialCheck &specialCheck, const QString &merixDir,
                               int &level)
 {
     if (checkProcess) {
@@ -71,8 +72,8 @@ bool MERIX::MERIXVersionCheck(const QString &option, const QString &specialCheck
         return false;
     }
     level = -1;
-    const int release = levelNumber(valueField(specialCheck, 2));
-    const int servicePack = levelNumber(valueField(specialCheck, 3));
+    const int release = specialCheck.releaseLevel();
+    const int servicePack = specialCheck.servicePackLevel();
     const QString command = commandPath(specialCheck);
     const bool present = QFileInfo::exists(command);
     writeLog(QStringLiteral("MERIXVersionCheck: ") + option + QStringLiteral("  ") + logSafe(command)
@@ -89,7 +90,7 @@ bool MERIX::MERIXVersionCheck(const QString &option, const QString &specialCheck
     return false;
 }
 
-bool MERIX::MERIXHotfixCheck(const QString &specialCheck, const QString &merixDir, int &level)
+bool MERIX::MERIXHotfixCheck(const SpecialCheck &specialCheck, const QString &merixDir, int &level)
 {
     if (checkProcess) {
         writeLog(QStringLiteral("   Check process is already running!\n"));

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+struct SpecialCheck;
+
 // The host system's check command: a program on the installation medium
 // ("install/win32/<name>") that reports one level of a host system
 // installation as its exit code. One check runs at a time in the whole
@@ -22,16 +24,16 @@ public:
     // lookup): "intel_a", "win_b64", "hpux_b", "aix_a" or "ZFM: unknown OS".
     QString platformDir() const;
 
-    // Runs the check command of `specialCheck` (the product's
-    // "performspecialcheck" value) with `option` "-ga" (release) or "-spk"
-    // (service pack) on the host system installation `merixDir`. `level` is
-    // the level read, -1 when none could be read (unchanged when another
-    // check is running). True for "-ga" when the level is at least the
-    // release, for "-spk" when it equals the service pack.
-    bool MERIXVersionCheck(const QString &option, const QString &specialCheck, const QString &merixDir,
+    // Runs the check command that the product's `specialCheck` names with
+    // `option` "-ga" (release) or "-spk" (service pack) on the host system
+    // installation `merixDir`. `level` is the level read, -1 when none could
+    // be read (unchanged when another check is running). True for "-ga" when
+    // the level is at least the check's release, for "-spk" when it equals
+    // its service pack.
+    bool MERIXVersionCheck(const QString &option, const SpecialCheck &specialCheck, const QString &merixDir,
                            int &level);
     // The same with "-hfx": true when a hotfix level from 0 to 99 was read.
-    bool MERIXHotfixCheck(const QString &specialCheck, const QString &merixDir, int &level);
+    bool MERIXHotfixCheck(const SpecialCheck &specialCheck, const QString &merixDir, int &level);
 
 private slots:
     void slotReadFromStdoutMERIX();
@@ -39,7 +41,7 @@ private slots:
 
 private:
     // The command's path on the medium for the file name of `specialCheck`.
-    static QString commandPath(const QString &specialCheck);
+    static QString commandPath(const SpecialCheck &specialCheck);
     // The platform directory of the host system installation, as the
     // command's "-path" argument.
     QString checkDirectory(const QString &merixDir) const;

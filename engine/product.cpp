@@ -99,6 +99,12 @@ QString Product::name(int form) const
     return displayName;
 }
 
+void Product::setPerformSpecialCheck(const QString &value)
+{
+    m_performspecialcheck = value;
+    m_specialCheck = SpecialCheck::parse(value);
+}
+
 QString Product::programFolder() const
 {
     return programFolderBox ? programFolderBox->currentText() : QString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/specialcheck.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -30,6 +32,22 @@ class Shortcut;
 // The base of every product's default installation directory, from the
 // configuration's "productdefaults" for the running platform.
 extern QString globalInstallDir;
+
+// The lines of a progress page's step list, in the order in which a run
+// takes them; a product's list holds those its configuration asks for.
+enum class InstallStep {
+    Preparation,
+    PreCommand,
+    InstallFiles,
+    Shortcuts,
+    FileExtensions,
+    UninstallEntry,
+    PostCommand,
+    CleanUp,
+};
+
+// What a line of the step list shows about its step.
+enum class StepState { Waiting, Running, Ok, Failed };
 
 // One installable product of the configuration: its names and settings, its
 // records, the widgets the wizard builds for it and the state of its
@@ -95,9 +113,9 @@ public:
 
     // Appends a waiting line with `text` to the step list.
     void addInstallStep(const QString &text);
-    // Shows `state` on line `step` (from 1) of the step list: 2 running,
-    // 1 ok, 0 failed. Any other state or line changes nothing.
-    void setInstallStepState(int step, int state);
+    // Shows `state` on line `step` (from 1) of the step list; a line outside
+    // the list changes nothing.
+    void setInstallStepState(int step, StepState state);
     // The frame of every installation step in the log: a header line with
     // the title and the time, a footer line with "ok" or "failed".
     static void logStepBegin(const QString &title);
@@ -106,42 +124,54 @@ public:
     // The run started by slotInitInstallation: every step in order, clean-up
     // after a failure, the closing result box.
     void runInstallation();
-    // The step list's lines for this product's configuration.
-    QStringList installStepTexts() const;
-    // Field 0 of "performspecialcheck"; empty without one.
-    QString specialKind() const;
+    // The step list's lines for this product's configuration, in order.
+    QList<InstallStep> installSteps() const;
+    // The text a step's line shows.
+    static QString installStepText(InstallStep step);
+
+    // "performspecialcheck" as configured, logged as it stands, and its
+    // kind and levels, which every check reads.
+    void setPerformSpecialCheck(const QString &value);
+    const QString &performspecialcheck() const { return m_performspecialcheck; }
+    const SpecialCheck &specialCheck() const { return m_specialCheck; }
     // The product information block at the start of every run.
     void logProductInfo();
     // Step 1: makes the installation directory ready (created, confirmed,
     // free and writable) and prepares the file list.
-    bool prepareInstallation();
+    [[nodiscard]] bool prepareInstallation();
     // Runs one configured command line: split into program and arguments,
     // each argument expanded, no shell; the output goes to the log.
-    bool runExternalCommand(const QString &command);
+    [[nodiscard]] bool runExternalCommand(const QString &command);
     // Unpacks the archive list into the installation directory.
-    bool copyFiles();
+    [[nodiscard]] bool copyFiles();
     // The last step: after a failure or cancel removes what the run made,
     // else puts the install record in the uninstall folder.
-    bool cleanUp(bool failed);
+    [[nodiscard]] bool cleanUp(bool failed);
 
     // The installation directory this run's preparation created (absolute,
     // without a final separator); empty when it existed before.
     QString createdInstallDir;
 
 private:
-    bool executeExternalApp(const QString &setting, const QString &which);
+    // Shows `state` on the line of `step`, when the step list has one.
+    void setStepState(InstallStep step, StepState state);
+    [[nodiscard]] bool executeExternalApp(const QString &setting, const QString &which);
     // The program and its arguments: the command split as written, then
     // each part expanded on its own; none when an expression failed.
     std::optional<QStringList> commandArguments(const QString &command);
-    bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
-    bool prepareSpecialKind(const QString &dir, const QString &platform);
-    bool commitHotfix();
-    bool removeFailedInstallation(const QString &record);
-    bool placeInstallRecord(const QString &path, const QString &record);
+    [[nodiscard]] bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
+    [[nodiscard]] bool prepareSpecialKind(const QString &dir, const QString &platform);
+    [[nodiscard]] bool commitHotfix();
+    [[nodiscard]] bool removeFailedInstallation(const QString &record);
+    [[nodiscard]] bool placeInstallRecord(const QString &path, const QString &record);
     void closeInstallation(bool succeeded);
 
-    // Set while runInstallation runs (a second start is a cancel request).
+    // Set while runInstallation runs: the progress page's button then asks
+    // to cancel the run instead of starting one.
     bool installationRunning = false;
+
+    QString m_performspecialcheck;
+    SpecialCheck m_specialCheck;
 
 public:
     // Directory slots' helpers, shortcuts, file extensions, the uninstall
@@ -154,6 +184,12 @@ public:
     // The checked texts of one of the pages' lists, in display order; none
     // without the list.
     static QStringList checkedTexts(const IQListView *view);
+    // The values of the checked items of such a list that have one: the
+    // shortcut locations and file extensions of the details page.
+    static QStringList checkedValues(const IQListView *view);
+    // The text that names a shortcut location ("Desktop", "Start menu",
+    // "Binary folder") in boxes and the log.
+    static QString shortcutLocationTitle(const QString &location);
     // A path of the configuration (either separator) in native separators.
     static QString nativeConfigPath(QString path);
 
@@ -161,11 +197,11 @@ public:
     // for the checked languages and platforms, in the order of unpacking,
     // and the number of their entries as the progress total. False when a
     // component or an archive is missing.
-    bool prepareFileList();
+    [[nodiscard]] bool prepareFileList();
     // Appends the archives named by the component's keys that match
     // `pattern` (each archive once) and counts their entries; false when
     // one of them is missing from the medium.
-    bool addArchives(const Component *component, const QString &pattern);
+    [[nodiscard]] bool addArchives(const Component *component, const QString &pattern);
     // The path of an archive of the product on the medium.
     QString archivePath(const QString &archive) const;
 
@@ -198,7 +234,7 @@ public:
     // of the MERIX add-in kinds (the levels found after the installation,
     // shown when a service pack is lower than required).
     void showHotfixNotice();
-    void showLevelReport(const QString &kind);
+    void showLevelReport();
 
     // The sizes of the components page: the sum of every top-level
     // component's size, checked or not, in megabytes (the free-space check
@@ -259,7 +295,7 @@ public:
     QString checkforfileininstalldir;
     QString installdirmustexist;
     QString productuserselection;
-    QString performspecialcheck;
+    // "performspecialcheck": see setPerformSpecialCheck.
     QString defaultdir1;
     QString defaultdir2;
     QString appendinstalldir;
@@ -298,8 +334,8 @@ public:
 public slots:
     // Slots of the installation run and its external commands.
 
-    // The progress page's push button: starts a run ("Install") or asks to
-    // cancel the running one ("Cancel").
+    // The progress page's push button: starts a run when none is running
+    // (the button reads "Install"), else asks to cancel it ("Cancel").
     void slotInitInstallation();
     bool slotExecuteExternalAppPre();
     bool slotExecuteExternalAppPost();

@@ -1,7 +1,6 @@
 // The add-in documentation's attach list: the installations beside the
 // product's installation directory that get the documentation.
 
-#include "engine/addin.h"
 #include "engine/product.h"
 #include "engine/zfm.h"
 #include "foundation/pathhelpers.h"
@@ -14,7 +13,7 @@ void Product::fillAttachList()
 {
     if (!attachView)
         return;
-    if (performspecialcheck.isEmpty() || valueField(performspecialcheck, 0) != QLatin1String("zfm_docu"))
+    if (m_specialCheck.kind != ProductKind::ZfmDocu)
         return;
     // Without an installation directory there is no parent to look in (and
     // ".." alone would name the working directory's parent).

@@ -20,7 +20,7 @@ bool Product::cleanUp(bool failed)
 
     const QString path = normalizePath(installDir(true, true), false);
     const QString record = installFile ? installFile->fileName() : path + QStringLiteral("product.zri");
-    const bool hotfix = specialKind() == QLatin1String("zfm_hotfix");
+    const bool hotfix = m_specialCheck.kind == ProductKind::ZfmHotfix;
 
     if (failed || cancelled) {
         // A hotfix's target is an installation that must stay whole.

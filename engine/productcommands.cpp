@@ -14,11 +14,11 @@ namespace {
 
 // Whether a command that ended normally with `exitCode` did its job, by
 // the product's kind.
-bool commandSucceeded(const QString &kind, int exitCode)
+bool commandSucceeded(const SpecialCheck &check, int exitCode)
 {
-    if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent"))
+    if (check.isMerixAddIn())
         return exitCode == 0 || exitCode == 55;
-    if (kind == QLatin1String("skiv"))
+    if (check.kind == ProductKind::Skiv)
         return true;
     return exitCode == 0;
 }
@@ -112,7 +112,7 @@ bool Product::runExternalCommand(const QString &command)
         if (!normalExit) {
             reason = QStringLiteral("Process return code: %1").arg(exitCode);
         } else {
-            ok = commandSucceeded(specialKind(), exitCode);
+            ok = commandSucceeded(m_specialCheck, exitCode);
             writeLog(QStringLiteral("   ") + tr("ok (%1)").arg(exitCode) + QStringLiteral(".\n"));
         }
     }

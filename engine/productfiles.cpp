@@ -46,6 +46,11 @@ QStringList Product::checkedTexts(const IQListView *view)
     return view ? view->checkedItems() : QStringList();
 }
 
+QStringList Product::checkedValues(const IQListView *view)
+{
+    return view ? view->checkedValues() : QStringList();
+}
+
 QString Product::nativeConfigPath(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -5,23 +5,6 @@
 #include "foundation/logfile.h"
 #include "widgets/iqlistview.h"
 
-namespace {
-
-QStringList checkedTexts(const IQListView *view)
-{
-    return view ? view->checkedItems() : QStringList();
-}
-
-// The checked items without the list's parent item `parentText`.
-QString checkedChoices(const IQListView *view, const QString &parentText)
-{
-    QStringList texts = checkedTexts(view);
-    texts.removeAll(parentText);
-    return texts.join(QLatin1Char(','));
-}
-
-} // namespace
-
 void Product::logProductInfo()
 {
     QString block = QStringLiteral("\n\n********** ") + tr("Product Info")
@@ -37,10 +20,15 @@ void Product::logProductInfo()
     block += QStringLiteral("\n");
 
     if (!shortcuts.isEmpty()) {
+        // The lists' own items (the checked locations and extensions), not
+        // the headings above them.
+        QStringList locations;
+        for (const QString &location : checkedValues(shortcutView))
+            locations << shortcutLocationTitle(location);
         block += logLabel(tr("Shortcuts")) + logSafe(shortcutsText()) + QStringLiteral(" -> ")
-            + logSafe(checkedChoices(shortcutView, tr("Create shortcuts"))) + QStringLiteral("\n");
+            + logSafe(locations.join(QLatin1Char(','))) + QStringLiteral("\n");
         block += logLabel(tr("File Extensions")) + logSafe(extensionsText()) + QStringLiteral(" -> ")
-            + logSafe(checkedChoices(extensionView, tr("Register extensions"))) + QStringLiteral("\n");
+            + logSafe(checkedValues(extensionView).join(QLatin1Char(','))) + QStringLiteral("\n");
     }
     block += logLabel(tr("Platforms")) + logSafe(platforms) + QStringLiteral(" -> ")
         + logSafe(checkedTexts(platformView).join(QLatin1Char(','))) + QStringLiteral("\n");
@@ -52,6 +40,6 @@ void Product::logProductInfo()
     block += QStringLiteral("CheckForFileMedia: \"") + logSafe(expandValue(mediaFile, this)) + QStringLiteral("\"\n");
     block += QStringLiteral("CheckForFileInst : \"") + logSafe(expandValue(installFileCheck, this))
              + QStringLiteral("\"\n");
-    block += QStringLiteral("perfSpecialCheck : \"") + logSafe(performspecialcheck) + QStringLiteral("\"\n\n");
+    block += QStringLiteral("perfSpecialCheck : \"") + logSafe(m_performspecialcheck) + QStringLiteral("\"\n\n");
     writeLog(block);
 }

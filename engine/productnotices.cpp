@@ -3,7 +3,6 @@
 
 #include "engine/product.h"
 
-#include "engine/addin.h"
 #include "engine/installfile.h"
 #include "engine/merix.h"
 #include "engine/zfm.h"
@@ -17,22 +16,12 @@
 
 #include <QDir>
 
-namespace {
-
-bool isMerixKind(const QString &kind)
-{
-    return kind == QLatin1String("merix_standalone") || kind == QLatin1String("merix_addin_independent")
-           || kind == QLatin1String("merix_addin_lite");
-}
-
-} // namespace
-
 bool Product::showClosingNotices()
 {
     bool recorded = true;
-    const QString kind = valueField(performspecialcheck, 0);
+    const ProductKind kind = m_specialCheck.kind;
 
-    if (kind == QLatin1String("qln")) {
+    if (kind == ProductKind::Qln) {
         const QStringList checked = componentView ? componentView->checkedItems() : QStringList();
         for (const QString &component : checked) {
             if (cancelled)
@@ -46,23 +35,23 @@ bool Product::showClosingNotices()
         }
     }
 
-    if (kind == QLatin1String("zfm_hotfix"))
+    if (kind == ProductKind::ZfmHotfix)
         showHotfixNotice();
 
-    if (isMerixKind(kind)) {
+    if (m_specialCheck.reportsHostLevels()) {
         if (!uninstaller_ext.isEmpty() && installFile) {
             QString command = uninstaller_ext;
             recorded = installFile->writeEntryAndSave(QStringLiteral("Ext_uninst1"), expandValue(command, this), 0);
         }
-        if (kind != QLatin1String("merix_addin_lite") && installFile) {
+        if (kind != ProductKind::MerixAddInLite && installFile) {
             const QString uninstaller = normalizePath(installDir(true, true) + QStringLiteral("media"), false)
                                         + QStringLiteral("tvuninstall.bat");
             recorded = installFile->writeEntryAndSave(QStringLiteral("Ext_uninst2"), uninstaller, 1) && recorded;
         }
     }
 
-    if (isMerixKind(kind) && !ignoreSpecialCheckResult)
-        showLevelReport(kind);
+    if (m_specialCheck.reportsHostLevels() && !ignoreSpecialCheckResult)
+        showLevelReport();
 
     if (!postinstallmsg.isEmpty()) {
         QString message = postinstallmsg;
@@ -74,10 +63,10 @@ bool Product::showClosingNotices()
 
 void Product::showHotfixNotice()
 {
-    const QString release = valueField(performspecialcheck, 2);
-    const QString servicePack = valueField(performspecialcheck, 3);
-    const QString hotfix = valueField(performspecialcheck, 5);
-    const QString prerequisiteHotfix = valueField(performspecialcheck, 6);
+    const QString &release = m_specialCheck.release;
+    const QString &servicePack = m_specialCheck.servicePack;
+    const QString &hotfix = m_specialCheck.hotfix;
+    const QString &prerequisiteHotfix = m_specialCheck.merixHotfix;
     const QStringList platformNames = checkedTexts(platformView);
     ZFM zfm(platformNames.value(0));
 
@@ -104,10 +93,11 @@ void Product::showHotfixNotice()
     informationBox(text, 1, tr("Ok"));
 }
 
-void Product::showLevelReport(const QString &kind)
+void Product::showLevelReport()
 {
-    const int release = levelNumber(valueField(performspecialcheck, 2));
-    const int servicePack = levelNumber(valueField(performspecialcheck, 3));
+    const ProductKind kind = m_specialCheck.kind;
+    const int release = m_specialCheck.releaseLevel();
+    const int servicePack = m_specialCheck.servicePackLevel();
     int ga = -1;
     int sp = -1;
     const QStringList platformNames = checkedTexts(platformView);
@@ -116,8 +106,8 @@ void Product::showLevelReport(const QString &kind)
     const QString mediaDir = normalizePath(installDir(true, true) + QStringLiteral("media"), true);
 
     const auto check = [&](const QString &directory) {
-        merix.MERIXVersionCheck(QStringLiteral("-ga"), performspecialcheck, directory, ga);
-        merix.MERIXVersionCheck(QStringLiteral("-spk"), performspecialcheck, directory, sp);
+        merix.MERIXVersionCheck(QStringLiteral("-ga"), m_specialCheck, directory, ga);
+        merix.MERIXVersionCheck(QStringLiteral("-spk"), m_specialCheck, directory, sp);
     };
     const auto levelLine = [&](const QString &where) {
         return tr("MERIX R%1 Service Pack %2 is currently installed in the %3 installation directory.")
@@ -133,7 +123,7 @@ void Product::showLevelReport(const QString &kind)
 
     QString text = tr("You have successfully installed ZERN Form Modeler.\n\n");
     bool low = false;
-    if (kind == QLatin1String("merix_addin_independent")) {
+    if (kind == ProductKind::MerixAddInIndependent) {
         text += caution + QStringLiteral("\n");
         check(hostDir);
         text += levelLine(QStringLiteral("MERIX")) + QStringLiteral("\n");
@@ -144,9 +134,9 @@ void Product::showLevelReport(const QString &kind)
                 + QStringLiteral("\n\n");
         low = low || sp < servicePack;
     } else {
-        check(kind == QLatin1String("merix_addin_lite") ? hostDir : mediaDir);
+        check(kind == ProductKind::MerixAddInLite ? hostDir : mediaDir);
         text += caution + QStringLiteral("\n");
-        text += levelLine(kind == QLatin1String("merix_addin_lite") ? QStringLiteral("MERIX") : QStringLiteral("ZFM"))
+        text += levelLine(kind == ProductKind::MerixAddInLite ? QStringLiteral("MERIX") : QStringLiteral("ZFM"))
                 + QStringLiteral("\n\n");
         text += request + QStringLiteral(".\n\n");
         low = sp < servicePack;

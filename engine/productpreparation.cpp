@@ -1,6 +1,5 @@
 #include "engine/product.h"
 
-#include "engine/addin.h"
 #include "engine/installlog.h"
 #include "engine/merix.h"
 #include "engine/zfm.h"
@@ -118,14 +117,12 @@ bool Product::checkInstallDirNotInUse(const QString &dir, const QString &platfor
 
 bool Product::prepareSpecialKind(const QString &dir, const QString &platform)
 {
-    const QString kind = specialKind();
-    if (kind == QLatin1String("zfm_hotfix")) {
+    if (m_specialCheck.kind == ProductKind::ZfmHotfix) {
         writeLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM Hotfix") + QStringLiteral(" ...\n"));
         ZFM zfm(platform);
         bool declined = false;
-        bool result = zfm.prepareHotfix(dir, zfm.ZFMPlatformDir(), valueField(performspecialcheck, 2),
-                                        valueField(performspecialcheck, 3), valueField(performspecialcheck, 5),
-                                        performspecialcheck, declined);
+        bool result = zfm.prepareHotfix(dir, zfm.ZFMPlatformDir(), m_specialCheck.release, m_specialCheck.servicePack,
+                                        m_specialCheck.hotfix, m_specialCheck, declined);
         if (declined) {
             cancelled = true;
             result = true;
@@ -133,10 +130,9 @@ bool Product::prepareSpecialKind(const QString &dir, const QString &platform)
         writeLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n\n"));
         return result;
     }
-    if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent")
-        || kind == QLatin1String("merix_standalone")) {
+    if (m_specialCheck.reportsHostLevels()) {
         writeLog(QStringLiteral("\n\n") + tr("Special preparation for ZFM") + QStringLiteral(" ...\n"));
-        const bool result = ZFM(platform).prepareInstall(performspecialcheck, dir);
+        const bool result = ZFM(platform).prepareInstall(m_specialCheck, dir);
         writeLog(QStringLiteral("\n... ") + (result ? tr("ok") : tr("failed")) + QStringLiteral("\n"));
         return result;
     }

@@ -24,7 +24,7 @@ bool Product::registerFileExtensions()
 {
     logStepBegin(tr("Register file extensions"));
     const QString dir = normalizePath(installDir(true, true), false);
-    const QStringList checked = extensionView ? extensionView->checkedItems() : QStringList();
+    const QStringList checked = checkedValues(extensionView);
 
     bool result = true;
     for (const Extension *extension : extensions) {

@@ -1,6 +1,5 @@
 #include "engine/product.h"
 
-#include "engine/addin.h"
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "foundation/logfile.h"
@@ -11,51 +10,16 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace {
-
-// The kinds whose result is the level report, not the success box.
-bool reportsLevels(const QString &kind)
-{
-    return kind == QLatin1String("merix_addin_independent") || kind == QLatin1String("merix_addin_lite")
-        || kind == QLatin1String("merix_standalone");
-}
-
-} // namespace
-
-QString Product::specialKind() const
-{
-    return valueField(performspecialcheck, 0);
-}
-
-QStringList Product::installStepTexts() const
-{
-    QStringList steps{tr("Prepare installation.")};
-    if (!externalapp_pre.isEmpty())
-        steps << tr("Starting external command. (pre)");
-    steps << tr("Install files.");
-    if (!shortcuts.isEmpty()) {
-        steps << tr("Create shortcuts.");
-        if (!extensions.isEmpty())
-            steps << tr("Register file extensions.");
-    }
-    if (!uninstallinfoinregistry.isEmpty())
-        steps << tr("Create uninstallation info in the registry.");
-    if (!externalapp_post.isEmpty())
-        steps << tr("Starting external command. (post)");
-    steps << tr("Clean up.");
-    return steps;
-}
-
 void Product::slotInitInstallation()
 {
-    const QString buttonText =
-        installButton ? installButton->text() : (installationRunning ? tr("Cancel") : tr("Install"));
-    if (buttonText == tr("Install")) {
+    // The button's caption only shows what a press does; what it does
+    // follows from the run's state, so no translation can change it.
+    if (!installationRunning) {
         logProductInfo();
         if (stepList)
             stepList->clear();
-        for (const QString &step : installStepTexts())
-            addInstallStep(step);
+        for (const InstallStep step : installSteps())
+            addInstallStep(installStepText(step));
         // Only a "Yes" starts: closing the box is no consent.
         if (warningBox(tr("Begin installation?"), 1, tr("Yes"), tr("No")) != 1) {
             writeLog(QStringLiteral("User has not started the installation!\n"));
@@ -75,7 +39,7 @@ void Product::slotInitInstallation()
         if (progressBar)
             progressBar->reset();
         writeLog(QStringLiteral("\n\n") + QString(64, QLatin1Char('*')) + QStringLiteral("\n\n"));
-    } else if (buttonText == tr("Cancel")) {
+    } else if (!cancelled) {
         // Only a "Yes" cancels: closing the box lets the run go on.
         if (warningBox(tr("Cancel installation?"), 2, tr("Yes"), tr("No")) != 1) {
             writeLog(QStringLiteral("User interrupted the installation but did not cancel it!\n"));
@@ -87,9 +51,8 @@ void Product::slotInitInstallation()
             installButton->hide();
             installButton->setText(tr("Install"));
         }
-    } else {
-        informationBox(QStringLiteral("unknown button!!!"), 0, tr("Ok"));
     }
+    // A run whose cancel is confirmed ends at its next test of the flag.
 }
 
 void Product::runInstallation()
@@ -113,16 +76,15 @@ void Product::runInstallation()
         }
     } results;
 
-    const QStringList steps = installStepTexts();
-    const auto number = [&steps](const QString &text) { return int(steps.indexOf(text)) + 1; };
     const QString failedText = tr("failed!\n");
+    const auto stateOf = [](bool ok) { return ok ? StepState::Ok : StepState::Failed; };
 
     cancelled = false;
     createdInstallDir.clear();
-    setInstallStepState(1, 2);
+    setStepState(InstallStep::Preparation, StepState::Running);
 
     results.preparation = prepareInstallation();
-    setInstallStepState(1, results.preparation ? 1 : 0);
+    setStepState(InstallStep::Preparation, stateOf(results.preparation));
     // A failed or cancelled preparation leaves nothing to clean up.
     if (cancelled || !results.preparation) {
         closeInstallation(results.all());
@@ -151,14 +113,13 @@ void Product::runInstallation()
 
     // The steps up to the closing stage; false when the run must skip to
     // clean-up.
-    const auto installSteps = [&]() {
+    const auto runSteps = [&]() {
         if (!externalapp_pre.isEmpty()) {
-            const int step = number(tr("Starting external command. (pre)"));
             if (installButton)
                 installButton->setEnabled(false);
-            setInstallStepState(step, 2);
+            setStepState(InstallStep::PreCommand, StepState::Running);
             results.pre = slotExecuteExternalAppPre();
-            setInstallStepState(step, results.pre ? 1 : 0);
+            setStepState(InstallStep::PreCommand, stateOf(results.pre));
             if (installButton)
                 installButton->setEnabled(true);
             if (!results.pre) {
@@ -167,45 +128,40 @@ void Product::runInstallation()
             }
         }
 
-        const int copyStep = number(tr("Install files."));
-        setInstallStepState(copyStep, 2);
+        setStepState(InstallStep::InstallFiles, StepState::Running);
         results.copy = copyFiles();
-        setInstallStepState(copyStep, results.copy && !cancelled ? 1 : 0);
+        setStepState(InstallStep::InstallFiles, stateOf(results.copy && !cancelled));
         if (!results.copy)
             reportInstallError(tr("Copy files") + QStringLiteral(" ") + failedText);
         if (cancelled || !results.copy)
             return false;
 
         if (!shortcuts.isEmpty()) {
-            const int step = number(tr("Create shortcuts."));
-            setInstallStepState(step, 2);
+            setStepState(InstallStep::Shortcuts, StepState::Running);
             results.shortcuts = createShortcuts();
-            setInstallStepState(step, results.shortcuts && !cancelled ? 1 : 0);
+            setStepState(InstallStep::Shortcuts, stateOf(results.shortcuts && !cancelled));
             if (cancelled)
                 return false;
             if (!extensions.isEmpty()) {
-                const int extensionStep = number(tr("Register file extensions."));
-                setInstallStepState(extensionStep, 2);
+                setStepState(InstallStep::FileExtensions, StepState::Running);
                 results.extensions = registerFileExtensions();
-                setInstallStepState(extensionStep, results.extensions ? 1 : 0);
+                setStepState(InstallStep::FileExtensions, stateOf(results.extensions));
             }
         }
 
         if (!uninstallinfoinregistry.isEmpty()) {
-            const int step = number(tr("Create uninstallation info in the registry."));
-            setInstallStepState(step, 2);
+            setStepState(InstallStep::UninstallEntry, StepState::Running);
             const bool created = createUninstallInfo();
-            setInstallStepState(step, created && !cancelled ? 1 : 0);
+            setStepState(InstallStep::UninstallEntry, stateOf(created && !cancelled));
             if (cancelled)
                 return false;
         }
 
         if (!externalapp_post.isEmpty()) {
-            const int step = number(tr("Starting external command. (post)"));
             if (installButton)
                 installButton->setEnabled(false);
-            setInstallStepState(step, 2);
-            if (specialKind() == QLatin1String("zfm_docu")) {
+            setStepState(InstallStep::PostCommand, StepState::Running);
+            if (m_specialCheck.kind == ProductKind::ZfmDocu) {
                 // Once for every installation the documentation attaches to.
                 const QStringList targets = attachView ? attachView->checkedItems() : QStringList();
                 for (const QString &target : targets) {
@@ -217,7 +173,7 @@ void Product::runInstallation()
             } else {
                 results.post = slotExecuteExternalAppPost();
             }
-            setInstallStepState(step, results.post ? 1 : 0);
+            setStepState(InstallStep::PostCommand, stateOf(results.post));
             if (installButton)
                 installButton->setEnabled(true);
             if (!results.post) {
@@ -229,7 +185,7 @@ void Product::runInstallation()
     };
 
     // The closing notices follow a run that got past its last command.
-    if (recorded && installSteps())
+    if (recorded && runSteps())
         results.closing = showClosingNotices();
     // An entry the record could not take is something the uninstaller
     // will miss.
@@ -238,10 +194,9 @@ void Product::runInstallation()
     // Nothing of a failed pre-installation command was unpacked either: the
     // run is cleaned up as a failure, so a hotfix is not committed and a
     // directory the run made goes again.
-    const int cleanUpStep = int(steps.size());
-    setInstallStepState(cleanUpStep, 2);
+    setStepState(InstallStep::CleanUp, StepState::Running);
     results.cleanUp = cleanUp(!recorded || !results.copy || !results.pre);
-    setInstallStepState(cleanUpStep, results.cleanUp ? 1 : 0);
+    setStepState(InstallStep::CleanUp, stateOf(results.cleanUp));
     delete installFile;
     installFile = nullptr;
 
@@ -255,7 +210,8 @@ void Product::closeInstallation(bool succeeded)
         return;
     }
     if (succeeded) {
-        if (!reportsLevels(specialKind()))
+        // The host system's kinds have had their level report.
+        if (!m_specialCheck.reportsHostLevels())
             informationBox(tr("Successfully installed") + QStringLiteral("\n") + plainName + QStringLiteral("\n"),
                            0, tr("Ok"));
     } else {

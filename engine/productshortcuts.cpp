@@ -33,6 +33,17 @@ QString linkFileName(QString name)
 
 } // namespace
 
+QString Product::shortcutLocationTitle(const QString &location)
+{
+    if (location == QLatin1String("Desktop"))
+        return tr("Desktop");
+    if (location == QLatin1String("Start menu"))
+        return tr("Start menu");
+    if (location == QLatin1String("Binary folder"))
+        return tr("Binary folder");
+    return location;
+}
+
 bool Product::createShortcuts()
 {
     logStepBegin(tr("Create Shortcuts"));
@@ -43,12 +54,9 @@ bool Product::createShortcuts()
 
     const QStringList platformNames = checkedTexts(platformView);
     const QStringList languageNames = checkedTexts(languageView) << QString();
-    const QStringList locations = checkedTexts(shortcutView);
+    const QStringList locations = checkedValues(shortcutView);
     const QStringList componentNames = checkedTexts(componentView);
     const bool allUsers = allUsersButton && allUsersButton->isChecked();
-    const QString desktopTitle = tr("Desktop");
-    const QString startMenuTitle = tr("Start menu");
-    const QString binaryFolderTitle = tr("Binary folder");
 
     bool result = true;
     int desktopLinks = 0;
@@ -84,7 +92,8 @@ bool Product::createShortcuts()
                     linkName = expandValue(linkName, this);
                     description = expandValue(description, this);
                     for (const QString &location : locations) {
-                        if (location == desktopTitle) {
+                        const QString title = shortcutLocationTitle(location);
+                        if (location == QLatin1String("Desktop")) {
                             QString desktop;
                             if (!desktopFolder(allUsers, desktop)) {
                                 reportInstallError(tr("Failed to determine path to Desktop folder!"));
@@ -93,10 +102,10 @@ bool Product::createShortcuts()
                             }
                             ++desktopLinks;
                             if (!createShortcut(linkName, desktop, fields.value(0), fields.value(1), description,
-                                                fields.value(4), location, QStringLiteral("Shortcut_Desktop"),
+                                                fields.value(4), title, QStringLiteral("Shortcut_Desktop"),
                                                 desktopLinks))
                                 result = false;
-                        } else if (location == startMenuTitle) {
+                        } else if (location == QLatin1String("Start menu")) {
                             QString programs;
                             if (!programsFolder(allUsers, programs)) {
                                 reportInstallError(tr("Failed to determine path to program folder!"));
@@ -114,11 +123,11 @@ bool Product::createShortcuts()
                                 result = false;
                             ++startMenuLinks;
                             if (!createShortcut(linkName, folder, fields.value(0), fields.value(1), description,
-                                                fields.value(4), location, QStringLiteral("Shortcut_Programfolder"),
+                                                fields.value(4), title, QStringLiteral("Shortcut_Programfolder"),
                                                 startMenuLinks))
                                 result = false;
-                        } else if (location == binaryFolderTitle) {
-                            informationBox(location, 0, QString(), QString(), QString());
+                        } else if (location == QLatin1String("Binary folder")) {
+                            informationBox(title, 0, QString(), QString(), QString());
                         }
                     }
                 }

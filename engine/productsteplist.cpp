@@ -16,29 +16,79 @@ QString timeOfDay()
 
 } // namespace
 
+QList<InstallStep> Product::installSteps() const
+{
+    QList<InstallStep> steps{InstallStep::Preparation};
+    if (!externalapp_pre.isEmpty())
+        steps << InstallStep::PreCommand;
+    steps << InstallStep::InstallFiles;
+    if (!shortcuts.isEmpty()) {
+        steps << InstallStep::Shortcuts;
+        if (!extensions.isEmpty())
+            steps << InstallStep::FileExtensions;
+    }
+    if (!uninstallinfoinregistry.isEmpty())
+        steps << InstallStep::UninstallEntry;
+    if (!externalapp_post.isEmpty())
+        steps << InstallStep::PostCommand;
+    steps << InstallStep::CleanUp;
+    return steps;
+}
+
+QString Product::installStepText(InstallStep step)
+{
+    switch (step) {
+    case InstallStep::Preparation:
+        return tr("Prepare installation.");
+    case InstallStep::PreCommand:
+        return tr("Starting external command. (pre)");
+    case InstallStep::InstallFiles:
+        return tr("Install files.");
+    case InstallStep::Shortcuts:
+        return tr("Create shortcuts.");
+    case InstallStep::FileExtensions:
+        return tr("Register file extensions.");
+    case InstallStep::UninstallEntry:
+        return tr("Create uninstallation info in the registry.");
+    case InstallStep::PostCommand:
+        return tr("Starting external command. (post)");
+    case InstallStep::CleanUp:
+        return tr("Clean up.");
+    }
+    return QString();
+}
+
+void Product::setStepState(InstallStep step, StepState state)
+{
+    const qsizetype line = installSteps().indexOf(step);
+    if (line >= 0)
+        setInstallStepState(int(line) + 1, state);
+}
+
 void Product::addInstallStep(const QString &text)
 {
     if (stepList)
         stepList->addItem(new QListWidgetItem(QIcon(stepIcon(StepIcon::Waiting)), text));
 }
 
-void Product::setInstallStepState(int step, int state)
+void Product::setInstallStepState(int step, StepState state)
 {
     if (!stepList || step < 1 || step > stepList->count())
         return;
-    StepIcon icon;
+    StepIcon icon = StepIcon::Waiting;
     switch (state) {
-    case 0:
-        icon = StepIcon::Failed;
+    case StepState::Waiting:
+        icon = StepIcon::Waiting;
         break;
-    case 1:
-        icon = StepIcon::Ok;
-        break;
-    case 2:
+    case StepState::Running:
         icon = StepIcon::Running;
         break;
-    default:
-        return;
+    case StepState::Ok:
+        icon = StepIcon::Ok;
+        break;
+    case StepState::Failed:
+        icon = StepIcon::Failed;
+        break;
     }
     stepList->item(step - 1)->setIcon(QIcon(stepIcon(icon)));
 }

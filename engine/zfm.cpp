@@ -2,6 +2,7 @@
 
 #include "engine/addin.h"
 #include "engine/merix.h"
+#include "engine/specialcheck.h"
 #include "engine/versioncontrolfile.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
@@ -67,7 +68,7 @@ void ZFM::markerFile(const QString &directory, QString &name)
         name = files.first();
 }
 
-bool ZFM::readInstalledVersion(const QString &directory, CVersionControlFile *file, const QString &specialCheck,
+bool ZFM::readInstalledVersion(const QString &directory, CVersionControlFile *file, const SpecialCheck &specialCheck,
                                QString &GA, QString &SP, QString &HF, QString &time)
 {
     const QString dir = normalizePath(directory, false);
@@ -115,7 +116,7 @@ bool ZFM::readInstalledVersion(const QString &directory, CVersionControlFile *fi
     return result;
 }
 
-bool ZFM::installedVersion(const QString &directory, const QString &specialCheck, int &GA, int &SP, int &HF,
+bool ZFM::installedVersion(const QString &directory, const SpecialCheck &specialCheck, int &GA, int &SP, int &HF,
                            QString &time)
 {
     GA = SP = HF = -1;
@@ -140,7 +141,7 @@ bool ZFM::installedVersion(const QString &directory, const QString &specialCheck
     return found;
 }
 
-bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, int &GA, int &SP, int &HF,
+bool ZFM::versionCheck(const SpecialCheck &specialCheck, const QString &directory, int &GA, int &SP, int &HF,
                        QString &time)
 {
     GA = SP = HF = -1;
@@ -150,16 +151,14 @@ bool ZFM::versionCheck(const QString &specialCheck, const QString &directory, in
         return false;
     }
 
-    const QString release = valueField(specialCheck, 2);
-    const QString servicePack = valueField(specialCheck, 3);
-    QString hotfix = valueField(specialCheck, 5);
-    if (hotfix.isEmpty())
-        hotfix = QStringLiteral("0");
+    const QString &release = specialCheck.release;
+    const QString &servicePack = specialCheck.servicePack;
+    const QString hotfix = specialCheck.hotfixLevel();
     const QString levels = QStringLiteral("   GA: %1   SP: %2  HF: %3\n");
     writeLog(zfmLogIndent + tr("Current ZFM version:") + levels.arg(GA).arg(SP).arg(HF));
     writeLog(zfmLogIndent + tr("About to install ZFM:")
              + levels.arg(logSafe(release), logSafe(servicePack), logSafe(hotfix)));
-    if (levelNumber(release) == GA && levelNumber(servicePack) == SP && levelNumber(hotfix) == HF)
+    if (specialCheck.releaseLevel() == GA && specialCheck.servicePackLevel() == SP && levelNumber(hotfix) == HF)
         writeLog(zfmLogIndent + QCoreApplication::translate("QObject", "Found the same installation level.")
                  + QStringLiteral(" \"") + ZFMPlatformDir() + QStringLiteral("\"\n"));
     return true;

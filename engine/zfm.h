@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class CVersionControlFile;
+struct SpecialCheck;
 
 // Shows the critical box with `text`, then writes the text to the log.
 void reportZFMError(const QString &text);
@@ -43,29 +44,29 @@ public:
     // installation release and service pack come from the host system check
     // command run on its "media". False without the platform directory or
     // with an empty entry for it.
-    bool readInstalledVersion(const QString &directory, CVersionControlFile *file, const QString &specialCheck,
+    bool readInstalledVersion(const QString &directory, CVersionControlFile *file, const SpecialCheck &specialCheck,
                               QString &GA, QString &SP, QString &HF, QString &time);
     // The installed level as numbers (-1 unless read), for an installation
     // that has a version-control file.
-    bool installedVersion(const QString &directory, const QString &specialCheck, int &GA, int &SP, int &HF,
+    bool installedVersion(const QString &directory, const SpecialCheck &specialCheck, int &GA, int &SP, int &HF,
                           QString &time);
     // Whether an installed level was found; logs it beside the level of
     // `specialCheck` about to be installed. Callers compare and decide.
-    bool versionCheck(const QString &specialCheck, const QString &directory, int &GA, int &SP, int &HF,
+    bool versionCheck(const SpecialCheck &specialCheck, const QString &directory, int &GA, int &SP, int &HF,
                       QString &time);
 
     // Before a release or service pack is installed over an installation:
     // moves the installed level to the backups under "setup" (older backups
     // removed) and writes the version-control file for the new level.
-    bool prepareInstall(const QString &specialCheck, const QString &installDir);
+    [[nodiscard]] bool prepareInstall(const SpecialCheck &specialCheck, const QString &installDir);
     // Before a hotfix of level GA, SP, HF is installed: refuses one that is
     // installed or was installed before, moves a level without hotfix to its
     // backup, removes an older hotfix when the user agrees (`userCancelled`
     // when not), and notes the backup and the new level in temporary
     // entries that `commitVersionControl` makes permanent.
-    bool prepareHotfix(const QString &installDir, const QString &P, const QString &GA, const QString &SP,
-                       const QString &HF, const QString &specialCheck, bool &userCancelled);
-    bool commitVersionControl(const QString &installDir);
+    [[nodiscard]] bool prepareHotfix(const QString &installDir, const QString &P, const QString &GA, const QString &SP,
+                                     const QString &HF, const SpecialCheck &specialCheck, bool &userCancelled);
+    [[nodiscard]] bool commitVersionControl(const QString &installDir);
 
     // Appends to `list` the sub-directories of `start` (one level down, in
     // the file system's order, native separators) that hold a

@@ -2,6 +2,7 @@
 // directory, and the version-control file's entries for them.
 
 #include "engine/addin.h"
+#include "engine/specialcheck.h"
 #include "engine/versioncontrolfile.h"
 #include "engine/zfm.h"
 #include "foundation/clock.h"
@@ -66,15 +67,13 @@ bool removeBackup(InstallLog &log, const QString &path, const char *point)
 
 } // namespace
 
-bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
+bool ZFM::prepareInstall(const SpecialCheck &specialCheck, const QString &installDir)
 {
     const QString dir = normalizePath(installDir, false);
     const QString P = ZFMPlatformDir();
-    const QString newGA = valueField(specialCheck, 2);
-    const QString newSP = valueField(specialCheck, 3);
-    QString newHF = valueField(specialCheck, 5);
-    if (newHF.isEmpty())
-        newHF = QStringLiteral("0");
+    const QString &newGA = specialCheck.release;
+    const QString &newSP = specialCheck.servicePack;
+    const QString newHF = specialCheck.hotfixLevel();
 
     int oldGA = -1;
     int oldSP = -1;
@@ -159,7 +158,7 @@ bool ZFM::prepareInstall(const QString &specialCheck, const QString &installDir)
 }
 
 bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QString &GA, const QString &SP,
-                        const QString &HF, const QString &specialCheck, bool &userCancelled)
+                        const QString &HF, const SpecialCheck &specialCheck, bool &userCancelled)
 {
     bool ok = true;
     userCancelled = false;

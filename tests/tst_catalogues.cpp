@@ -118,8 +118,6 @@ private slots:
     void everySourceTextIsTranslated();
     void translationsKeepTheirForm_data();
     void translationsKeepTheirForm();
-    void matchedTextsTranslateAlike_data();
-    void matchedTextsTranslateAlike();
     void translatedTextsAreLiterals();
 
 private:
@@ -202,34 +200,6 @@ void TestCatalogues::translationsKeepTheirForm()
             problems << QStringLiteral("line breaks of ") + describe(key);
         if (edge(translation, true) != edge(source, true) || edge(translation, false) != edge(source, false))
             problems << QStringLiteral("blanks or line ends at the edges of ") + describe(key);
-    }
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-}
-
-void TestCatalogues::matchedTextsTranslateAlike_data()
-{
-    languages();
-}
-
-void TestCatalogues::matchedTextsTranslateAlike()
-{
-    // The engine finds the pages' items and buttons ("Desktop", "Create
-    // shortcuts", "Install", ...) by their translated texts in its own
-    // context, while the dialog made them in its context.
-    QFETCH(QString, language);
-    const QMap<TextKey, Entry> catalogue = readCatalogue(catalogueFile(language));
-    QStringList problems;
-    for (const TextKey &key : std::as_const(m_sourceTexts)) {
-        if (key.first != QLatin1String("Product"))
-            continue;
-        const TextKey dialogKey{QStringLiteral("ZERNInstallerDialog"), key.second};
-        if (!m_sourceTexts.contains(dialogKey))
-            continue;
-        const QString engine = catalogue.value(key).translation;
-        const QString dialog = catalogue.value(dialogKey).translation;
-        if (engine != dialog)
-            problems << describe(key) + QStringLiteral(" is \"") + engine + QStringLiteral("\" but on the page \"")
-                            + dialog + QLatin1Char('"');
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }

@@ -213,7 +213,8 @@ void TestConfigLoader::realisticConfiguration()
     QCOMPARE(help->subComponents.at(1)->keys,
              (QMap<QString, QString>{{"component3.1.packages", "1,ZRIDEF(RELEASE).zip"}}));
 
-    QCOMPARE(qln->performspecialcheck, QStringLiteral("qln,,,,,,"));
+    QCOMPARE(qln->performspecialcheck(), QStringLiteral("qln,,,,,,"));
+    QCOMPARE(qln->specialCheck().kind, ProductKind::Qln);
     QCOMPARE(qln->defaultdir1, QStringLiteral("ZRIVAR(INSTALLDIR)/admin"));
     QCOMPARE(qln->defaultdir2, QStringLiteral("/opt/zern/designer"));
     QCOMPARE(qln->nofileinusecheck, QStringLiteral("0"));
@@ -370,8 +371,8 @@ void TestConfigLoader::demoMediumLoadsCleanly()
     QCOMPARE(application->extensions.size(), 1);
     QCOMPARE(application->components.size(), 2);
     QCOMPARE(application->components.first()->subComponents.size(), 2);
-    QCOMPARE(m_products.at(1)->performspecialcheck.section(QLatin1Char(','), 0, 0), QStringLiteral("qln"));
-    QCOMPARE(m_products.at(2)->performspecialcheck.section(QLatin1Char(','), 0, 0), QStringLiteral("skiv"));
+    QCOMPARE(m_products.at(1)->specialCheck().kind, ProductKind::Qln);
+    QCOMPARE(m_products.at(2)->specialCheck().kind, ProductKind::Skiv);
     // Every archive a component names is on the medium.
     for (const Product *product : m_products) {
         QList<const Component *> components(product->components.cbegin(), product->components.cend());

@@ -34,6 +34,7 @@ private slots:
     void wholeRun_data();
     void wholeRun();
     void failingPreCommandSkipsToCleanUp();
+    void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
     void missingArchiveFailsTheRun();
     void incompleteRecordFailsTheRun_data();
@@ -156,19 +157,19 @@ void TestInstallRun::stepStates()
     for (int row = 0; row < 3; ++row)
         QCOMPARE(imageOf(list.item(row)->icon()), imageOf(StepIcon::Waiting));
 
-    product.setInstallStepState(1, 2);
+    product.setInstallStepState(1, StepState::Running);
     QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Running));
-    product.setInstallStepState(1, 1);
+    product.setInstallStepState(1, StepState::Ok);
     QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Ok));
-    product.setInstallStepState(3, 0);
+    product.setInstallStepState(3, StepState::Failed);
     QCOMPARE(imageOf(list.item(2)->icon()), imageOf(StepIcon::Failed));
     QCOMPARE(list.item(2)->text(), QString("Clean up."));
+    product.setInstallStepState(1, StepState::Waiting);
+    QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Waiting));
 
-    // Neither an unknown state nor a line outside the list changes anything.
-    product.setInstallStepState(2, 3);
-    product.setInstallStepState(2, -1);
-    product.setInstallStepState(0, 1);
-    product.setInstallStepState(4, 1);
+    // A line outside the list changes nothing.
+    product.setInstallStepState(0, StepState::Ok);
+    product.setInstallStepState(4, StepState::Ok);
     QCOMPARE(imageOf(list.item(1)->icon()), imageOf(StepIcon::Waiting));
     QCOMPARE(list.count(), 3);
 
@@ -182,7 +183,7 @@ void TestInstallRun::stepListIsOptional()
 {
     Product product("p1", "Tool");
     product.addInstallStep("Prepare installation.");
-    product.setInstallStepState(1, 2);
+    product.setInstallStepState(1, StepState::Running);
 }
 
 void TestInstallRun::reportInstallError()
@@ -200,19 +201,28 @@ void TestInstallRun::reportInstallError()
 
 void TestInstallRun::stepListFollowsTheConfiguration()
 {
+    using Step = InstallStep;
     RunFixture fixture;
     Product &product = fixture.product;
-    QCOMPARE(product.installStepTexts(), (QStringList{"Prepare installation.", "Install files.", "Clean up."}));
+    QCOMPARE(product.installSteps(), (QList<Step>{Step::Preparation, Step::InstallFiles, Step::CleanUp}));
 
     // Extensions without shortcuts get no line (and are not registered).
     product.extensions << new Extension(".tl", "bin/tool", "0", "Tool.Doc", "Tool document", "1");
-    QCOMPARE(product.installStepTexts().size(), 3);
+    QCOMPARE(product.installSteps().size(), 3);
 
     product.shortcuts << new Shortcut("Desktop", "1");
     product.externalapp_pre = "pre";
     product.externalapp_post = "post";
     product.uninstallinfoinregistry = "Tool";
-    QCOMPARE(product.installStepTexts(),
+    const QList<Step> all{Step::Preparation, Step::PreCommand,     Step::InstallFiles, Step::Shortcuts,
+                          Step::FileExtensions, Step::UninstallEntry, Step::PostCommand, Step::CleanUp};
+    QCOMPARE(product.installSteps(), all);
+
+    // The lines the page shows for them.
+    ScriptedBoxes boxes;
+    boxes.answer(2);
+    product.slotInitInstallation();
+    QCOMPARE(fixture.stepTexts(),
              (QStringList{"Prepare installation.", "Starting external command. (pre)", "Install files.",
                           "Create shortcuts.", "Register file extensions.",
                           "Create uninstallation info in the registry.", "Starting external command. (post)",
@@ -323,19 +333,37 @@ void TestInstallRun::failingPreCommandSkipsToCleanUp()
     QVERIFY(fixture.button.isEnabled());
 }
 
+void TestInstallRun::cancelDuringUnpacking_data()
+{
+    QTest::addColumn<QString>("caption");  // the page's button before the run; none: the page has no button
+    QTest::newRow("Install") << "Install";
+    // What the button does follows from the run, not from its caption.
+    QTest::newRow("caption translated elsewhere") << "Installieren";
+    QTest::newRow("no button") << QString();
+}
+
 void TestInstallRun::cancelDuringUnpacking()
 {
+    QFETCH(QString, caption);
     RunFixture fixture;
     Product &product = fixture.product;
+    if (caption.isNull())
+        product.installButton = nullptr;
+    else
+        fixture.button.setText(caption);
     fixture.addArchive("base.zip", toolEntries);
     fixture.addArchive("extra.zip", {{"doc/extra.txt", "extra\n"}});
-    // The user presses Cancel while the first entry is unpacked.
+    // The user presses Cancel while the first entry is unpacked, then once
+    // more while the run winds down: that asks nothing and starts nothing.
     bool pressed = false;
     connect(&fixture.bar, &QProgressBar::valueChanged, &product, [&](int value) {
         if (value == 1 && !pressed) {
             pressed = true;
-            QVERIFY(fixture.button.isVisible() || !fixture.button.isHidden());
-            QCOMPARE(fixture.button.text(), QString("Cancel"));
+            if (product.installButton) {
+                QVERIFY(!fixture.button.isHidden());
+                QCOMPARE(fixture.button.text(), QString("Cancel"));
+            }
+            product.slotInitInstallation();
             product.slotInitInstallation();
         }
     });

@@ -3,6 +3,8 @@
 #include "engine/productrecords.h"
 #include "engine/zri.h"
 #include "foundation/installerglobals.h"
+#include "foundation/iqchecklistitem.h"
+#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "inifile/cconfigfile.h"
 #include "platform/registry.h"
@@ -39,6 +41,7 @@ private slots:
     void preparation();
     void cleanUpKeepsWhatWasThere();
     void cleanUpLeavesMountedFileSystemAlone();
+    void productInfo_data();
     void productInfo();
 };
 
@@ -116,7 +119,7 @@ void TestInstallSteps::externalCommand()
     QFETCH(bool, succeeds);
     QFETCH(QString, logged);
     ProductFixture fixture;
-    fixture.product.performspecialcheck = kind.isEmpty() ? QString() : kind + ",check.exe,8,1";
+    fixture.product.setPerformSpecialCheck(kind.isEmpty() ? QString() : kind + ",check.exe,8,1");
     fixture.product.externalapp_post = command;
     LogCapture &log = fixture.log;
 
@@ -370,8 +373,22 @@ void TestInstallSteps::cleanUpLeavesMountedFileSystemAlone()
     QVERIFY2(text.contains("\nNot removed, another file system: " + dir + "/media\n"), qPrintable(text));
 }
 
+void TestInstallSteps::productInfo_data()
+{
+    QTest::addColumn<bool>("withShortcuts");
+    QTest::addColumn<QString>("lines");  // what stands between the languages and the platforms
+    QTest::newRow("no shortcuts") << false << QString();
+    // The details page's headings are no choices; the page may show the
+    // choices in another language.
+    QTest::newRow("shortcuts") << true
+                               << "Shortcuts        : Desktop,Start menu -> Start menu\n"
+                                  "File Extensions  : .tl,.tx -> .tl\n";
+}
+
 void TestInstallSteps::productInfo()
 {
+    QFETCH(bool, withShortcuts);
+    QFETCH(QString, lines);
     ProductFixture fixture;
     Product &product = fixture.product;
     product.languages << new Language("German", "0", "de") << new Language("English", "1", "en");
@@ -382,7 +399,26 @@ void TestInstallSteps::productInfo()
     product.mustbeadmin = "1";
     product.needsmediachange = "0";
     product.checkforfileonmedia = "ZRIVAR(NOSUCHTHING)";
-    product.extensions << new Extension(".tl", "bin/tool", "0", "Tool.Doc", "Tool document", "1");
+    product.extensions << new Extension(".tl", "bin/tool", "0", "Tool.Doc", "Tool document", "1")
+                       << new Extension(".tx", "bin/tool", "0", "Tool.Text", "Tool text", "1");
+    if (withShortcuts) {
+        product.shortcuts << new Shortcut("Desktop", "0") << new Shortcut("Start menu", "1");
+        auto *create = new IQCheckListItem(product.shortcutView, "Verknüpfungen erstellen");
+        create->setChecked(true);
+        const QList<QPair<const char *, const char *>> locations{{"Startmenü", "Start menu"}, {"Desktop", "Desktop"}};
+        for (const auto &[text, location] : locations) {
+            auto *item = new IQCheckListItem(create, QString::fromUtf8(text));
+            item->setValue(QString::fromLatin1(location));
+            item->setChecked(item->value() == QLatin1String("Start menu"));
+        }
+        auto *registerItem = new IQCheckListItem(product.extensionView, "Dateiendungen registrieren");
+        registerItem->setChecked(true);
+        for (const char *extension : {".tx", ".tl"}) {
+            auto *item = new IQCheckListItem(registerItem, extension);
+            item->setValue(extension);
+            item->setChecked(item->value() == QLatin1String(".tl"));
+        }
+    }
     product.logProductInfo();
     const QString text = fixture.log.takeNew();
     const QString expected = "\n\n********** Product Info **********************************\n"
@@ -390,7 +426,8 @@ void TestInstallSteps::productInfo()
                              "Installation dir.: " + fixture.target() + "/\n"
                              "Append dir.      : \n"
                              "Languages        : German,English -> English[en] German[de] \n"
-                             "Platforms        : win32,win64 -> win32\n"
+                             + lines
+                             + "Platforms        : win32,win64 -> win32\n"
                              "MustBeAdmin      : 1\n"
                              "NeedsMediaChange : 0\n"
                              "CheckForFileMedia: \"\"\n"

@@ -1,4 +1,5 @@
 #include "engine/merix.h"
+#include "engine/specialcheck.h"
 #include "foundation/installerglobals.h"
 #include "tests/support/addintrees.h"
 #include "tests/support/logcapture.h"
@@ -13,7 +14,7 @@
 #include <QTimer>
 
 // The product's "performspecialcheck": release 18, service pack 2.
-static const QString specialCheck = QStringLiteral("merix_addin_lite,check.exe,18,2,3,0,0");
+static const SpecialCheck specialCheck = SpecialCheck::parse(QStringLiteral("merix_addin_lite,check.exe,18,2,3,0,0"));
 
 class TestMERIX : public QObject
 {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-// The product's names, directories and record look-ups.
+// The product's names, directories, record look-ups and its special check.
 class TestProduct : public QObject
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ private slots:
     void findComponent();
     void languageCode();
     void recordTexts();
+    void specialCheck_data();
+    void specialCheck();
 };
 
 void TestProduct::names()
@@ -149,6 +151,70 @@ void TestProduct::recordTexts()
     QVERIFY(product.shortcuts.at(0)->defaultOn && !product.shortcuts.at(1)->defaultOn);
     product.extensions = {new Extension(QStringLiteral(".zfm"), "bin/tool", "0", "ZFM.Doc", "ZFM file", "1")};
     QCOMPARE(product.extensionsText(), QStringLiteral(".zfm"));
+}
+
+void TestProduct::specialCheck_data()
+{
+    QTest::addColumn<QString>("value");  // "performspecialcheck"
+    QTest::addColumn<ProductKind>("kind");
+    QTest::addColumn<QStringList>("fields");  // command, release, service pack, highest, hotfix, host hotfix
+    QTest::addColumn<QList<int>>("levels");   // release, service pack, highest service pack
+    QTest::addColumn<QString>("hotfixLevel");
+    QTest::addColumn<QList<bool>>("kinds");   // special kind, add-in, host level report
+
+    const QStringList none{"", "", "", "", "", ""};
+    QTest::newRow("no entry") << "" << ProductKind::None << none << QList<int>{0, 0, 99} << "0"
+                              << QList<bool>{false, false, false};
+    QTest::newRow("lite add-in") << "merix_addin_lite,check.exe,18,2,,0,0" << ProductKind::MerixAddInLite
+                                 << QStringList{"check.exe", "18", "2", "", "0", "0"} << QList<int>{18, 2, 99}
+                                 << "0" << QList<bool>{true, true, true};
+    QTest::newRow("independent add-in, fields missing")
+        << "merix_addin_independent,check.exe,19" << ProductKind::MerixAddInIndependent
+        << QStringList{"check.exe", "19", "", "", "", ""} << QList<int>{19, 0, 99} << "0"
+        << QList<bool>{true, true, true};
+    QTest::newRow("standalone") << "merix_standalone,check.exe,18,1,,,"
+                                << ProductKind::MerixStandalone << QStringList{"check.exe", "18", "1", "", "", ""}
+                                << QList<int>{18, 1, 99} << "0" << QList<bool>{true, false, true};
+    QTest::newRow("hotfix") << "zfm_hotfix,check.exe,18,2,4,3,1" << ProductKind::ZfmHotfix
+                            << QStringList{"check.exe", "18", "2", "4", "3", "1"} << QList<int>{18, 2, 4} << "3"
+                            << QList<bool>{true, false, false};
+    QTest::newRow("documentation") << "zfm_docu,,,,,," << ProductKind::ZfmDocu << none << QList<int>{0, 0, 99}
+                                   << "0" << QList<bool>{false, false, false};
+    QTest::newRow("qln") << "qln,,,,,," << ProductKind::Qln << none << QList<int>{0, 0, 99} << "0"
+                         << QList<bool>{false, false, false};
+    QTest::newRow("skiv") << "skiv" << ProductKind::Skiv << none << QList<int>{0, 0, 99} << "0"
+                          << QList<bool>{false, false, false};
+    // Kinds are exact; levels are decimal numbers, anything else counts 0.
+    QTest::newRow("kind in capitals") << "ZFM_HOTFIX,check.exe,18,2" << ProductKind::None
+                                      << QStringList{"check.exe", "18", "2", "", "", ""} << QList<int>{18, 2, 99}
+                                      << "0" << QList<bool>{false, false, false};
+    QTest::newRow("levels with blanks and words")
+        << "zfm_hotfix,check.exe, 18 ,two,x,," << ProductKind::ZfmHotfix
+        << QStringList{"check.exe", " 18 ", "two", "x", "", ""} << QList<int>{18, 0, 0} << "0"
+        << QList<bool>{true, false, false};
+}
+
+void TestProduct::specialCheck()
+{
+    QFETCH(QString, value);
+    QFETCH(ProductKind, kind);
+    QFETCH(QStringList, fields);
+    QFETCH(QList<int>, levels);
+    QFETCH(QString, hotfixLevel);
+    QFETCH(QList<bool>, kinds);
+
+    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
+    product.setPerformSpecialCheck(value);
+    // The value stays as configured for the log.
+    QCOMPARE(product.performspecialcheck(), value);
+    const SpecialCheck &check = product.specialCheck();
+    QCOMPARE(check.kind, kind);
+    QCOMPARE((QStringList{check.commandFile, check.release, check.servicePack, check.highestServicePack,
+                          check.hotfix, check.merixHotfix}),
+             fields);
+    QCOMPARE((QList<int>{check.releaseLevel(), check.servicePackLevel(), check.highestServicePackLevel()}), levels);
+    QCOMPARE(check.hotfixLevel(), hotfixLevel);
+    QCOMPARE((QList<bool>{check.isSpecialKind(), check.isMerixAddIn(), check.reportsHostLevels()}), kinds);
 }
 
 QTEST_MAIN(TestProduct)

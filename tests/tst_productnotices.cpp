@@ -42,7 +42,7 @@ void TestProductNotices::cleanup()
 // record, as its run reaches the closing stage.
 bool TestProductNotices::startRun(ProductFixture &fixture, const QString &specialCheck)
 {
-    fixture.product.performspecialcheck = specialCheck;
+    fixture.product.setPerformSpecialCheck(specialCheck);
     return fixture.startRecord();
 }
 

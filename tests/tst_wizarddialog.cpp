@@ -1,6 +1,7 @@
 #include "engine/product.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
+#include "platform/specialfolders.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/programrun.h"
 #include "tests/support/scriptedboxes.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 // The wizard dialog built from a medium: its pages, the choice of
@@ -45,6 +47,8 @@ private slots:
     void validationRefusesBadInput();
     void mediumPrompt();
     void progressPageRunsTheInstallation();
+    void pagesAreKnownByKindNotByName();
+    void pagesTranslatedApartFromTheRun();
     void declinedCancelKeepsNavigationLocked();
     void quitting();
     void helpPage_data();
@@ -108,6 +112,27 @@ const char *baseConfig =
     "mustbeadmin = 1\r\n"
     "productuserselection = 1\r\n"
     "component1 = Admin,1,1\r\n";
+
+// Translates every text of one context, and no other: the pages' texts then
+// read otherwise than the same English texts of the installation run.
+class OneContextTranslator : public QTranslator
+{
+public:
+    explicit OneContextTranslator(const char *context)
+        : m_context(context)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, m_context) != 0)
+            return QString();
+        return QStringLiteral("<") + QString::fromUtf8(sourceText) + QStringLiteral(">");
+    }
+
+private:
+    const char *m_context;
+};
 
 void setAllChecked(IQListView *list, bool on)
 {
@@ -464,6 +489,83 @@ void TestWizardDialog::progressPageRunsTheInstallation()
     QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Goodbye_"));
     QVERIFY(dialog.finishButton()->isVisible() || !dialog.isVisible());
     QVERIFY(dialog.finishButton()->isEnabled());
+}
+
+void TestWizardDialog::pagesAreKnownByKindNotByName()
+{
+    // A product whose name holds another kind's part of a page name: its
+    // components page "_Components_Tool_Page_Progress_" is no progress
+    // page, so entering it starts no run, and leaving it is validated.
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = 0\r\n"
+                                         "[products]\r\np1 = Tool_Page_Progress_\r\n"
+                                         "[productdefaults]\r\nglobalinstalldir.win32 = %1\r\n"
+                                         "globalinstalldir.win64 = %1\r\n"
+                                         "[p1.win]\r\ninstalldir = Tool\r\nproductdir = tool\r\n"
+                                         "productuserselection = 1\r\nshortcut1 = Desktop,0\r\n"
+                                         "component1 = Core,1,1\r\ncomponent1.packages = 3,core.zip\r\n")
+                              .arg(m_target.path()));
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.showPage(dialog.page0);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Components_Tool_Page_Progress_"));
+    QCOMPARE(boxes.shown().size(), 0);
+
+    Product *tool = dialog.products().first();
+    IQCheckListItem::fromItem(tool->componentView->topLevelItem(0))->setChecked(false);
+    boxes.answer(0);
+    dialog.nextButton()->click();
+    QCOMPARE(boxes.texts(), QStringList{"Please select a component!"});
+    IQCheckListItem::fromItem(tool->componentView->topLevelItem(0))->setChecked(true);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Details_Tool_Page_Progress_"));
+
+    // The progress page starts the run.
+    boxes.answer(2);
+    dialog.nextButton()->click();
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Progress_Tool_Page_Progress_"));
+    QCOMPARE(boxes.texts(), (QStringList{"Please select a component!", "Begin installation?"}));
+}
+
+void TestWizardDialog::pagesTranslatedApartFromTheRun()
+{
+    // The details page shows "<Desktop>" and the progress page's button
+    // "<Install>"; the run still knows the location and what the button
+    // does.
+    QTemporaryDir system;
+    const QByteArray systemRoot = qgetenv("ZERN_SYSTEM_ROOT");
+    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
+    QVERIFY(QDir(m_target.path() + QStringLiteral("/Tool")).removeRecursively());
+    writeConfig(QStringLiteral("component1.shortcut.win32 = bin/tool,,Tool,The tool,\r\n"));
+    OneContextTranslator pages("ZERNInstallerDialog");
+    QCoreApplication::installTranslator(&pages);
+    ScriptedBoxes boxes;
+    {
+        Wizard wizard;
+        ZERNInstallerDialog &dialog = *wizard.dialog;
+        toComponentsPage(dialog);
+        dialog.nextButton()->click();
+        Product *tool = dialog.products().first();
+        QTreeWidgetItem *desktop = tool->shortcutView->topLevelItem(0)->child(0);
+        QCOMPARE(desktop->text(0), QStringLiteral("<Desktop>"));
+        tool->shortcutView->setSelected(desktop, true);
+        QCOMPARE(tool->installButton->text(), QStringLiteral("<Install>"));
+
+        boxes.answer(1).answer(1);
+        dialog.nextButton()->click();
+        QCOMPARE(boxes.texts(), (QStringList{"Begin installation?", "Successfully installed\nTool 2.1\n"}));
+        QVERIFY(tool->installButton->isHidden());
+    }
+    QCoreApplication::removeTranslator(&pages);
+    // Without a start-menu location the page has no all-users choice.
+    const QString link = platform::specialFolder(platform::SpecialFolder::UserDesktop) + QStringLiteral("/Tool.desktop");
+    qputenv("ZERN_SYSTEM_ROOT", systemRoot);
+    const QString log = m_log->takeNew();
+    QVERIFY2(QFileInfo::exists(link), qPrintable(log));
+    QVERIFY(QFileInfo::exists(m_target.path() + QStringLiteral("/Tool/bin/tool")));
+    QVERIFY2(log.contains(QStringLiteral("Shortcuts        : Desktop -> Desktop\n")), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("Finished: failed")));
 }
 
 void TestWizardDialog::declinedCancelKeepsNavigationLocked()

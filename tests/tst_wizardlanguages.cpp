@@ -1,5 +1,6 @@
 #include "foundation/installerglobals.h"
 #include "foundation/pathhelpers.h"
+#include "platform/registry.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/programrun.h"
 #include "tests/support/scriptedboxes.h"
@@ -13,9 +14,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,7 +117,8 @@ private slots:
     void textsFitTheirWidgets();
     void helpOpensTheLanguagesStartPage_data();
     void helpOpensTheLanguagesStartPage();
-    void demoRunInGerman();
+    void demoRun_data();
+    void demoRun();
 
 private:
     static void languages();
@@ -337,14 +341,38 @@ void TestWizardLanguages::helpOpensTheLanguagesStartPage()
     QVERIFY(readTextFile(startPage).contains(QStringLiteral("<html lang=\"%1\">").arg(language)));
 }
 
-void TestWizardLanguages::demoRunInGerman()
+void TestWizardLanguages::demoRun_data()
 {
-    // What `scripts/demo -ul de` does without a display.
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("boxes");   // the texts of the run's boxes, in order
+    QTest::addColumn<QString>("stepEnd");     // the footer of a step that went well
+    QTest::addColumn<QString>("recordGone");  // the log's line on the install record without an uninstall folder
+    const QString product = QStringLiteral("ZERN Demo Application");
+    QTest::newRow("en") << "en"
+                        << QStringList{"Begin installation?", product + "\n\nThe demo application is installed.",
+                                       "Successfully installed\n" + product + "\n"}
+                        << "------------ Finished: ok "
+                        << " Deleted uninstall file:";
+    QTest::newRow("de") << "de"
+                        << QStringList{"Installation beginnen?", product + "\n\nDie Demo-Anwendung ist installiert.",
+                                       "Erfolgreich installiert\n" + product + "\n"}
+                        << "------------ Abgeschlossen: ok "
+                        << QString::fromUtf8(" Deinstallationsdatei gelöscht:");
+}
+
+void TestWizardLanguages::demoRun()
+{
+    // What `scripts/demo -ul <language>` does without a display: in every
+    // language the same installation, only its texts differ.
+    QFETCH(QString, language);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, stepEnd);
+    QFETCH(QString, recordGone);
     QTemporaryDir system;
     QTemporaryDir temp;
     ProgramOptions options;
     options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM), QStringLiteral("-ul"),
-                                    QStringLiteral("de")};
+                                    language};
     options.workingDirectory = m_work.path();
     options.environment.insert(QStringLiteral("ZERN_SYSTEM_ROOT"), system.path());
     options.environment.insert(QStringLiteral("TMPDIR"), temp.path());
@@ -354,9 +382,42 @@ void TestWizardLanguages::demoRunInGerman()
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(!run.standardError.contains(QLatin1String("Could not load translation")), qPrintable(run.standardError));
-    for (const char *text : {"Installation beginnen?", "Die Demo-Anwendung ist installiert.",
-                             "Erfolgreich installiert\nZERN Demo Application\n"})
-        QVERIFY2(run.standardError.contains(QString::fromUtf8(text)), qPrintable(run.standardError));
+    QStringList shown;
+    static const QRegularExpression box(QStringLiteral("\\[box [^\\]]*\\] (.*?)\n\\[answer \\d+\\]\n"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch &match : box.globalMatch(run.standardError))
+        shown << match.captured(1);
+    QCOMPARE(shown, boxes);
+
+    // The chosen components' files, a link on the desktop and one in the
+    // start menu for all users, and the file association.
+    const QString target = system.path() + QStringLiteral("/programs/ZERN Demo/Demo Application/");
+    for (const char *file : {"bin/demoapp", "doc/readme.txt", "doc/help_en.txt"})
+        QVERIFY2(QFileInfo::exists(target + QLatin1String(file)), file);
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral("doc/help_de.txt")));
+    QStringList links;
+    for (QDirIterator it(system.path(), {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        links << QDir(system.path()).relativeFilePath(it.next());
+    links.sort();
+    QCOMPARE(links, (QStringList{"all-users/Desktop/ZERN Demo Application.desktop",
+                                 "all-users/applications/ZERN Torvanic Demo/ZERN Demo Application.desktop"}));
+    const QByteArray systemRoot = qgetenv("ZERN_SYSTEM_ROOT");
+    qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
+    QString type;
+    const int read = platform::registry::queryValue(platform::registry::Root::ClassesRoot, QStringLiteral(".zdemo"),
+                                                    QString(), type);
+    qputenv("ZERN_SYSTEM_ROOT", systemRoot);
+    QCOMPARE(read, 0);
+    QCOMPARE(type, QStringLiteral("ZERN.DemoDocument"));
+
+    // Every step went well, and the install record was written (the demo
+    // has no uninstall folder to keep it in).
+    const QStringList logs = QDir(temp.path()).entryList({QStringLiteral("ZERNInstaller__*.log")}, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    const QString log = readTextFile(temp.filePath(logs.first()));
+    QCOMPARE(log.count(stepEnd), 6);
+    QVERIFY(log.contains(recordGone + target + QStringLiteral("product.zri\n")));
 }
 
 QTEST_MAIN(TestWizardLanguages)

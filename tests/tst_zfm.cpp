@@ -1,4 +1,5 @@
 #include "engine/addin.h"
+#include "engine/specialcheck.h"
 #include "engine/versioncontrolfile.h"
 #include "engine/zfm.h"
 #include "foundation/clock.h"
@@ -15,7 +16,8 @@
 #include <QTest>
 
 // Release 18, service pack 2, no hotfix given.
-static const QString specialCheck = QStringLiteral("merix_addin_lite,check.exe,18,2,3,,0");
+static const QString specialCheckText = QStringLiteral("merix_addin_lite,check.exe,18,2,3,,0");
+static const SpecialCheck specialCheck = SpecialCheck::parse(specialCheckText);
 static const QString now = QStringLiteral("2011-September-20 (Tuesday) * 13:04:05");
 static const QString vcf = QStringLiteral("ZFM_VersionControl.txt=[inst]|");
 
@@ -177,7 +179,7 @@ void TestZFM::versionCheckLog_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("check");
     QTest::addColumn<bool>("same");
-    QTest::newRow("same level, empty hotfix field") << "18,2,0,s1,s2" << specialCheck << true;
+    QTest::newRow("same level, empty hotfix field") << "18,2,0,s1,s2" << specialCheckText << true;
     QTest::newRow("newer hotfix") << "18,2,0,s1,s2" << "zfm_hotfix,check.exe,18,2,3,1,0" << false;
 }
 
@@ -191,7 +193,7 @@ void TestZFM::versionCheckLog()
     LogCapture log;
     int GA = 0, SP = 0, HF = 0;
     QString time;
-    QVERIFY(ZFM(QStringLiteral("win32")).versionCheck(check, installDir(), GA, SP, HF, time));
+    QVERIFY(ZFM(QStringLiteral("win32")).versionCheck(SpecialCheck::parse(check), installDir(), GA, SP, HF, time));
     QCOMPARE(QList<int>({GA, SP, HF}), QList<int>({18, 2, 0}));
     const QString text = log.takeNew();
     QVERIFY(text.startsWith(QStringLiteral("  ZFM Version Check in: ") + installDir() + QStringLiteral("\n")));
@@ -203,7 +205,8 @@ void TestZFM::versionCheckLog()
 
     // Nothing installed there: the check says so.
     int level = 0;
-    QVERIFY(!ZFM(QStringLiteral("win32")).versionCheck(check, root.path() + "/none/", level, level, level, time));
+    QVERIFY(!ZFM(QStringLiteral("win32"))
+                 .versionCheck(SpecialCheck::parse(check), root.path() + "/none/", level, level, level, time));
     QVERIFY(log.takeNew().endsWith(QStringLiteral("  No previously installed ZFM found.\n")));
 }
 
@@ -425,7 +428,9 @@ void TestZFM::prepareHotfix()
     ZFM zfm(QStringLiteral("win32"));
     bool userCancelled = !cancelled;
     QCOMPARE(zfm.prepareHotfix(installDir(), QStringLiteral("intel_a"), QStringLiteral("18"), QStringLiteral("2"),
-                               hotfix, QStringLiteral("zfm_hotfix,check.exe,18,2,3,") + hotfix + QStringLiteral(",0"),
+                               hotfix,
+                               SpecialCheck::parse(QStringLiteral("zfm_hotfix,check.exe,18,2,3,") + hotfix
+                                                   + QStringLiteral(",0")),
                                userCancelled),
              result);
     QCOMPARE(userCancelled, cancelled);

@@ -45,7 +45,7 @@ void TestZFMSearch::initTestCase()
 Product *TestZFMSearch::documentation(const QString &kind, const QString &dir)
 {
     auto *product = new Product(QStringLiteral("p1"), QStringLiteral("Doc"));
-    product->performspecialcheck = kind + QStringLiteral(",,18,2,3,0,0");
+    product->setPerformSpecialCheck(kind + QStringLiteral(",,18,2,3,0,0"));
     product->attachView = new IQListView(&page);
     product->installDirEdit = new QLineEdit(dir, &page);
     new IQCheckListItem(product->attachView, QStringLiteral("earlier entry"));

@@ -174,16 +174,8 @@ existiert nicht! (ausgewählte Komponente)
         <translation>Verknüpfungen</translation>
     </message>
     <message>
-        <source>Create shortcuts</source>
-        <translation>Verknüpfungen erstellen</translation>
-    </message>
-    <message>
         <source>File Extensions</source>
         <translation>Dateiendungen</translation>
-    </message>
-    <message>
-        <source>Register extensions</source>
-        <translation>Dateiendungen registrieren</translation>
     </message>
     <message>
         <source>Platforms</source>

@@ -174,16 +174,8 @@ n&apos;existe pas&#xa0;! (composant sélectionné)
         <translation>Raccourcis</translation>
     </message>
     <message>
-        <source>Create shortcuts</source>
-        <translation>Créer les raccourcis</translation>
-    </message>
-    <message>
         <source>File Extensions</source>
         <translation>Extensions</translation>
-    </message>
-    <message>
-        <source>Register extensions</source>
-        <translation>Enregistrer les extensions</translation>
     </message>
     <message>
         <source>Platforms</source>

@@ -40,6 +40,21 @@ void IQCheckListItem::setOn(bool on)
     setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
 }
 
+void IQCheckListItem::setValue(const QString &value)
+{
+    setData(0, ValueRole, value);
+}
+
+bool IQCheckListItem::hasValue() const
+{
+    return data(0, ValueRole).isValid();
+}
+
+QString IQCheckListItem::value() const
+{
+    return data(0, ValueRole).toString();
+}
+
 IQCheckListItem *IQCheckListItem::fromItem(QTreeWidgetItem *item)
 {
     if (item && item->type() == CheckItemType)

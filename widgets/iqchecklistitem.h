@@ -16,6 +16,8 @@ class IQCheckListItem : public QTreeWidgetItem
 public:
     // The item type by which the list view recognises check items.
     enum { CheckItemType = QTreeWidgetItem::UserType + 104 };
+    // The data role of the item's value.
+    enum { ValueRole = Qt::UserRole };
 
     IQCheckListItem(QTreeWidget *parent, const QString &text);
     IQCheckListItem(QTreeWidgetItem *parent, const QString &text);
@@ -28,6 +30,14 @@ public:
     // The shown check state; setOn leaves ownState as it is.
     bool isOn() const;
     void setOn(bool on);
+
+    // What the item stands for when its text is only what the page shows
+    // (a translated name, say): the installer reads the value, so a
+    // translation cannot change what it does. An item has no value until
+    // one is set.
+    void setValue(const QString &value);
+    bool hasValue() const;
+    QString value() const;
 
     // The item as a check item, or null when it is another kind of item.
     static IQCheckListItem *fromItem(QTreeWidgetItem *item);

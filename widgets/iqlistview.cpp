@@ -22,6 +22,19 @@ bool anyChildOn(const QTreeWidgetItem *parent)
     return false;
 }
 
+// Every check item of the list that is on, in display order over the whole
+// tree (each item before its children).
+QList<const IQCheckListItem *> itemsOn(const QTreeWidget *list)
+{
+    QList<const IQCheckListItem *> items;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(list)); *it; ++it) {
+        const IQCheckListItem *item = IQCheckListItem::fromItem(*it);
+        if (item && item->isOn())
+            items << item;
+    }
+    return items;
+}
+
 // Draws the items with check boxes that stay visible on the dark skins.
 class CheckItemDelegate : public QStyledItemDelegate
 {
@@ -95,12 +108,19 @@ void IQListView::setSelected(QTreeWidgetItem *item, bool selected)
 QStringList IQListView::checkedItems() const
 {
     QStringList texts;
-    for (QTreeWidgetItemIterator it(const_cast<IQListView *>(this)); *it; ++it) {
-        const IQCheckListItem *item = IQCheckListItem::fromItem(*it);
-        if (item && item->isOn())
-            texts << item->text(0);
-    }
+    for (const IQCheckListItem *item : itemsOn(this))
+        texts << item->text(0);
     return texts;
+}
+
+QStringList IQListView::checkedValues() const
+{
+    QStringList values;
+    for (const IQCheckListItem *item : itemsOn(this)) {
+        if (item->hasValue())
+            values << item->value();
+    }
+    return values;
 }
 
 QRect IQListView::checkBoxRect(const QTreeWidgetItem *item) const

@@ -25,6 +25,9 @@ public:
     // The column-0 texts of every check item that is on, in display order
     // over the whole tree (each item before its children).
     QStringList checkedItems() const;
+    // The values of the check items that are on and have one, in the same
+    // order.
+    QStringList checkedValues() const;
 
     // Where the item's check box is drawn, in viewport coordinates; empty
     // for an item without a box or one that is not laid out.

@@ -73,11 +73,12 @@ QPushButton *browseButton(QWidget *parent, const QString &name, const QLineEdit 
 QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
 {
     const QString &id = product->identifier;
-    const QString kind = product->performspecialcheck.section(QLatin1Char(','), 0, 0);
+    const ProductKind kind = product->specialCheck().kind;
     const QColor a = skinColorA;
     const QColor b = skinColorB;
 
-    auto *page = new InstallerPage(this, QStringLiteral("_Components_") + id, product);
+    auto *page =
+        new InstallerPage(this, QStringLiteral("_Components_") + id, product, InstallerPage::Kind::Components);
     backgroundPictureLabel(page, QStringLiteral("pixmapLabel"), backgroundPixmap(skinType));
     addPage(page, tr("Define Installation Components - %1").arg(product->plainName));
 
@@ -110,7 +111,7 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
         row = bottomOf(append);
     }
 
-    if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent")) {
+    if (product->specialCheck().isMerixAddIn()) {
         QLabel *merixLabel = pageLabel(page, QStringLiteral("LAB_DIR_MERIX_") + id, tr("MERIX Directory"),
                                        QRect(dirLabel->x(), row + 5, fieldWidth, dirLabel->height()), a, b);
         auto *merixEdit = new QLineEdit(page);
@@ -126,7 +127,7 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
         row = bottomOf(merixButton);
     }
 
-    if (kind == QLatin1String("qln")) {
+    if (kind == ProductKind::Qln) {
         auto *group = new QWidget(page);
         group->setObjectName(QStringLiteral("WID_QLN") + id);
         group->setGeometry(dirLabel->x() + 15, row + 5, 10, 10);
@@ -188,7 +189,7 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
         item->setChecked(allPlatforms || platform == platformName());
     }
 
-    if (kind == QLatin1String("zfm_docu")) {
+    if (kind == ProductKind::ZfmDocu) {
         IQListView *attach = choiceList(page, QStringLiteral("LV_ATTACH_") + id, tr("Attach to installed products ..."),
                                         QRect(dirLabel->x(), row + 20, 200, 134));
         attach->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -201,7 +202,7 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
                                              platforms->height()));
     product->languageView = languages;
     connect(languages, &IQListView::selectionChangedLV, product, &Product::slotRecalcComponentSizes);
-    const bool byInterfaceLanguage = (kind == QLatin1String("zfm_hotfix") || kind == QLatin1String("zfm_docu"))
+    const bool byInterfaceLanguage = (kind == ProductKind::ZfmHotfix || kind == ProductKind::ZfmDocu)
         && product->ignorelanguagecheck != QLatin1String("1");
     for (const Language *language : std::as_const(product->languages)) {
         auto *item = new IQCheckListItem(languages, language->name);

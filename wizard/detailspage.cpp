@@ -63,7 +63,8 @@ IQListView *detailsList(QWidget *page, const QString &name, const QString &title
 QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
 {
     const QString &id = product->identifier;
-    auto *page = new InstallerPage(this, QStringLiteral("_Page_Details_") + id, product);
+    auto *page =
+        new InstallerPage(this, QStringLiteral("_Page_Details_") + id, product, InstallerPage::Kind::Details);
     page->setOffered(offered);
     backgroundPictureLabel(page, QStringLiteral("pixmapLabel"), backgroundPixmap(skinType));
     addPage(page, tr("Shortcut Preferences for %1").arg(product->plainName));
@@ -147,7 +148,10 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
             row = bottomOf(startButton);
         }
         if (!itemText.isEmpty()) {
+            // The shortcut step reads the location from the value, whatever
+            // the translation shows.
             auto *item = new IQCheckListItem(createShortcuts, itemText);
+            item->setValue(shortcut->name);
             item->setChecked(shortcut->defaultOn);
         }
     }
@@ -176,6 +180,7 @@ QWidget *ZERNInstallerDialog::buildDetailsPage(Product *product, bool offered)
         if (extension->extension.isEmpty())
             continue;
         auto *item = new IQCheckListItem(registerItem, extension->extension);
+        item->setValue(extension->extension);
         item->setChecked(extension->defaultOn && allowed);
         item->setDisabled(!allowed);
     }

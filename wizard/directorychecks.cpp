@@ -16,18 +16,6 @@
 
 namespace {
 
-// Field `index` of the product's "performspecialcheck" value as a number
-// (0 when it is none).
-int specialCheckNumber(const Product *product, int index)
-{
-    return product->performspecialcheck.section(QLatin1Char(','), index, index).toInt(nullptr, 10);
-}
-
-QString specialCheckField(const Product *product, int index)
-{
-    return product->performspecialcheck.section(QLatin1Char(','), index, index);
-}
-
 // The platform the level queries are made for: the first checked platform
 // as the list shows it.
 QString chosenPlatform(const Product *product)
@@ -65,7 +53,7 @@ bool makesPlenkDirectories(const Product *product)
 // its box.
 bool ZERNInstallerDialog::checkDirectoriesAndLevels(Product *product)
 {
-    const QString kind = specialCheckField(product, 0);
+    const SpecialCheck &check = product->specialCheck();
     const QString dir = product->installDir(true, true);
 
     // An empty or relative field would install into the working directory.
@@ -86,13 +74,13 @@ bool ZERNInstallerDialog::checkDirectoriesAndLevels(Product *product)
         fieldError(product->installDirEdit, tr("Installation directory does not exist!") + QStringLiteral("\n%1\n").arg(dir));
         return false;
     }
-    if (kind == QLatin1String("zfm_hotfix") && !checkHotfixTarget(product))
+    if (check.kind == ProductKind::ZfmHotfix && !checkHotfixTarget(product))
         return false;
     if (!checkFileInInstallDir(product))
         return false;
-    if (kind == QLatin1String("qln") && makesPlenkDirectories(product))
+    if (check.kind == ProductKind::Qln && makesPlenkDirectories(product))
         return checkPlenkDirectories(product);
-    if (kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent"))
+    if (check.isMerixAddIn())
         return checkHostSystem(product);
     return true;
 }
@@ -104,10 +92,11 @@ bool ZERNInstallerDialog::checkHotfixTarget(Product *product)
     const QString again = tr("Please select another installation directory.");
     lockButtons();
 
-    const int release = specialCheckNumber(product, 2);
-    const int spMin = specialCheckNumber(product, 3);
-    const bool noSpMax = specialCheckField(product, 4).isEmpty();
-    const int spMax = noSpMax ? 99 : specialCheckNumber(product, 4);
+    const SpecialCheck &check = product->specialCheck();
+    const int release = check.releaseLevel();
+    const int spMin = check.servicePackLevel();
+    const bool noSpMax = check.highestServicePack.isEmpty();
+    const int spMax = check.highestServicePackLevel();
 
     int ga = -1;
     int sp = -1;
@@ -118,7 +107,7 @@ bool ZERNInstallerDialog::checkHotfixTarget(Product *product)
     bool ok = false;
     {
         ZFM zfm(chosenPlatform(product));
-        ok = zfm.versionCheck(product->performspecialcheck, target, ga, sp, hf, time) || ignoreSpecialCheckResult;
+        ok = zfm.versionCheck(check, target, ga, sp, hf, time) || ignoreSpecialCheckResult;
         lite = zfm.TargetIsAddInLite(target);
     }
 
@@ -209,8 +198,8 @@ bool ZERNInstallerDialog::checkHostSystem(Product *product)
         return false;
     }
 
-    const int release = specialCheckNumber(product, 2);
-    const QString spMaxField = specialCheckField(product, 4);
+    const SpecialCheck &check = product->specialCheck();
+    const int release = check.releaseLevel();
     const auto releaseCaution = [this, release](int found) {
         return tr("CAUTION\nYou are trying to install ZFM R%1.\n\nCurrently MERIX R%2 is installed.").arg(release).arg(found);
     };
@@ -220,8 +209,7 @@ bool ZERNInstallerDialog::checkHostSystem(Product *product)
     {
         MERIX merix(chosenPlatform(product));
         int level = -1;
-        ok = merix.MERIXVersionCheck(QStringLiteral("-ga"), product->performspecialcheck, merixDir, level)
-            || ignoreSpecialCheckResult;
+        ok = merix.MERIXVersionCheck(QStringLiteral("-ga"), check, merixDir, level) || ignoreSpecialCheckResult;
         if (ok) {
             if (level != release) {
                 message = releaseCaution(level);
@@ -235,20 +223,19 @@ bool ZERNInstallerDialog::checkHostSystem(Product *product)
 
         if (ok) {
             int servicePack = -1;
-            const bool passed =
-                merix.MERIXVersionCheck(QStringLiteral("-spk"), product->performspecialcheck, merixDir, servicePack)
+            const bool passed = merix.MERIXVersionCheck(QStringLiteral("-spk"), check, merixDir, servicePack)
                 || ignoreSpecialCheckResult;
-            if (!passed && !spMaxField.isEmpty() && servicePack > spMaxField.toInt(nullptr, 10)) {
+            if (!passed && !check.highestServicePack.isEmpty() && servicePack > check.highestServicePackLevel()) {
                 message = tr("CAUTION\nService Pack %1 is required.\n\nYou have a higher Service Pack: %2.")
-                              .arg(spMaxField.toInt(nullptr, 10))
+                              .arg(check.highestServicePackLevel())
                               .arg(servicePack);
                 ok = false;
             }
         }
 
-        if (ok && specialCheckField(product, 0) == QLatin1String("merix_addin_lite")) {
+        if (ok && check.kind == ProductKind::MerixAddInLite) {
             int hotfix = -1;
-            if (!merix.MERIXHotfixCheck(product->performspecialcheck, merixDir, hotfix)) {
+            if (!merix.MERIXHotfixCheck(check, merixDir, hotfix)) {
                 message = invalid;
                 ok = false;
             }

@@ -18,20 +18,10 @@ namespace {
 // The background of a field that page validation refused.
 const QColor markColour(255, 0, 0);
 
-bool nameContains(const QWidget *page, const char *text)
-{
-    return page && page->objectName().contains(QLatin1String(text));
-}
-
 Product *productOf(QWidget *page)
 {
     const auto *installerPage = qobject_cast<InstallerPage *>(page);
     return installerPage ? installerPage->product() : nullptr;
-}
-
-bool isAddInKind(const QString &kind)
-{
-    return kind == QLatin1String("merix_addin_lite") || kind == QLatin1String("merix_addin_independent");
 }
 
 // Drops a red mark: the widget shows its inherited palette again.
@@ -47,7 +37,7 @@ void clearMarks(Product *product)
     clearMark(product->platformView);
     clearMark(product->componentView);
     clearMark(product->installDirEdit);
-    if (isAddInKind(product->performspecialcheck.section(QLatin1Char(','), 0, 0)))
+    if (product->specialCheck().isMerixAddIn())
         clearMark(product->merixDirEdit);
     // The QLN fields have colours of their own: only a red mark goes.
     for (QLineEdit *edit : {product->defaultDir1Edit, product->defaultDir2Edit}) {
@@ -70,24 +60,28 @@ bool noneChecked(const IQListView *list)
 
 void ZERNInstallerDialog::showPage(QWidget *target)
 {
+    using Kind = InstallerPage::Kind;
     QWidget *current = currentPage();
+    Product *targetProduct = productOf(target);
+    const bool fromComponents = InstallerPage::isKind(current, Kind::Components);
+    const bool fromProgress = InstallerPage::isKind(current, Kind::Progress);
+    const bool toComponents = targetProduct && InstallerPage::isKind(target, Kind::Components);
+    const bool toProgress = targetProduct && InstallerPage::isKind(target, Kind::Progress);
+    const bool toDetails = InstallerPage::isKind(target, Kind::Details);
 
-    if (current && nameContains(current, "_Components_")
-        && (nameContains(target, "_Page_Progress_") || nameContains(target, "_Page_Details_"))) {
+    if (fromComponents && (toProgress || toDetails)) {
         Product *product = productOf(current);
         if (product && !validateComponentsPage(product))
             return;
     }
 
-    Product *targetProduct = productOf(target);
-    if (current && targetProduct && nameContains(target, "_Components_")
-        && !targetProduct->checkforfileonmedia.isEmpty() && targetProduct->needsmediachange == QLatin1String("1")) {
+    if (current && toComponents && !targetProduct->checkforfileonmedia.isEmpty()
+        && targetProduct->needsmediachange == QLatin1String("1")) {
         if (!promptForMedium(targetProduct))
             return;
     }
 
-    if (current && targetProduct && nameContains(current, "_Page_Progress_") && nameContains(target, "_Components_")
-        && targetProduct->usepreviousinstalldir == QLatin1String("1")) {
+    if (fromProgress && toComponents && targetProduct->usepreviousinstalldir == QLatin1String("1")) {
         if (Product *previous = productOf(current)) {
             targetProduct->setInstallDirText(previous->installDir(true, false));
             if (targetProduct->installDirEdit)
@@ -99,7 +93,7 @@ void ZERNInstallerDialog::showPage(QWidget *target)
 
     Form1::showPage(target);
 
-    if (targetProduct && nameContains(target, "_Page_Progress_")) {
+    if (toProgress) {
         attachLogMirror(targetProduct->logView);
         slotInitInstallationOrCancel();
     }

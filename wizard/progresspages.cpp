@@ -33,7 +33,8 @@ QWidget *ZERNInstallerDialog::buildProgressPage(Product *product)
     const QColor text = labelTextColour();
     const QColor background = labelBackgroundColour();
 
-    auto *page = new InstallerPage(this, QStringLiteral("_Page_Progress_") + id, product);
+    auto *page =
+        new InstallerPage(this, QStringLiteral("_Page_Progress_") + id, product, InstallerPage::Kind::Progress);
     backgroundPictureLabel(page, QStringLiteral("pixmapLabel"), backgroundPixmap(skinType));
     addPage(page, tr("Installation Progress for %1").arg(product->plainName));
 

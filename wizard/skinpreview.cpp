@@ -95,14 +95,14 @@ bool renderSkin(int skin, const QString &folder)
             && render(dialog, qln->pages.first(), base + QStringLiteral("components.png"))
             && render(dialog, tool->pages.at(1), base + QStringLiteral("details.png"))
             && render(dialog, tool->pages.at(2), base + QStringLiteral("progress-idle.png"));
-        // A run half-way through its steps.
-        const QStringList steps{"Preparation", "Pre-installation command", "Copy files", "Create Shortcuts",
-                                "Register file extensions", "Uninstall entry", "Post-installation command",
-                                "Clean up"};
-        for (const QString &step : steps)
-            tool->addInstallStep(step);
-        for (int step = 1; step <= 3; ++step)
-            tool->setInstallStepState(step, step < 3 ? 1 : 2);
+        // A run half-way through every step a product can have.
+        for (const InstallStep step : {InstallStep::Preparation, InstallStep::PreCommand, InstallStep::InstallFiles,
+                                       InstallStep::Shortcuts, InstallStep::FileExtensions,
+                                       InstallStep::UninstallEntry, InstallStep::PostCommand, InstallStep::CleanUp})
+            tool->addInstallStep(Product::installStepText(step));
+        tool->setInstallStepState(1, StepState::Ok);
+        tool->setInstallStepState(2, StepState::Ok);
+        tool->setInstallStepState(3, StepState::Running);
         tool->progressBar->setMaximum(250);
         tool->progressBar->setValue(0);
         tool->progressBar->advance(170);

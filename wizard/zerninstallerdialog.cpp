@@ -27,18 +27,6 @@
 
 namespace {
 
-// The product's kind: the first field of its "performspecialcheck" value.
-QString kindOf(const Product *product)
-{
-    return product->performspecialcheck.section(QLatin1Char(','), 0, 0);
-}
-
-bool isSpecialKind(const QString &kind)
-{
-    return kind == QLatin1String("merix_addin_independent") || kind == QLatin1String("merix_addin_lite")
-        || kind == QLatin1String("zfm_hotfix") || kind == QLatin1String("merix_standalone");
-}
-
 // Whether the platforms value lists "win64" before its first empty field.
 bool listsWin64(const QString &platforms)
 {
@@ -90,7 +78,7 @@ ZERNInstallerDialog::ZERNInstallerDialog(QWidget *parent, const QString &name, b
     bool win64Listed = false;
     for (Product *product : std::as_const(productList)) {
         product->pages.append(buildComponentsPage(product));
-        const bool special = isSpecialKind(kindOf(product));
+        const bool special = product->specialCheck().isSpecialKind();
         if (!wow64 && !win64Listed && special)
             win64Listed = listsWin64(product->platforms);
         if (!product->shortcuts.isEmpty())
@@ -222,11 +210,8 @@ void ZERNInstallerDialog::slotCenterDialog()
 
 void ZERNInstallerDialog::slotInitInstallationOrCancel()
 {
-    QWidget *current = currentPage();
-    if (!current || !current->objectName().contains(QLatin1String("_Page_Progress_")))
-        return;
-    auto *page = qobject_cast<InstallerPage *>(current);
-    if (!page)
+    auto *page = qobject_cast<InstallerPage *>(currentPage());
+    if (!page || page->kind() != InstallerPage::Kind::Progress)
         return;
     lockButtons();
     // The run of the product: it returns when the user declined it, when it

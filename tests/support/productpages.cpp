@@ -46,10 +46,14 @@ IQCheckListItem *ProductPages::addSubComponent(IQCheckListItem *parent, const QS
 
 IQCheckListItem *ProductPages::addShortcut(const QString &name, bool on)
 {
-    return add(m_product.shortcutView, name, on);
+    IQCheckListItem *item = add(m_product.shortcutView, name, on);
+    item->setValue(name);
+    return item;
 }
 
 IQCheckListItem *ProductPages::addExtension(const QString &name, bool on)
 {
-    return add(m_product.extensionView, name, on);
+    IQCheckListItem *item = add(m_product.extensionView, name, on);
+    item->setValue(name);
+    return item;
 }

@@ -15,7 +15,9 @@ class ProductPages
 public:
     explicit ProductPages(Product &product);
 
-    // Adds a check item to a list; like the pages' lists it goes first.
+    // Adds a check item to a list; like the pages' lists it goes first. A
+    // shortcut location or extension has its name as its value, as the
+    // details page gives it.
     IQCheckListItem *addPlatform(const QString &name, bool on);
     IQCheckListItem *addLanguage(const QString &name, bool on);
     IQCheckListItem *addComponent(const QString &name, bool on);
