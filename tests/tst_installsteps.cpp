@@ -3,8 +3,6 @@
 #include "engine/productrecords.h"
 #include "engine/zri.h"
 #include "foundation/installerglobals.h"
-#include "foundation/iqchecklistitem.h"
-#include "foundation/iqlistview.h"
 #include "foundation/logfile.h"
 #include "inifile/cconfigfile.h"
 #include "platform/registry.h"
@@ -15,6 +13,8 @@
 #include "tests/support/systemroot.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
+#include "widgets/iqchecklistitem.h"
+#include "widgets/iqlistview.h"
 
 #include <QLineEdit>
 #include <QProcess>
