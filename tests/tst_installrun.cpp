@@ -344,11 +344,16 @@ void TestInstallRun::cancelDuringUnpacking()
 {
     RunFixture fixture;
     Product &product = fixture.product;
-    fixture.addArchive("base.zip", toolEntries);
+    QList<ZipEntry> many = toolEntries;
+    for (int n = 0; n < 300; ++n)
+        many << ZipEntry{QString("data/file%1.txt").arg(n), QByteArray("data ").repeated(n)};
+    fixture.addArchive("base.zip", many);
     fixture.addArchive("extra.zip", {{"doc/extra.txt", "extra\n"}});
-    // The user presses Cancel while the first entry is unpacked.
+    // The user presses Cancel once the first entry is unpacked.
     bool pressed = false;
+    int highest = 0;
     connect(&fixture.bar, &QProgressBar::valueChanged, &product, [&](int value) {
+        highest = qMax(highest, value);
         if (value == 1 && !pressed) {
             pressed = true;
             QVERIFY(fixture.button.isVisible() || !fixture.button.isHidden());
@@ -368,10 +373,19 @@ void TestInstallRun::cancelDuringUnpacking()
     QCOMPARE(fixture.stepStates(), QString("+-+"));
     QVERIFY(!QFileInfo::exists(fixture.targetDir()));
     const QString text = log.takeNew();
-    // The entry under way was completed, nothing after it was touched.
-    QVERIFY(text.contains("        bin/   ok.\n"));
-    QVERIFY(!text.contains("bin/tool"));
+    // The entry under way and the others in flight were completed and
+    // logged in the archive's order, one progress step each; the next
+    // archive was not touched.
+    const QString copied = text.section("   base.zip       :\n", 1).section("------------ Finished", 0, 0);
+    QStringList expected;
+    for (const ZipEntry &entry : std::as_const(many))
+        expected << "        " + entry.name + "   ok.";
+    const QStringList lines = copied.split('\n').filter(QRegularExpression("^        \\S"));
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines, expected.mid(0, lines.size()));
+    QCOMPARE(highest, int(lines.size()));
     QVERIFY(!text.contains("   extra.zip      :\n"));
+    QVERIFY(!text.contains("doc/extra.txt"));
     QVERIFY(text.contains("\n\nUser canceled the installation!\n\n"));
     QVERIFY(text.contains("Removing installation directory!"));
     QVERIFY(text.endsWith("\n\nUser canceled the installation!\n\n\n\n" + QString(64, '*') + "\n\n"));

@@ -223,7 +223,7 @@ void TestUnzipper::entryInfoDescribesTheHeader()
     QCOMPARE(info.name, QDir::toNativeSeparators("doc/readme.txt"));
     QCOMPARE(info.comment, QString());
     QCOMPARE(info.compressionMethod, quint32(Z_DEFLATED));
-    QCOMPARE(info.uncompressedSize, quint32(data.size()));
+    QCOMPARE(info.uncompressedSize, quint64(data.size()));
     QVERIFY(info.compressedSize < info.uncompressedSize);
     QCOMPARE(info.crc, quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))));
     QCOMPARE(info.dosDateTime, dosDateTime(entryTime));

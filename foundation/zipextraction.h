@@ -1,0 +1,122 @@
+#pragma once
+
+// How one zip entry is unpacked: shared by `CUnzipper`, which extracts one
+// entry at a time, and `UnzipRun`, which extracts many at once.
+
+#include "foundation/cunzipper.h"
+#include "platform/folderhandle.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include <zlib.h>
+
+namespace zipextraction {
+
+// Why an entry failed; `describe` words it.
+enum class Failure {
+    None,
+    NoArchive,
+    NoTarget,
+    BadHeader,
+    NameRefused,
+    Outside,
+    Encrypted,
+    Method,
+    FileInTheWay,
+    FolderInTheWay,
+    MakeFolder,
+    CreateFile,
+    Read,
+    Damaged,
+    Short,
+    Over,
+    Crc,
+    NoSpace,
+    Write,
+};
+
+struct Outcome
+{
+    Failure failure = Failure::None;
+    int error = 0;     // the system's error number, where one caused it
+    QString detail;    // a folder or a method, where the text names one
+    bool ok() const { return failure == Failure::None; }
+};
+
+// The text of an outcome, as `CUnzipper::errorString` gives it.
+QString describe(const Outcome &outcome);
+
+// Everything needed to extract an entry, read from the archive's directory
+// before any of its data.
+struct EntryPlan
+{
+    ZipEntryInfo info;
+    QList<QByteArray> parts;  // the path below the target, encoded; none: the target itself
+    Outcome refusal;          // set when the entry fails before anything is touched
+    quint64 dataOffset = 0;   // where its stored data begins in the archive
+    quint32 permissions = 0;
+    qint64 modified = -1;     // seconds since the epoch; -1: no valid time
+};
+
+// Fills the record of the current entry of `handle`; false when its header
+// cannot be read.
+bool readEntryInfo(unzFile handle, ZipEntryInfo &info);
+// Plans the current entry of `handle`; an entry that must fail gets its
+// refusal. False only when its header cannot be read.
+bool planCurrentEntry(unzFile handle, EntryPlan &plan);
+
+// The folder that entries are unpacked into, opened once, with every folder
+// below it that extraction made or entered, each made and opened once. The
+// folders are held open, so a folder swapped for a link later is not
+// followed. Safe to use from several threads at once.
+class Target
+{
+public:
+    // Opens the existing folder.
+    explicit Target(const QString &folder);
+
+    bool isOpen() const { return m_root->isOpen(); }
+    int error() const { return m_error; }
+
+    // The folder that the first `count` parts lead to, each part made when it
+    // is missing; a link on the way is followed only to a folder inside the
+    // target. Null, with `outcome` set, when it cannot be had.
+    std::shared_ptr<const platform::FolderHandle> folder(const QList<QByteArray> &parts, qsizetype count,
+                                                         Outcome &outcome);
+
+private:
+    std::shared_ptr<const platform::FolderHandle> m_root;
+    int m_error = 0;
+    QMutex m_mutex;
+    QHash<QByteArray, std::shared_ptr<const platform::FolderHandle>> m_folders;
+};
+
+// Extracts planned entries one after the other, with buffers and an inflate
+// state kept from entry to entry. One per thread.
+class Extractor
+{
+public:
+    Extractor();
+    ~Extractor();
+    Extractor(const Extractor &) = delete;
+    Extractor &operator=(const Extractor &) = delete;
+
+    Outcome extract(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target);
+
+private:
+    Outcome copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file);
+
+    std::vector<char> m_input;
+    std::vector<char> m_output;
+    z_stream m_stream{};
+    bool m_streamReady = false;
+};
+
+} // namespace zipextraction
