@@ -44,6 +44,7 @@ bool CUnzipper::openArchive(const QString &path)
     const QString absolute = archive.absoluteFilePath();
     handle = unzOpen64(QFile::encodeName(absolute).constData());
     m_targetFolder = archive.absolutePath() + QLatin1Char('/') + archive.fileName().section(QLatin1Char('.'), 0, 0);
+    m_archivePath = absolute;
     int error = 0;
     if (handle && !m_archive->open(absolute, error)) {
         unzClose(handle);
@@ -130,6 +131,7 @@ bool CUnzipper::extractEntry(const QString &folder)
         setError(Outcome{Failure::BadHeader, 0, QString()});
         return false;
     }
+    zipextraction::locateData(handle, plan, false);
     if (!m_extractor)
         m_extractor = std::make_unique<zipextraction::Extractor>();
     const Outcome outcome = m_extractor->extract(plan, *m_archive, *target);

@@ -141,6 +141,7 @@ private:
 
     unzFile handle = nullptr;
     QString m_targetFolder;
+    QString m_archivePath;
     QString m_errorString;
     // The archive once more, read at the offsets of the entries' data.
     std::unique_ptr<platform::ReadAtFile> m_archive;

@@ -4,6 +4,7 @@
 #include "platform/folderhandle.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -23,6 +24,12 @@ namespace {
 // How far the planning may run ahead of the entries handed back, so that
 // the memory of a run stays small however long the archive is.
 constexpr qint64 planWindow = 4096;
+// Entries planned before the workers hear of them, and entries done before
+// the collector hears of them, unless its wait ends first or nothing more
+// will come: every wake-up of a sleeping thread costs more than unpacking a
+// small file.
+constexpr qint64 planBatch = 32;
+constexpr qint64 collectBatch = 32;
 
 struct Slot
 {
@@ -77,17 +84,25 @@ struct UnzipRun::State
 
     void plan();
     void extract();
-    bool nextSlotDone() const { return !entries.empty() && entries.front().done; }
+    bool nextDone() const { return !entries.empty() && entries.front().done; }
+    // Whether the collector, waiting, should look now: a batch is ready, or
+    // nothing more will come. Otherwise it looks when its wait ends.
+    bool worthCollecting() const
+    {
+        const bool allDone = doneUpTo == claimed && (stopped || (planningOver && claimed == planned));
+        return nextDone() && (doneUpTo - first >= collectBatch || allDone);
+    }
 
     CUnzipper &unzipper;
     const QString folder;
     unzFile handle = nullptr;
+    QString archivePath;
     const platform::ReadAtFile *archive = nullptr;
     zipextraction::Target *target = nullptr;
 
     QMutex mutex;
-    QWaitCondition workAvailable;  // for the workers: a planned entry, or the end
-    QWaitCondition frontDone;      // for the collector: the next entry in order
+    QWaitCondition workAvailable;  // for the workers: planned entries, or the end
+    QWaitCondition readyToCollect; // for the collector
     QWaitCondition roomFree;       // for the planner: the window has room
     QWaitCondition earlierDone;    // for a worker whose entry waits for an earlier one
     std::deque<Slot> entries;      // from the next entry to hand back on
@@ -95,9 +110,14 @@ struct UnzipRun::State
     qint64 planned = 0;
     qint64 claimed = 0;
     qint64 doneUpTo = 0;           // every entry before it is done
+    int idleWorkers = 0;
     int waitingForEarlier = 0;
+    bool collectorWaiting = false;
     bool planningOver = false;
     bool stopped = false;
+
+    // The collector's entries taken out under the lock in one go.
+    std::deque<Slot> collected;
 
     std::vector<std::thread> threads;
 };
@@ -105,6 +125,7 @@ struct UnzipRun::State
 void UnzipRun::State::plan()
 {
     OrderTracker order;
+    std::vector<Slot> batch;
     bool more = true;
     while (more) {
         {
@@ -114,33 +135,43 @@ void UnzipRun::State::plan()
             if (stopped)
                 break;
         }
-        Slot slot;
-        if (!zipextraction::planCurrentEntry(handle, slot.plan))
-            slot.plan.refusal = Outcome{Failure::BadHeader, 0, QString()};
-        slot.dependsOn = order.dependencyOf(slot.plan, planned);
-        {
-            QMutexLocker locker(&mutex);
-            entries.push_back(std::move(slot));
-            ++planned;
-            workAvailable.wakeOne();
+        // A few entries at a time, so that the workers are woken seldom.
+        for (qint64 index = planned; more && batch.size() < size_t(planBatch); ++index) {
+            Slot slot;
+            if (!zipextraction::planCurrentEntry(handle, slot.plan))
+                slot.plan.refusal = Outcome{Failure::BadHeader, 0, QString()};
+            slot.dependsOn = order.dependencyOf(slot.plan, index);
+            batch.push_back(std::move(slot));
+            more = unzipper.nextEntry();
         }
-        more = unzipper.nextEntry();
+        QMutexLocker locker(&mutex);
+        for (Slot &slot : batch)
+            entries.push_back(std::move(slot));
+        planned += qint64(batch.size());
+        batch.clear();
+        if (idleWorkers > 0)
+            workAvailable.wakeAll();
     }
     QMutexLocker locker(&mutex);
     planningOver = true;
     workAvailable.wakeAll();
-    frontDone.wakeAll();
+    readyToCollect.wakeAll();
 }
 
 void UnzipRun::State::extract()
 {
     zipextraction::Extractor extractor;
+    // A handle of its own reads the local headers, beside the others.
+    const unzFile own = unzOpen64(QFile::encodeName(archivePath).constData());
     QMutexLocker locker(&mutex);
     for (;;) {
-        while (!stopped && claimed == planned && !planningOver)
+        while (!stopped && claimed == planned && !planningOver) {
+            ++idleWorkers;
             workAvailable.wait(&mutex);
+            --idleWorkers;
+        }
         if (stopped || claimed == planned)
-            return;
+            break;
         const qint64 index = claimed++;
         // The slot stays where it is until it is done and handed back.
         Slot &slot = entries[size_t(index - first)];
@@ -151,25 +182,33 @@ void UnzipRun::State::extract()
             --waitingForEarlier;
         }
         locker.unlock();
-        const Outcome outcome = target && target->isOpen()
-            ? extractor.extract(slot.plan, *archive, *target)
-            : Outcome{Failure::NoTarget, target ? target->error() : 0, folder};
+        Outcome outcome;
+        if (!target || !target->isOpen()) {
+            outcome = Outcome{Failure::NoTarget, target ? target->error() : 0, folder};
+        } else {
+            zipextraction::locateData(own, slot.plan, true);
+            outcome = extractor.extract(slot.plan, *archive, *target);
+        }
         locker.relock();
         slot.outcome = outcome;
         slot.done = true;
         while (doneUpTo < planned && entries[size_t(doneUpTo - first)].done)
             ++doneUpTo;
-        if (index == first)
-            frontDone.wakeOne();
+        if (collectorWaiting && worthCollecting())
+            readyToCollect.wakeOne();
         if (waitingForEarlier > 0)
             earlierDone.wakeAll();
     }
+    locker.unlock();
+    if (own)
+        unzClose(own);
 }
 
 UnzipRun::UnzipRun(CUnzipper &unzipper, const QString &folder, int threads)
     : d(std::make_unique<State>(unzipper, folder))
 {
     d->handle = unzipper.handle;
+    d->archivePath = unzipper.m_archivePath;
     d->archive = unzipper.m_archive.get();
     if (CUnzipper::makeFolder(folder))
         d->target = &unzipper.targetFor(folder);
@@ -200,25 +239,32 @@ void UnzipRun::stop()
 
 UnzipRun::Next UnzipRun::next(UnzippedEntry &entry, int waitMs)
 {
-    QDeadlineTimer deadline(qMax(0, waitMs));
-    QMutexLocker locker(&d->mutex);
-    for (;;) {
-        if (d->nextSlotDone()) {
-            Slot slot = std::move(d->entries.front());
+    if (d->collected.empty()) {
+        QDeadlineTimer deadline(qMax(0, waitMs));
+        QMutexLocker locker(&d->mutex);
+        for (;;) {
+            if (d->nextDone() && (d->worthCollecting() || deadline.hasExpired()))
+                break;
+            const bool noneInFlight = d->first == d->claimed;
+            if (noneInFlight && (d->stopped || (d->planningOver && d->first == d->planned)))
+                return Next::Finished;
+            if (deadline.hasExpired())
+                return Next::Waiting;
+            d->collectorWaiting = true;
+            d->readyToCollect.wait(&d->mutex, deadline);
+            d->collectorWaiting = false;
+        }
+        while (d->nextDone()) {
+            d->collected.push_back(std::move(d->entries.front()));
             d->entries.pop_front();
             ++d->first;
-            d->roomFree.wakeOne();
-            locker.unlock();
-            entry.info = std::move(slot.plan.info);
-            entry.extracted = slot.outcome.ok();
-            entry.errorString = entry.extracted ? QString() : zipextraction::describe(slot.outcome);
-            return Next::Entry;
         }
-        const bool noneInFlight = d->first == d->claimed;
-        if (noneInFlight && (d->stopped || (d->planningOver && d->first == d->planned)))
-            return Next::Finished;
-        if (deadline.hasExpired())
-            return Next::Waiting;
-        d->frontDone.wait(&d->mutex, deadline);
+        d->roomFree.wakeOne();
     }
+    Slot &slot = d->collected.front();
+    entry.info = std::move(slot.plan.info);
+    entry.extracted = slot.outcome.ok();
+    entry.errorString = entry.extracted ? QString() : zipextraction::describe(slot.outcome);
+    d->collected.pop_front();
+    return Next::Entry;
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QWaitCondition>
 
@@ -56,19 +55,26 @@ struct EntryHeader
 
 bool readEntryHeader(unzFile handle, EntryHeader &header)
 {
-    if (unzGetCurrentFileInfo64(handle, &header.info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    // Most names fit the first try; a longer one is read again whole.
+    constexpr qsizetype firstTry = 512;
+    header.name = QByteArray(firstTry, '\0');
+    header.comment.clear();
+    if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(firstTry), nullptr, 0, nullptr, 0)
+        != UNZ_OK)
         return false;
     // One byte more than the text, for the terminator the library adds.
     const auto nameSize = qsizetype(header.info.size_filename);
     const auto commentSize = qsizetype(header.info.size_file_comment);
-    header.name = QByteArray(nameSize + 1, '\0');
-    header.comment = QByteArray(commentSize + 1, '\0');
-    if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(header.name.size()), nullptr, 0,
-                                header.comment.data(), uLong(header.comment.size()))
-        != UNZ_OK)
-        return false;
+    if (nameSize >= firstTry || commentSize > 0) {
+        header.name = QByteArray(nameSize + 1, '\0');
+        header.comment = QByteArray(commentSize + 1, '\0');
+        if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(header.name.size()), nullptr, 0,
+                                    header.comment.data(), uLong(header.comment.size()))
+            != UNZ_OK)
+            return false;
+        header.comment.truncate(commentSize);
+    }
     header.name.truncate(nameSize);
-    header.comment.truncate(commentSize);
     return true;
 }
 
@@ -117,13 +123,18 @@ bool relativeEntryParts(const QString &name, QList<QByteArray> &parts)
         return false;
     if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
         return false;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
     parts.clear();
-    for (const QString &part : name.split(separators, Qt::SkipEmptyParts)) {
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= name.size(); ++at) {
+        if (at < name.size() && name.at(at) != QLatin1Char('/') && name.at(at) != QLatin1Char('\\'))
+            continue;
+        const QStringView part = QStringView(name).mid(start, at - start);
+        start = at + 1;
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
         if (part == QLatin1String(".."))
             return false;
-        if (part != QLatin1String("."))
-            parts << QFile::encodeName(part);
+        parts << QFile::encodeName(part.toString());
     }
     return true;
 }
@@ -418,20 +429,26 @@ bool planCurrentEntry(unzFile handle, EntryPlan &plan)
         plan.refusal = failed(Failure::Over);
     else if (info.compressionMethod == storedMethod && info.compressedSize < info.uncompressedSize)
         plan.refusal = failed(Failure::Short);
-    if (!plan.refusal.ok())
-        return true;
+    if (plan.refusal.ok() && unzGetFilePos64(handle, &plan.position) != UNZ_OK)
+        plan.refusal = failed(Failure::BadHeader);
+    return true;
+}
 
+void locateData(unzFile handle, EntryPlan &plan, bool seek)
+{
+    if (!plan.refusal.ok() || plan.info.isFolder)
+        return;
     // Opened raw, the library only reads the local header, which tells
     // where the data begins.
     int method = 0;
     int level = 0;
-    if (unzOpenCurrentFile2(handle, &method, &level, 1) != UNZ_OK) {
+    if ((seek && unzGoToFilePos64(handle, &plan.position) != UNZ_OK)
+        || unzOpenCurrentFile2(handle, &method, &level, 1) != UNZ_OK) {
         plan.refusal = failed(Failure::BadHeader);
-        return true;
+        return;
     }
     plan.dataOffset = unzGetCurrentFileZStreamPos64(handle);
     unzCloseCurrentFile(handle);
-    return true;
 }
 
 Target::Target(const QString &folder)

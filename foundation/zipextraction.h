@@ -58,19 +58,26 @@ QString describe(const Outcome &outcome);
 struct EntryPlan
 {
     ZipEntryInfo info;
-    QList<QByteArray> parts;  // the path below the target, encoded; none: the target itself
-    Outcome refusal;          // set when the entry fails before anything is touched
-    quint64 dataOffset = 0;   // where its stored data begins in the archive
+    QList<QByteArray> parts;     // the path below the target, encoded; none: the target itself
+    Outcome refusal;             // set when the entry fails before anything is touched
+    unz64_file_pos position{};   // of its header in the archive's directory
+    quint64 dataOffset = 0;      // where its stored data begins, once located
     quint32 permissions = 0;
-    qint64 modified = -1;     // seconds since the epoch; -1: no valid time
+    qint64 modified = -1;        // seconds since the epoch; -1: no valid time
 };
 
 // Fills the record of the current entry of `handle`; false when its header
 // cannot be read.
 bool readEntryInfo(unzFile handle, ZipEntryInfo &info);
-// Plans the current entry of `handle`; an entry that must fail gets its
-// refusal. False only when its header cannot be read.
+// Plans the current entry of `handle` from its header in the directory; an
+// entry that must fail gets its refusal. False only when the header cannot
+// be read.
 bool planCurrentEntry(unzFile handle, EntryPlan &plan);
+// Finds where the data of a planned file entry begins, from its local
+// header: on the current entry of `handle`, or, with `seek`, on the entry
+// the plan names (`handle` may then be another handle of the same archive).
+// A header that cannot be read becomes the refusal.
+void locateData(unzFile handle, EntryPlan &plan, bool seek);
 
 // The folder that entries are unpacked into, opened once, with every folder
 // below it that extraction made or entered, each made and opened once. The
