@@ -107,7 +107,8 @@ bool CUnzipper::currentEntryInfo(ZipEntryInfo &info)
 
 zipextraction::Target &CUnzipper::targetFor(const QString &folder)
 {
-    if (!m_target || m_targetPath != folder) {
+    // A folder made afresh under the same name is another folder.
+    if (!m_target || m_targetPath != folder || !m_target->isStillAt(folder)) {
         m_target = std::make_unique<zipextraction::Target>(folder);
         m_targetPath = folder;
     }
@@ -131,7 +132,7 @@ bool CUnzipper::extractEntry(const QString &folder)
         setError(Outcome{Failure::BadHeader, 0, QString()});
         return false;
     }
-    zipextraction::locateData(handle, plan, false);
+    zipextraction::locateData(handle, *m_archive, plan, false);
     if (!m_extractor)
         m_extractor = std::make_unique<zipextraction::Extractor>();
     const Outcome outcome = m_extractor->extract(plan, *m_archive, *target);

@@ -136,7 +136,8 @@ private:
 
     void closeCurrent();
     void setError(const zipextraction::Outcome &outcome);
-    // The folder cache for `folder`, opened afresh when the folder changes.
+    // The folder cache for `folder`, opened afresh when another folder is
+    // given or the folder was made anew.
     zipextraction::Target &targetFor(const QString &folder);
 
     unzFile handle = nullptr;

@@ -186,7 +186,7 @@ void UnzipRun::State::extract()
         if (!target || !target->isOpen()) {
             outcome = Outcome{Failure::NoTarget, target ? target->error() : 0, folder};
         } else {
-            zipextraction::locateData(own, slot.plan, true);
+            zipextraction::locateData(own, *archive, slot.plan, true);
             outcome = extractor.extract(slot.plan, *archive, *target);
         }
         locker.relock();

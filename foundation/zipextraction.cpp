@@ -1,5 +1,7 @@
 #include "foundation/zipextraction.h"
 
+#include "foundation/entrystreams.h"
+
 #include "platform/systeminfo.h"
 
 #include <QDateTime>
@@ -7,12 +9,11 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QStringList>
-#include <QWaitCondition>
+
+#include <optional>
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
-#include <thread>
 
 namespace zipextraction {
 
@@ -36,46 +37,101 @@ constexpr quint32 folderPermissions = 0755;
 
 constexpr qint64 inputBlock = 256 * 1024;
 constexpr qint64 outputBlock = 512 * 1024;
-// From this size on an entry's bytes are checked and written by a second
-// thread while the first inflates the next block.
-constexpr quint64 pipelinedSize = 8u << 20;
-constexpr int pipelineBuffers = 3;
 // Folders held open by one target; deeper trees still work, their further
 // folders are opened for each entry.
 constexpr qsizetype maxHeldFolders = 512;
 
-// The raw header of the current entry with its name and comment read into
-// buffers of their real sizes, so that no name is cut or read past its end.
+// The raw header of the current entry with its name, extra field and
+// comment read into buffers of their real sizes, so that no name is cut or
+// read past its end.
 struct EntryHeader
 {
     unz_file_info64 info{};
     QByteArray name;
+    QByteArray extra;
     QByteArray comment;
+    // Where the local header is, when a zip64 field of the directory says it.
+    std::optional<quint64> zip64LocalHeader;
 };
+
+quint64 littleEndian(const char *bytes, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[i]);
+    return value;
+}
+
+// The zip library here reads the zip64 end records, but leaves the sizes and
+// offsets that the directory keeps in its zip64 extra field at their 32-bit
+// stand-in 0xFFFFFFFF: they are taken from the field here. False when a
+// size stands in for a field that is not there.
+bool applyZip64Field(EntryHeader &header)
+{
+    constexpr quint64 inZip64Field = 0xffffffff;
+    constexpr quint64 zip64FieldId = 0x0001;
+    unz_file_info64 &info = header.info;
+    const bool sizesElsewhere = info.uncompressed_size == inZip64Field || info.compressed_size == inZip64Field;
+    const QByteArray &extra = header.extra;
+    for (qsizetype at = 0; at + 4 <= extra.size();) {
+        const quint64 id = littleEndian(extra.constData() + at, 2);
+        const auto size = qsizetype(littleEndian(extra.constData() + at + 2, 2));
+        const qsizetype data = at + 4;
+        at = data + size;
+        if (id != zip64FieldId || at > extra.size())
+            continue;
+        // Its values come in this order, each only when the directory's own
+        // field stands in for it.
+        qsizetype next = data;
+        const auto take = [&](ZPOS64_T &value) {
+            if (next + 8 > at)
+                return false;
+            value = littleEndian(extra.constData() + next, 8);
+            next += 8;
+            return true;
+        };
+        if (info.uncompressed_size == inZip64Field && !take(info.uncompressed_size))
+            return false;
+        if (info.compressed_size == inZip64Field && !take(info.compressed_size))
+            return false;
+        ZPOS64_T offset = 0;
+        if (take(offset))
+            header.zip64LocalHeader = offset;
+        return true;
+    }
+    return !sizesElsewhere;
+}
 
 bool readEntryHeader(unzFile handle, EntryHeader &header)
 {
-    // Most names fit the first try; a longer one is read again whole.
+    // Most names and extra fields fit the first try; longer ones and a
+    // comment are read again whole.
     constexpr qsizetype firstTry = 512;
     header.name = QByteArray(firstTry, '\0');
+    header.extra = QByteArray(firstTry, '\0');
     header.comment.clear();
-    if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(firstTry), nullptr, 0, nullptr, 0)
+    if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(firstTry), header.extra.data(),
+                                uLong(firstTry), nullptr, 0)
         != UNZ_OK)
         return false;
-    // One byte more than the text, for the terminator the library adds.
     const auto nameSize = qsizetype(header.info.size_filename);
+    const auto extraSize = qsizetype(header.info.size_file_extra);
     const auto commentSize = qsizetype(header.info.size_file_comment);
-    if (nameSize >= firstTry || commentSize > 0) {
+    if (nameSize >= firstTry || extraSize > firstTry || commentSize > 0) {
+        // One byte more than a text, for the terminator the library adds.
         header.name = QByteArray(nameSize + 1, '\0');
+        header.extra = QByteArray(extraSize, '\0');
         header.comment = QByteArray(commentSize + 1, '\0');
-        if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(header.name.size()), nullptr, 0,
-                                    header.comment.data(), uLong(header.comment.size()))
+        if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(header.name.size()),
+                                    header.extra.data(), uLong(header.extra.size()), header.comment.data(),
+                                    uLong(header.comment.size()))
             != UNZ_OK)
             return false;
         header.comment.truncate(commentSize);
     }
     header.name.truncate(nameSize);
-    return true;
+    header.extra.truncate(extraSize);
+    return applyZip64Field(header);
 }
 
 QString decodeText(const QByteArray &bytes, quint32 flags)
@@ -167,160 +223,6 @@ Outcome failed(Failure failure, int error = 0, const QString &detail = QString()
     return Outcome{failure, error, detail};
 }
 
-bool isNoSpace(int error)
-{
-    return error == ENOSPC || error == EDQUOT;
-}
-
-// Where the unpacked bytes go: counted into the CRC-32 and written, block by
-// block. `buffer` is the block to fill next; `deliver` hands it over.
-class Sink
-{
-public:
-    virtual ~Sink() = default;
-    virtual char *buffer() = 0;
-    virtual bool deliver(qint64 size, Outcome &outcome) = 0;
-    // Waits until every block is written; false when writing failed.
-    virtual bool finish(uLong &crc, Outcome &outcome) = 0;
-};
-
-Outcome writeFailure(int error)
-{
-    return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::Write, error);
-}
-
-// Checks and writes each block in the thread that inflates it.
-class DirectSink : public Sink
-{
-public:
-    DirectSink(platform::NewFile &file, char *block)
-        : m_file(file)
-        , m_block(block)
-    {
-    }
-    char *buffer() override { return m_block; }
-    bool deliver(qint64 size, Outcome &outcome) override
-    {
-        m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(m_block), z_size_t(size));
-        int error = 0;
-        if (m_file.write(m_block, size, error))
-            return true;
-        outcome = writeFailure(error);
-        return false;
-    }
-    bool finish(uLong &crc, Outcome &) override
-    {
-        crc = m_crc;
-        return true;
-    }
-
-private:
-    platform::NewFile &m_file;
-    char *m_block;
-    uLong m_crc = crc32_z(0, nullptr, 0);
-};
-
-// Checks and writes the blocks in a thread of its own, so that a large
-// entry is inflated and written at the same time.
-class PipelinedSink : public Sink
-{
-public:
-    explicit PipelinedSink(platform::NewFile &file)
-        : m_file(file)
-    {
-        for (int i = 0; i < pipelineBuffers; ++i) {
-            m_blocks.emplace_back(size_t(outputBlock));
-            m_free.push_back(m_blocks.back().data());
-        }
-        m_current = m_free.front();
-        m_free.pop_front();
-        m_writer = std::thread([this] { writeBlocks(); });
-    }
-    ~PipelinedSink() override { stopWriter(); }
-
-    char *buffer() override { return m_current; }
-
-    bool deliver(qint64 size, Outcome &outcome) override
-    {
-        QMutexLocker locker(&m_mutex);
-        m_full.push_back({m_current, size});
-        m_changed.wakeAll();
-        while (m_free.empty() && m_error == 0)
-            m_changed.wait(&m_mutex);
-        if (m_error != 0) {
-            outcome = writeFailure(m_error);
-            return false;
-        }
-        m_current = m_free.front();
-        m_free.pop_front();
-        return true;
-    }
-
-    bool finish(uLong &crc, Outcome &outcome) override
-    {
-        stopWriter();
-        crc = m_crc;
-        if (m_error == 0)
-            return true;
-        outcome = writeFailure(m_error);
-        return false;
-    }
-
-private:
-    struct Block
-    {
-        char *data;
-        qint64 size;
-    };
-
-    void stopWriter()
-    {
-        if (!m_writer.joinable())
-            return;
-        {
-            QMutexLocker locker(&m_mutex);
-            m_ending = true;
-            m_changed.wakeAll();
-        }
-        m_writer.join();
-    }
-
-    void writeBlocks()
-    {
-        QMutexLocker locker(&m_mutex);
-        for (;;) {
-            while (m_full.empty() && !m_ending)
-                m_changed.wait(&m_mutex);
-            if (m_full.empty())
-                return;
-            const Block block = m_full.front();
-            m_full.pop_front();
-            locker.unlock();
-            int error = 0;
-            if (m_error == 0) {
-                m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(block.data), z_size_t(block.size));
-                m_file.write(block.data, block.size, error);
-            }
-            locker.relock();
-            if (error != 0)
-                m_error = error;
-            m_free.push_back(block.data);
-            m_changed.wakeAll();
-        }
-    }
-
-    platform::NewFile &m_file;
-    std::vector<std::vector<char>> m_blocks;
-    QMutex m_mutex;
-    QWaitCondition m_changed;
-    std::deque<char *> m_free;
-    std::deque<Block> m_full;
-    char *m_current = nullptr;
-    bool m_ending = false;
-    int m_error = 0;  // written by the writer under the lock
-    uLong m_crc = crc32_z(0, nullptr, 0);  // the writer's alone until it ends
-    std::thread m_writer;
-};
 
 QByteArray joinedParts(const QList<QByteArray> &parts, qsizetype count)
 {
@@ -406,8 +308,12 @@ bool readEntryInfo(unzFile handle, ZipEntryInfo &info)
 bool planCurrentEntry(unzFile handle, EntryPlan &plan)
 {
     plan = EntryPlan();
-    if (!readEntryInfo(handle, plan.info))
+    EntryHeader header;
+    if (!handle || !readEntryHeader(handle, header))
         return false;
+    fillRecord(header, plan.info);
+    plan.nameBytes = quint32(header.name.size());
+    plan.zip64LocalHeader = header.zip64LocalHeader;
     const ZipEntryInfo &info = plan.info;
     plan.permissions = permissionsOf(info);
     plan.modified = modifiedTime(info);
@@ -434,7 +340,7 @@ bool planCurrentEntry(unzFile handle, EntryPlan &plan)
     return true;
 }
 
-void locateData(unzFile handle, EntryPlan &plan, bool seek)
+void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &plan, bool seek)
 {
     if (!plan.refusal.ok() || plan.info.isFolder)
         return;
@@ -442,13 +348,26 @@ void locateData(unzFile handle, EntryPlan &plan, bool seek)
     // where the data begins.
     int method = 0;
     int level = 0;
-    if ((seek && unzGoToFilePos64(handle, &plan.position) != UNZ_OK)
-        || unzOpenCurrentFile2(handle, &method, &level, 1) != UNZ_OK) {
-        plan.refusal = failed(Failure::BadHeader);
+    const bool positioned = !seek || unzGoToFilePos64(handle, &plan.position) == UNZ_OK;
+    if (positioned && unzOpenCurrentFile2(handle, &method, &level, 1) == UNZ_OK) {
+        plan.dataOffset = unzGetCurrentFileZStreamPos64(handle);
+        unzCloseCurrentFile(handle);
         return;
     }
-    plan.dataOffset = unzGetCurrentFileZStreamPos64(handle);
-    unzCloseCurrentFile(handle);
+    // The library cannot find a local header whose offset is in the zip64
+    // field; it is read here, its name length checked as the library does.
+    constexpr qint64 localHeaderSize = 30;
+    constexpr quint64 localSignature = 0x04034b50;
+    char local[localHeaderSize];
+    int error = 0;
+    if (plan.zip64LocalHeader
+        && archive.readAt(*plan.zip64LocalHeader, local, localHeaderSize, error) == localHeaderSize
+        && littleEndian(local, 4) == localSignature && littleEndian(local + 26, 2) == plan.nameBytes) {
+        plan.dataOffset = *plan.zip64LocalHeader + localHeaderSize + littleEndian(local + 26, 2)
+            + littleEndian(local + 28, 2);
+        return;
+    }
+    plan.refusal = failed(Failure::BadHeader);
 }
 
 Target::Target(const QString &folder)
@@ -545,11 +464,6 @@ Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &ar
 Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file)
 {
     const ZipEntryInfo &info = plan.info;
-    std::unique_ptr<Sink> sink;
-    if (info.uncompressedSize >= pipelinedSize)
-        sink = std::make_unique<PipelinedSink>(file);
-    else
-        sink = std::make_unique<DirectSink>(file, m_output.data());
     const bool deflated = info.compressionMethod == deflatedMethod;
     if (deflated) {
         if (!m_streamReady) {
@@ -560,34 +474,32 @@ Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &a
             inflateReset(&m_stream);
         }
     }
+    const std::unique_ptr<Source> source = dataSource(archive, plan.dataOffset, info.compressedSize, m_input);
+    const std::unique_ptr<Sink> sink = dataSink(file, info.uncompressedSize, m_output);
 
     Outcome outcome;
-    quint64 read = 0;      // of the stored data
     quint64 produced = 0;  // unpacked bytes
     qint64 filled = 0;     // of the current output block
     bool ended = false;
     m_stream.avail_in = 0;
     while (!ended) {
-        if (m_stream.avail_in == 0 && read < info.compressedSize) {
-            int error = 0;
-            const qint64 want = qint64(qMin<quint64>(quint64(inputBlock), info.compressedSize - read));
-            const qint64 got = archive.readAt(plan.dataOffset + read, m_input.data(), want, error);
+        if (m_stream.avail_in == 0 && !source->atEnd()) {
+            const char *data = nullptr;
+            const qint64 got = source->next(data, outcome);
             if (got < 0)
-                return failed(Failure::Read, error);
-            if (got == 0)
-                return failed(Failure::Short);  // the archive ends early
-            read += quint64(got);
-            m_stream.next_in = reinterpret_cast<Bytef *>(m_input.data());
+                return outcome;
+            m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
             m_stream.avail_in = uInt(got);
         }
-        const bool inputLeft = m_stream.avail_in > 0 || read < info.compressedSize;
+        const bool inputLeft = m_stream.avail_in > 0 || !source->atEnd();
         char *block = sink->buffer();
+        const qint64 room = sink->blockSize() - filled;
         qint64 got = 0;
         if (deflated) {
             m_stream.next_out = reinterpret_cast<Bytef *>(block + filled);
-            m_stream.avail_out = uInt(outputBlock - filled);
+            m_stream.avail_out = uInt(room);
             const int result = inflate(&m_stream, Z_NO_FLUSH);
-            got = (outputBlock - filled) - qint64(m_stream.avail_out);
+            got = room - qint64(m_stream.avail_out);
             if (result == Z_STREAM_END)
                 ended = true;
             else if (result == Z_BUF_ERROR && !inputLeft)
@@ -595,20 +507,21 @@ Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &a
             else if (result != Z_OK && result != Z_BUF_ERROR)
                 return failed(Failure::Damaged);
         } else {
-            got = qMin<qint64>(qint64(m_stream.avail_in), outputBlock - filled);
+            got = qMin<qint64>(qint64(m_stream.avail_in), room);
             std::memcpy(block + filled, m_stream.next_in, size_t(got));
             m_stream.next_in += got;
             m_stream.avail_in -= uInt(got);
-            ended = m_stream.avail_in == 0 && read >= info.compressedSize;
+            ended = m_stream.avail_in == 0 && source->atEnd();
         }
         produced += quint64(got);
         filled += got;
         // Not a byte more than the entry declares reaches the file.
         if (produced > info.uncompressedSize)
             return failed(Failure::Over);
-        if ((filled == outputBlock || (ended && filled > 0)) && !sink->deliver(filled, outcome))
+        const bool full = filled == sink->blockSize();
+        if ((full || (ended && filled > 0)) && !sink->deliver(filled, outcome))
             return outcome;
-        if (filled == outputBlock || ended)
+        if (full || ended)
             filled = 0;
     }
     uLong crc = 0;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <zlib.h>
@@ -61,6 +62,8 @@ struct EntryPlan
     QList<QByteArray> parts;     // the path below the target, encoded; none: the target itself
     Outcome refusal;             // set when the entry fails before anything is touched
     unz64_file_pos position{};   // of its header in the archive's directory
+    quint32 nameBytes = 0;       // the length of its stored name
+    std::optional<quint64> zip64LocalHeader;  // its local header, when a zip64 field says where
     quint64 dataOffset = 0;      // where its stored data begins, once located
     quint32 permissions = 0;
     qint64 modified = -1;        // seconds since the epoch; -1: no valid time
@@ -75,9 +78,9 @@ bool readEntryInfo(unzFile handle, ZipEntryInfo &info);
 bool planCurrentEntry(unzFile handle, EntryPlan &plan);
 // Finds where the data of a planned file entry begins, from its local
 // header: on the current entry of `handle`, or, with `seek`, on the entry
-// the plan names (`handle` may then be another handle of the same archive).
-// A header that cannot be read becomes the refusal.
-void locateData(unzFile handle, EntryPlan &plan, bool seek);
+// the plan names (`handle` may then be another handle of `archive`). A
+// header that cannot be read becomes the refusal.
+void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &plan, bool seek);
 
 // The folder that entries are unpacked into, opened once, with every folder
 // below it that extraction made or entered, each made and opened once. The
@@ -91,6 +94,8 @@ public:
 
     bool isOpen() const { return m_root->isOpen(); }
     int error() const { return m_error; }
+    // Whether `folder` still names the folder opened.
+    bool isStillAt(const QString &folder) const { return m_root->isAt(folder); }
 
     // The folder that the first `count` parts lead to, each part made when it
     // is missing; a link on the way is followed only to a folder inside the

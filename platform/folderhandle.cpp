@@ -89,6 +89,14 @@ FolderHandle FolderHandle::open(const QString &path, int &error)
     return FolderHandle(fd);
 }
 
+bool FolderHandle::isAt(const QString &path) const
+{
+    struct stat here {};
+    struct stat there {};
+    return m_fd >= 0 && ::fstat(m_fd, &here) == 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0
+        && sameEntry(here, there);
+}
+
 FolderHandle FolderHandle::subfolder(const QByteArray &name, int &error) const
 {
     int fd = ::openat(m_fd, name.constData(), folderFlags | O_NOFOLLOW);

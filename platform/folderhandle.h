@@ -26,6 +26,9 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
 
+    // Whether `path` still names this folder (and not one made there since).
+    bool isAt(const QString &path) const;
+
     // The folder `name` (one part of a path) inside this one, made with the
     // mode 0755 (less the umask) when it is missing. A link of that name is
     // not followed (ELOOP), a file there gives ENOTDIR.
