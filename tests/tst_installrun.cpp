@@ -11,6 +11,7 @@
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
+#include "tests/support/zipwriter.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +41,9 @@ private slots:
     void failingPreCommandSkipsToCleanUp();
     void cancelDuringUnpacking();
     void missingArchiveFailsTheRun();
+    void unpackingNeedsRoomForWhatTheArchivesDeclare_data();
+    void unpackingNeedsRoomForWhatTheArchivesDeclare();
+    void entryLinesTellWhyAnEntryFailed();
 };
 
 namespace {
@@ -412,6 +416,89 @@ void TestInstallRun::missingArchiveFailsTheRun()
     QVERIFY(text.contains("   broken.zip     :\n   failed (1).\n"));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
     QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+}
+
+void TestInstallRun::unpackingNeedsRoomForWhatTheArchivesDeclare_data()
+{
+    QTest::addColumn<int>("names");       // sharing one entry of 1 MiB
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("figures");  // of the box; empty: it fits
+
+    const qint64 mebibyte = 1 << 20;
+    QTest::newRow("one entry, little room") << 1 << 300000LL << "1 MB are needed, 0 MB are free.";
+    QTest::newRow("200 names on one entry") << 200 << 50 * mebibyte << "200 MB are needed, 50 MB are free.";
+    QTest::newRow("room enough") << 20 << 21 * mebibyte << QString();
+}
+
+void TestInstallRun::unpackingNeedsRoomForWhatTheArchivesDeclare()
+{
+    QFETCH(int, names);
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, figures);
+
+    RunFixture fixture;
+    QList<QByteArray> entryNames;
+    for (int n = 0; n < names; ++n)
+        entryNames << QByteArray("data/f") + QByteArray::number(n).rightJustified(3, '0');
+    const QByteArray data(1 << 20, 'z');
+    QVERIFY(QDir().mkpath(fixture.medium.root() + "products/tool"));
+    QVERIFY(writeSharedEntryArchive(fixture.medium.root() + "products/tool/shared.zip", data, entryNames));
+    fixture.product.components.first()->keys["base.packages"] += ",shared.zip";
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(freeBytes));
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+    qunsetenv("ZERN_FREE_SPACE");
+
+    const QString text = log.takeNew();
+    if (figures.isEmpty()) {
+        QCOMPARE(boxes.texts(), QStringList({"Begin installation?", "Successfully installed\nTool\n"}));
+        QCOMPARE(QDir(fixture.targetDir() + "/data").entryList(QDir::Files).size(), names);
+        QCOMPARE(readFile(fixture.targetDir() + "/data/f007"), data);
+        return;
+    }
+    // The step fails before anything is unpacked.
+    QCOMPARE(boxes.shown().size(), 4);
+    const QString box = boxes.shown()[1].text;
+    QVERIFY2(box.startsWith("Not enough free space on /") && box.endsWith(" for the files: " + figures + "\n"),
+             qPrintable(box));
+    QCOMPARE(boxes.shown()[1].icon, 3);
+    QCOMPARE(boxes.shown()[2].text, QString("Copy files failed!\n"));
+    QCOMPARE(fixture.stepStates(), QString("+-+"));
+    QVERIFY(text.contains("------------ Copy files "));
+    QVERIFY(text.contains(box));
+    QVERIFY(!text.contains("shared.zip      :"));
+    QVERIFY(!text.contains("data/f000"));
+    QVERIFY(!QFileInfo::exists(fixture.targetDir()));
+}
+
+void TestInstallRun::entryLinesTellWhyAnEntryFailed()
+{
+    RunFixture fixture;
+    fixture.addArchive("base.zip", {{"bin/tool", "#!tool\n"},
+                                    {"evil\n        forged.txt   ok.", "a newline in a name"},
+                                    {"../escape.txt", "out"},
+                                    {"bin/tool/inner.txt", "below a file"},
+                                    {"doc/readme.txt", "read me\n"}});
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(boxes.texts(), QStringList({"Begin installation?", "Copy files failed!\n",
+                                         "Failure during installation!\nTool\n"}));
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains("   base.zip       :\n"
+                           "        bin/tool   ok.\n"
+                           "        evil\\x0A        forged.txt   ok.   ok.\n"
+                           "        ../escape.txt   failed (3). The name is refused: it is absolute, has a drive letter"
+                           " or a \"..\" part.\n"
+                           "        bin/tool/inner.txt   failed (3). A file is in the way of the folder \"bin/tool\".\n"
+                           "        doc/readme.txt   ok.\n"),
+             qPrintable(text));
+    // No name can write a line of its own.
+    QVERIFY(!text.contains("\n        forged.txt"));
 }
 
 QTEST_MAIN(TestInstallRun)
