@@ -2,6 +2,7 @@
 
 #include "foundation/pathhelpers.h"
 #include "foundation/zipextraction.h"
+#include "foundation/zipfilereader.h"
 #include "platform/folderhandle.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@ using zipextraction::Outcome;
 
 CUnzipper::CUnzipper(const QString &archivePath)
     : m_archive(std::make_unique<platform::ReadAtFile>())
+    , m_times(std::make_unique<zipextraction::EntryTimes>())
 {
     openArchive(archivePath);
 }
@@ -41,17 +43,14 @@ bool CUnzipper::openArchive(const QString &path)
         return false;
     }
     const QFileInfo archive(path);
-    const QString absolute = archive.absoluteFilePath();
-    handle = unzOpen64(QFile::encodeName(absolute).constData());
     m_targetFolder = archive.absolutePath() + QLatin1Char('/') + archive.fileName().section(QLatin1Char('.'), 0, 0);
-    m_archivePath = absolute;
     int error = 0;
-    if (handle && !m_archive->open(absolute, error)) {
-        unzClose(handle);
-        handle = nullptr;
-    }
-    if (!handle)
+    if (m_archive->open(archive.absoluteFilePath(), error))
+        handle = openZipReader(*m_archive);
+    if (!handle) {
+        m_archive->close();
         m_errorString = tr("The file is no readable zip archive");
+    }
     return handle != nullptr;
 }
 
@@ -65,6 +64,7 @@ bool CUnzipper::closeArchive()
     closeCurrent();
     const bool closed = unzClose(handle) == UNZ_OK;
     handle = nullptr;
+    m_archive->close();
     return closed;
 }
 
@@ -128,7 +128,7 @@ bool CUnzipper::extractEntry(const QString &folder)
         return false;
     }
     zipextraction::EntryPlan plan;
-    if (!zipextraction::planCurrentEntry(handle, plan)) {
+    if (!zipextraction::planCurrentEntry(handle, *m_times, plan)) {
         setError(Outcome{Failure::BadHeader, 0, QString()});
         return false;
     }
@@ -163,11 +163,10 @@ bool CUnzipper::makeFileFolder(const QString &filePath)
 
 QDateTime CUnzipper::entryTime(const ZipEntryInfo &info)
 {
-    const quint32 dosDate = info.dosDateTime >> 16;
-    const quint32 dosTime = info.dosDateTime & 0xffff;
-    const QDate date(int(dosDate >> 9) + 1980, int((dosDate >> 5) & 0x0f), int(dosDate & 0x1f));
-    const QTime time(int(dosTime >> 11), int((dosTime >> 5) & 0x3f), int(dosTime & 0x1f) * 2);
-    return QDateTime(date, time, Qt::LocalTime);
+    QDate date;
+    QTime time;
+    return zipextraction::dosDateAndTime(info.dosDateTime, date, time) ? QDateTime(date, time, Qt::LocalTime)
+                                                                       : QDateTime();
 }
 
 bool CUnzipper::applyEntryTime(const QString &filePath, const ZipEntryInfo &info)

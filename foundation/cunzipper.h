@@ -13,6 +13,7 @@ namespace platform {
 class ReadAtFile;
 }
 namespace zipextraction {
+class EntryTimes;
 class Extractor;
 class Target;
 struct Outcome;
@@ -142,11 +143,11 @@ private:
 
     unzFile handle = nullptr;
     QString m_targetFolder;
-    QString m_archivePath;
     QString m_errorString;
-    // The archive once more, read at the offsets of the entries' data.
+    // The archive, read at offsets by the zip library and for the data.
     std::unique_ptr<platform::ReadAtFile> m_archive;
     std::unique_ptr<zipextraction::Target> m_target;
     QString m_targetPath;
     std::unique_ptr<zipextraction::Extractor> m_extractor;
+    std::unique_ptr<zipextraction::EntryTimes> m_times;
 };

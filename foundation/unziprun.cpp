@@ -1,10 +1,10 @@
 #include "foundation/unziprun.h"
 
 #include "foundation/zipextraction.h"
+#include "foundation/zipfilereader.h"
 #include "platform/folderhandle.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -96,7 +96,6 @@ struct UnzipRun::State
     CUnzipper &unzipper;
     const QString folder;
     unzFile handle = nullptr;
-    QString archivePath;
     const platform::ReadAtFile *archive = nullptr;
     zipextraction::Target *target = nullptr;
 
@@ -125,6 +124,7 @@ struct UnzipRun::State
 void UnzipRun::State::plan()
 {
     OrderTracker order;
+    zipextraction::EntryTimes times;
     std::vector<Slot> batch;
     bool more = true;
     while (more) {
@@ -138,7 +138,7 @@ void UnzipRun::State::plan()
         // A few entries at a time, so that the workers are woken seldom.
         for (qint64 index = planned; more && batch.size() < size_t(planBatch); ++index) {
             Slot slot;
-            if (!zipextraction::planCurrentEntry(handle, slot.plan))
+            if (!zipextraction::planCurrentEntry(handle, times, slot.plan))
                 slot.plan.refusal = Outcome{Failure::BadHeader, 0, QString()};
             slot.dependsOn = order.dependencyOf(slot.plan, index);
             batch.push_back(std::move(slot));
@@ -162,7 +162,7 @@ void UnzipRun::State::extract()
 {
     zipextraction::Extractor extractor;
     // A handle of its own reads the local headers, beside the others.
-    const unzFile own = unzOpen64(QFile::encodeName(archivePath).constData());
+    const unzFile own = openZipReader(*archive);
     QMutexLocker locker(&mutex);
     for (;;) {
         while (!stopped && claimed == planned && !planningOver) {
@@ -208,7 +208,6 @@ UnzipRun::UnzipRun(CUnzipper &unzipper, const QString &folder, int threads)
     : d(std::make_unique<State>(unzipper, folder))
 {
     d->handle = unzipper.handle;
-    d->archivePath = unzipper.m_archivePath;
     d->archive = unzipper.m_archive.get();
     if (CUnzipper::makeFolder(folder))
         d->target = &unzipper.targetFor(folder);

@@ -210,14 +210,6 @@ quint32 permissionsOf(const ZipEntryInfo &info)
     return mode & highestPermissions;
 }
 
-// The entry's MS-DOS time, read as local time, in seconds since the epoch;
-// -1 when it is no valid date.
-qint64 modifiedTime(const ZipEntryInfo &info)
-{
-    const QDateTime moment = CUnzipper::entryTime(info);
-    return moment.isValid() ? moment.toSecsSinceEpoch() : -1;
-}
-
 Outcome failed(Failure failure, int error = 0, const QString &detail = QString())
 {
     return Outcome{failure, error, detail};
@@ -248,6 +240,35 @@ Outcome folderFailure(int error, const QList<QByteArray> &parts, qsizetype count
 }
 
 } // namespace
+
+qint64 EntryTimes::secondsOf(quint32 dosDateTime)
+{
+    QDate date;
+    QTime time;
+    if (!dosDateAndTime(dosDateTime, date, time))
+        return -1;
+    constexpr qsizetype keptHours = 4096;
+    const quint32 hour = dosDateTime >> 11;  // the date and the hour
+    auto known = m_offsetOfHour.constFind(hour);
+    if (known == m_offsetOfHour.constEnd()) {
+        const QDateTime start(date, QTime(time.hour(), 0), Qt::LocalTime);
+        if (!start.isValid())
+            return QDateTime(date, time, Qt::LocalTime).toSecsSinceEpoch();
+        if (m_offsetOfHour.size() >= keptHours)
+            m_offsetOfHour.clear();
+        known = m_offsetOfHour.insert(hour, start.offsetFromUtc());
+    }
+    return QDateTime(date, time, Qt::UTC).toSecsSinceEpoch() - known.value();
+}
+
+bool dosDateAndTime(quint32 dosDateTime, QDate &date, QTime &time)
+{
+    const quint32 dosDate = dosDateTime >> 16;
+    const quint32 dosTime = dosDateTime & 0xffff;
+    date = QDate(int(dosDate >> 9) + 1980, int((dosDate >> 5) & 0x0f), int(dosDate & 0x1f));
+    time = QTime(int(dosTime >> 11), int((dosTime >> 5) & 0x3f), int(dosTime & 0x1f) * 2);
+    return date.isValid() && time.isValid();
+}
 
 QString describe(const Outcome &outcome)
 {
@@ -305,7 +326,7 @@ bool readEntryInfo(unzFile handle, ZipEntryInfo &info)
     return true;
 }
 
-bool planCurrentEntry(unzFile handle, EntryPlan &plan)
+bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan)
 {
     plan = EntryPlan();
     EntryHeader header;
@@ -316,7 +337,7 @@ bool planCurrentEntry(unzFile handle, EntryPlan &plan)
     plan.zip64LocalHeader = header.zip64LocalHeader;
     const ZipEntryInfo &info = plan.info;
     plan.permissions = permissionsOf(info);
-    plan.modified = modifiedTime(info);
+    plan.modified = times.secondsOf(info.dosDateTime);
     if (!relativeEntryParts(info.name, plan.parts)) {
         plan.refusal = failed(Failure::NameRefused);
         return true;

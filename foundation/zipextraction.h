@@ -7,10 +7,12 @@
 #include "platform/folderhandle.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QTime>
 
 #include <memory>
 #include <optional>
@@ -51,6 +53,10 @@ struct Outcome
     bool ok() const { return failure == Failure::None; }
 };
 
+// The date and time of an MS-DOS date (high 16 bits) and time (low 16 bits);
+// false when they are no valid date and time.
+bool dosDateAndTime(quint32 dosDateTime, QDate &date, QTime &time);
+
 // The text of an outcome, as `CUnzipper::errorString` gives it.
 QString describe(const Outcome &outcome);
 
@@ -69,13 +75,27 @@ struct EntryPlan
     qint64 modified = -1;        // seconds since the epoch; -1: no valid time
 };
 
+// Turns the entries' MS-DOS times, read as local times, into seconds since
+// the epoch. The system's conversion of a local time asks the file system,
+// each time, whether the time zone changed: this asks it once for each hour
+// of a day that the entries have.
+class EntryTimes
+{
+public:
+    // -1 when it is no valid date.
+    qint64 secondsOf(quint32 dosDateTime);
+
+private:
+    QHash<quint32, int> m_offsetOfHour;
+};
+
 // Fills the record of the current entry of `handle`; false when its header
 // cannot be read.
 bool readEntryInfo(unzFile handle, ZipEntryInfo &info);
 // Plans the current entry of `handle` from its header in the directory; an
 // entry that must fail gets its refusal. False only when the header cannot
 // be read.
-bool planCurrentEntry(unzFile handle, EntryPlan &plan);
+bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan);
 // Finds where the data of a planned file entry begins, from its local
 // header: on the current entry of `handle`, or, with `seek`, on the entry
 // the plan names (`handle` may then be another handle of `archive`). A

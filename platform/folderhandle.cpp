@@ -229,14 +229,25 @@ void NewFile::discard()
 
 ReadAtFile::~ReadAtFile()
 {
+    close();
+}
+
+void ReadAtFile::close()
+{
     if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
+}
+
+qint64 ReadAtFile::size() const
+{
+    struct stat info {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
 }
 
 bool ReadAtFile::open(const QString &path, int &error)
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    close();
     const QByteArray encoded = QFile::encodeName(path);
     m_fd = encoded.isEmpty() ? -1 : ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
     error = m_fd < 0 ? (encoded.isEmpty() ? ENOENT : errno) : 0;

@@ -89,7 +89,10 @@ public:
     ReadAtFile &operator=(const ReadAtFile &) = delete;
 
     bool open(const QString &path, int &error);
+    void close();
     bool isOpen() const { return m_fd >= 0; }
+    // The file's size in bytes, -1 on an error.
+    qint64 size() const;
     // Reads up to `size` bytes at `offset`: the number read, 0 at the end of
     // the file, -1 on an error.
     qint64 readAt(quint64 offset, char *data, qint64 size, int &error) const;

@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -142,6 +144,7 @@ private slots:
     void folderEntriesOnlyCreateFolders();
     void extractedFilesCarryTheEntryTime_data();
     void extractedFilesCarryTheEntryTime();
+    void entryTimesAreLocalTimes();
     void existingFileOrLinkIsReplaced();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
@@ -409,6 +412,37 @@ void TestUnzipper::extractedFilesCarryTheEntryTime()
     // The tests run in UTC: the stored local time is the file's UTC time.
     QCOMPARE(extracted.lastModified().toSecsSinceEpoch(),
              QDateTime(entryTime.date(), entryTime.time(), Qt::UTC).toSecsSinceEpoch());
+}
+
+void TestUnzipper::entryTimesAreLocalTimes()
+{
+    // A zone with summer time: each entry's time is read in the zone's
+    // time of its own date.
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QList<QDateTime> times{QDateTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime),
+                                 QDateTime(QDate(2010, 6, 15), QTime(13, 2, 10), Qt::LocalTime),
+                                 QDateTime(QDate(2010, 12, 24), QTime(18, 0, 0), Qt::LocalTime),
+                                 QDateTime(QDate(2011, 3, 27), QTime(3, 30, 0), Qt::LocalTime)};
+    QList<ZipWriterEntry> entries;
+    for (qsizetype i = 0; i < times.size(); ++i)
+        entries << ZipWriterEntry::file("t" + QByteArray::number(i), "x", times.at(i));
+    CUnzipper unzipper(archive("a.zip", entries));
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry())
+        QVERIFY(unzipper.extractEntry(path("one")));
+    QVERIFY(unzipper.firstEntry());
+    QCOMPARE(unzipAll(unzipper, path("many")).size(), times.size());
+    qputenv("TZ", zoneBefore);
+    tzset();
+
+    const QTimeZone berlin("Europe/Berlin");
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const QDateTime expected(times.at(i).date(), times.at(i).time(), berlin);
+        for (const QString &folder : {path("one"), path("many")})
+            QCOMPARE(QFileInfo(folder + "/t" + QString::number(i)).lastModified().toSecsSinceEpoch(),
+                     expected.toSecsSinceEpoch());
+    }
 }
 
 void TestUnzipper::existingFileOrLinkIsReplaced()
