@@ -111,9 +111,10 @@ bool runOnce(const Tool &tool, const BenchSet &set, const QString &scratch, doub
     QFile timeOutput(timeFile);
     peak = 0;
     if (timeOutput.open(QIODevice::ReadOnly))
-        peak = QString::fromLatin1(timeOutput.readAll()).trimmed().split(QLatin1Char('\n')).last().toDouble() / 1024;
+        peak = QString::fromLatin1(timeOutput.readAll()).trimmed().section(QLatin1Char('\n'), -1).toDouble() / 1024;
     QFile errorOutput(errors);
-    const QString said = errorOutput.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errorOutput.readAll()) : QString();
+    const QString said
+        = errorOutput.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errorOutput.readAll()) : QString();
     const bool ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
         && said.contains(tool.success);
     QDir(root).removeRecursively();

@@ -274,7 +274,8 @@ BenchSet madeSet(const QString &label, const QString &folder, const QStringList 
         std::vector<ArchiveFigures> figures(size_t(archives.size()));
         std::vector<std::thread> makers;
         for (int n = 0; n < int(archives.size()); ++n)
-            makers.emplace_back([&, n] { figures[size_t(n)] = make(folder + QLatin1Char('/') + archives.at(n), n + 1); });
+            makers.emplace_back(
+                [&, n] { figures[size_t(n)] = make(folder + QLatin1Char('/') + archives.at(n), n + 1); });
         for (std::thread &maker : makers)
             maker.join();
         set.entries = set.files = set.unpackedBytes = 0;

@@ -43,7 +43,8 @@ QString entryLine(const UnzippedEntry &entry)
     const QString result = entry.extracted
         ? Product::tr("ok") + QStringLiteral(".")
         : Product::tr("failed") + QStringLiteral(" (3). ") + logSafe(entry.errorString) + QStringLiteral(".");
-    return QStringLiteral("        ") + logSafe(entry.info.name) + QStringLiteral("   ") + result + QStringLiteral("\n");
+    return QStringLiteral("        ") + logSafe(entry.info.name) + QStringLiteral("   ") + result
+        + QStringLiteral("\n");
 }
 
 } // namespace

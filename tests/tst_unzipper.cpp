@@ -878,7 +878,8 @@ void TestUnzipper::folderSwappedForALinkBetweenEntries()
     QFETCH(bool, folderMovedAside);
 
     QVERIFY(QDir().mkpath(path("outside")));
-    CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("doc/a.txt", "a"), ZipWriterEntry::file("doc/b.txt", "b")}));
+    CUnzipper unzipper(
+        archive("a.zip", {ZipWriterEntry::file("doc/a.txt", "a"), ZipWriterEntry::file("doc/b.txt", "b")}));
     const QString target = path("target");
     QVERIFY(unzipper.firstEntry());
     if (severalAtOnce) {
