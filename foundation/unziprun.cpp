@@ -42,7 +42,9 @@ struct Slot
 // Finds, for each new entry, the latest earlier entry whose order matters
 // for it: a file of the same path, a file where one of its folders must go,
 // or, for a file, anything at or below its path. Archives as zippers make
-// them have none; the rest keep the result of unpacking one by one.
+// them have none; the rest keep the result of unpacking one by one. Paths
+// are kept as their hash values only: two paths of one value only make an
+// entry wait that need not.
 class OrderTracker
 {
 public:
@@ -52,11 +54,13 @@ public:
         if (!plan.refusal.ok() || parts.isEmpty())
             return -1;
         qint64 dependency = -1;
-        QByteArray key;
+        QByteArray path;
+        size_t key = 0;
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (i)
-                key += '/';
-            key += parts.at(i);
+                path += '/';
+            path += parts.at(i);
+            key = qHash(path);
             dependency = qMax(dependency, m_lastFile.value(key, -1));
             if (i + 1 == parts.size() && !plan.info.isFolder)
                 dependency = qMax(dependency, m_lastAtOrBelow.value(key, -1));
@@ -68,8 +72,8 @@ public:
     }
 
 private:
-    QHash<QByteArray, qint64> m_lastFile;
-    QHash<QByteArray, qint64> m_lastAtOrBelow;
+    QHash<size_t, qint64> m_lastFile;
+    QHash<size_t, qint64> m_lastAtOrBelow;
 };
 
 } // namespace

@@ -215,7 +215,6 @@ Outcome failed(Failure failure, int error = 0, const QString &detail = QString()
     return Outcome{failure, error, detail};
 }
 
-
 QByteArray joinedParts(const QList<QByteArray> &parts, qsizetype count)
 {
     QByteArray key;
