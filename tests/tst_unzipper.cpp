@@ -561,6 +561,16 @@ void TestUnzipper::namesLeadingOutsideAreRefused()
     QVERIFY(unzipper.extractEntry(path("target")));
     QCOMPARE(treeOf(path("target")), QStringList({"good.txt"}));
     QCOMPARE(treeOf(m_dir->path()), before + QStringList({"target", "target/good.txt"}));
+
+    // Several at once refuse it alike.
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> entries = unzipAll(unzipper, path("again"));
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(!entries.at(0).extracted);
+    QVERIFY(entries.at(1).extracted);
+    QCOMPARE(treeOf(path("again")), QStringList({"good.txt"}));
+    QCOMPARE(treeOf(path("outside")), QStringList());
+    QVERIFY(!QFileInfo::exists("/evil.txt"));
 }
 
 void TestUnzipper::linksInTheTargetAreNotFollowedOut_data()
@@ -593,6 +603,17 @@ void TestUnzipper::linksInTheTargetAreNotFollowedOut()
     QVERIFY(unzipper.firstEntry());
 
     QCOMPARE(unzipper.extractEntry(path("target")), extracted);
+    QCOMPARE(treeOf(path("outside")), QStringList());
+    QVERIFY(!QFileInfo::exists(path("nowhere")));
+    if (extracted)
+        QCOMPARE(readFile(path("target/real/x.txt")), QByteArray("data"));
+
+    // Several at once, into the same layout, alike.
+    QFile::remove(path("target/real/x.txt"));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> entries = unzipAll(unzipper, path("target"));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().extracted, extracted);
     QCOMPARE(treeOf(path("outside")), QStringList());
     QVERIFY(!QFileInfo::exists(path("nowhere")));
     if (extracted)
