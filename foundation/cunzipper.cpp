@@ -46,7 +46,7 @@ bool CUnzipper::openArchive(const QString &path)
     m_targetFolder = archive.absolutePath() + QLatin1Char('/') + archive.fileName().section(QLatin1Char('.'), 0, 0);
     int error = 0;
     if (m_archive->open(archive.absoluteFilePath(), error))
-        handle = openZipReader(*m_archive);
+        handle = openZipReader(*m_archive, ZipReading::Walking);
     if (!handle) {
         m_archive->close();
         m_errorString = tr("The file is no readable zip archive");

@@ -166,7 +166,7 @@ void UnzipRun::State::extract()
 {
     zipextraction::Extractor extractor;
     // A handle of its own reads the local headers, beside the others.
-    const unzFile own = openZipReader(*archive);
+    const unzFile own = openZipReader(*archive, ZipReading::Seeking);
     QMutexLocker locker(&mutex);
     for (;;) {
         while (!stopped && claimed == planned && !planningOver) {

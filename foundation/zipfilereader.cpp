@@ -5,16 +5,20 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// Enough for a directory entry with its name, or a local header.
-constexpr qint64 readBlock = 16 * 1024;
+// Many directory entries; one directory entry with its name, or a local
+// header with its name and extra field.
+constexpr qint64 walkingBlock = 64 * 1024;
+constexpr qint64 seekingBlock = 1024;
 
 struct Stream
 {
-    explicit Stream(const platform::ReadAtFile &file)
+    Stream(const platform::ReadAtFile &file, qint64 blockLength)
         : file(file)
+        , block(size_t(blockLength))
     {
     }
 
@@ -23,14 +27,22 @@ struct Stream
     quint64 blockStart = 0;
     qint64 blockSize = 0;
     bool failed = false;
-    char block[readBlock];
+    std::vector<char> block;
 };
 
-voidpf ZCALLBACK openStream(voidpf, const void *file, int mode)
+// What the library hands to the opening function as the archive's "name".
+struct Opening
 {
-    if (!file || (mode & ZLIB_FILEFUNC_MODE_WRITE))
+    const platform::ReadAtFile &file;
+    qint64 blockLength;
+};
+
+voidpf ZCALLBACK openStream(voidpf, const void *name, int mode)
+{
+    if (!name || (mode & ZLIB_FILEFUNC_MODE_WRITE))
         return nullptr;
-    return new Stream(*static_cast<const platform::ReadAtFile *>(file));
+    const Opening &opening = *static_cast<const Opening *>(name);
+    return new Stream(opening.file, opening.blockLength);
 }
 
 uLong ZCALLBACK readStream(voidpf, voidpf opened, void *buffer, uLong size)
@@ -44,21 +56,23 @@ uLong ZCALLBACK readStream(voidpf, voidpf opened, void *buffer, uLong size)
             && stream.position < stream.blockStart + quint64(stream.blockSize)) {
             const quint64 at = stream.position - stream.blockStart;
             const uLong part = qMin<uLong>(wanted, uLong(quint64(stream.blockSize) - at));
-            std::memcpy(out + done, stream.block + at, part);
+            std::memcpy(out + done, stream.block.data() + at, part);
             done += part;
             stream.position += part;
             continue;
         }
         // A long read goes straight to the caller's buffer.
-        char *into = wanted >= uLong(readBlock) ? out + done : stream.block;
-        const qint64 length = wanted >= uLong(readBlock) ? qint64(wanted) : readBlock;
+        const auto blockLength = qint64(stream.block.size());
+        const bool straight = wanted >= uLong(blockLength);
+        char *into = straight ? out + done : stream.block.data();
+        const qint64 length = straight ? qint64(wanted) : blockLength;
         int error = 0;
         const qint64 got = stream.file.readAt(stream.position, into, length, error);
         if (got <= 0) {
             stream.failed = got < 0;
             break;
         }
-        if (into != stream.block) {
+        if (straight) {
             done += uLong(got);
             stream.position += quint64(got);
         } else {
@@ -114,9 +128,10 @@ int ZCALLBACK streamError(voidpf, voidpf opened)
 
 } // namespace
 
-unzFile openZipReader(const platform::ReadAtFile &file)
+unzFile openZipReader(const platform::ReadAtFile &file, ZipReading reading)
 {
     zlib_filefunc64_def functions{openStream, readStream, writeStream, tellStream, seekStream,
                                   closeStream, streamError, nullptr};
-    return unzOpen2_64(&file, &functions);
+    const Opening opening{file, reading == ZipReading::Walking ? walkingBlock : seekingBlock};
+    return unzOpen2_64(&opening, &functions);
 }
