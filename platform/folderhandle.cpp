@@ -249,7 +249,9 @@ bool ReadAtFile::open(const QString &path, int &error)
 {
     close();
     const QByteArray encoded = QFile::encodeName(path);
-    m_fd = encoded.isEmpty() ? -1 : ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO of that name cannot hold the open; it
+    // fails at the first read.
+    m_fd = encoded.isEmpty() ? -1 : ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     error = m_fd < 0 ? (encoded.isEmpty() ? ENOENT : errno) : 0;
     return m_fd >= 0;
 }

@@ -219,6 +219,8 @@ void TestUnzipper::openSetsTargetFolderFromArchiveName_data()
     QTest::newRow("no zip archive") << "pkg.a.b.zip" << QByteArray("not a zip") << false << "pkg";
     QTest::newRow("missing") << "gone.zip" << QByteArray("-") << false << "gone";
     QTest::newRow("no dot") << "plain" << QByteArray() << true << "plain";
+    QTest::newRow("a folder") << "folder.zip" << QByteArray("/") << false << "folder";
+    QTest::newRow("a FIFO") << "pipe.zip" << QByteArray("|") << false << "pipe";
 }
 
 void TestUnzipper::openSetsTargetFolderFromArchiveName()
@@ -232,6 +234,10 @@ void TestUnzipper::openSetsTargetFolderFromArchiveName()
     QDir().mkpath(path("media"));
     if (content.isEmpty())
         QVERIFY(writeZipArchive(file, {ZipWriterEntry::file("x", "x")}));
+    else if (content == "/")
+        QVERIFY(QDir().mkpath(file));
+    else if (content == "|")
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     else if (content != "-")
         QVERIFY(writeFile(file, content));
 
