@@ -71,7 +71,9 @@ struct ZipEntryInfo
 // damaged, short, runs past its declared size or does not match its CRC-32
 // fails, and its partial file is removed: no entry writes more than it
 // declares. Entries made on Unix keep their stored rwx bits (never setuid,
-// setgid or sticky, at most 0755); the others get 0644, folders 0755.
+// setgid or sticky, at most 0755, and a folder always lets its owner in);
+// the others get 0644, folders 0755. Sizes and offsets are 64-bit: zip64
+// archives and entries of 4 GiB and more extract whole.
 class CUnzipper
 {
     Q_DECLARE_TR_FUNCTIONS(CUnzipper)
