@@ -1,100 +1,135 @@
-// Extraction speed of CUnzipper on two archives made on the spot: a few
-// thousand small files in folders, and one large file. Where Debian's unzip
-// and bsdtar are installed, the same archives are unpacked with them too.
+// Extraction alone, on the benchmark's two sets (see benchsets.h): the
+// entries of the archives unpacked one by one through CUnzipper, all at once
+// through UnzipRun as the copy step does it, and, as the floor, inflated to
+// nowhere with as many threads; unzip -q and bsdtar -xf on the same archives
+// where they are installed. Medians of several rounds into fresh folders,
+// page cache warm.
 //
-//   bench_unzip [small-file-count [large-file-MiB [rounds]]]
+//   bench_unzip DATA_FOLDER [rounds]
 
+#include "bench/benchsets.h"
 #include "foundation/cunzipper.h"
-#include "tests/support/zipwriter.h"
+#include "foundation/unziprun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QThread>
+
+#include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
-struct Workload
-{
-    QString label;
-    QString archive;
-    int entries = 0;
-    qint64 bytes = 0;  // unpacked
-};
+using Extraction = std::function<bool(const QString &archive, const QString &target)>;
 
-// Text-like data with some noise, so that deflate has work to do but does
-// not shrink it to nothing.
-QByteArray sampleData(QRandomGenerator &random, qint64 size)
-{
-    static const QByteArray words = "installer archive entry folder product component language platform ";
-    QByteArray data;
-    data.reserve(size);
-    while (data.size() < size) {
-        if (random.bounded(4) == 0) {
-            data.append(char(random.bounded(256)));
-        } else {
-            const int at = int(random.bounded(words.size() - 12));
-            data.append(words.constData() + at, 12);
-        }
-    }
-    data.truncate(size);
-    return data;
-}
-
-Workload smallFiles(const QString &dir, int count)
-{
-    QRandomGenerator random(1234);
-    QList<ZipWriterEntry> entries;
-    Workload work{QStringLiteral("%1 small files").arg(count), dir + "/small.zip", 0, 0};
-    const int folders = std::max(1, count / 100);
-    for (int folder = 0; folder < folders; ++folder)
-        entries << ZipWriterEntry::directory(QStringLiteral("tree/f%1/").arg(folder).toLatin1());
-    for (int i = 0; i < count; ++i) {
-        const QByteArray data = sampleData(random, 200 + random.bounded(3800));
-        work.bytes += data.size();
-        entries << ZipWriterEntry::file(QStringLiteral("tree/f%1/file%2.txt").arg(i % folders).arg(i).toLatin1(), data);
-    }
-    work.entries = int(entries.size());
-    if (!writeZipArchive(work.archive, entries))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(work.archive));
-    return work;
-}
-
-Workload largeFile(const QString &dir, int mebibytes)
-{
-    QRandomGenerator random(5678);
-    const QByteArray data = sampleData(random, qint64(mebibytes) << 20);
-    Workload work{QStringLiteral("one file of %1 MiB").arg(mebibytes), dir + "/large.zip", 1, data.size()};
-    if (!writeZipArchive(work.archive, {ZipWriterEntry::file("large.bin", data)}))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(work.archive));
-    return work;
-}
-
-// Unpacks every entry the way the installation's copy step does.
-bool extractWithUnzipper(const QString &archive, const QString &target)
+bool oneByOne(const QString &archive, const QString &target)
 {
     CUnzipper unzipper;
     if (!unzipper.openArchive(archive) || !unzipper.setTargetFolder(target))
         return false;
     bool extracted = true;
-    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
-        ZipEntryInfo info;
-        extracted = unzipper.currentEntryInfo(info) && unzipper.extractEntry(target) && extracted;
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry())
+        extracted = unzipper.extractEntry(target) && extracted;
+    return unzipper.closeArchive() && extracted;
+}
+
+bool allAtOnce(const QString &archive, const QString &target)
+{
+    CUnzipper unzipper;
+    if (!unzipper.openArchive(archive) || !unzipper.setTargetFolder(target) || !unzipper.firstEntry())
+        return false;
+    bool extracted = true;
+    {
+        UnzipRun run(unzipper, target);
+        UnzippedEntry entry;
+        for (;;) {
+            const UnzipRun::Next next = run.next(entry, 40);
+            if (next == UnzipRun::Next::Finished)
+                break;
+            if (next == UnzipRun::Next::Entry)
+                extracted = entry.extracted && extracted;
+        }
     }
     return unzipper.closeArchive() && extracted;
 }
 
-std::function<bool(const QString &, const QString &)> externalTool(const QString &program,
-                                                                   const QStringList &before,
-                                                                   const QStringList &between)
+// Every entry's data read and inflated, the output thrown away: what no
+// extraction can beat.
+bool inflateToNowhere(const QString &archive, const QString &)
+{
+    struct Data
+    {
+        quint64 offset;
+        quint64 size;
+        bool deflated;
+    };
+    std::vector<Data> entries;
+    unzFile zip = unzOpen64(QFile::encodeName(archive).constData());
+    if (!zip)
+        return false;
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        int method = 0;
+        int level = 0;
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
+            continue;
+        entries.push_back({unzGetCurrentFileZStreamPos64(zip), info.compressed_size, method == Z_DEFLATED});
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const uchar *mapped = file.map(0, file.size());
+    if (!mapped)
+        return false;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        std::vector<Bytef> out(512 * 1024);
+        z_stream stream{};
+        inflateInit2(&stream, -MAX_WBITS);
+        for (size_t i = next++; i < entries.size(); i = next++) {
+            const Data &data = entries[i];
+            if (!data.deflated) {
+                volatile uLong crc = crc32_z(0, mapped + data.offset, z_size_t(data.size));
+                (void)crc;
+                continue;
+            }
+            inflateReset(&stream);
+            stream.next_in = const_cast<Bytef *>(mapped + data.offset);
+            stream.avail_in = uInt(data.size);
+            int result = Z_OK;
+            while (result == Z_OK) {
+                stream.next_out = out.data();
+                stream.avail_out = uInt(out.size());
+                result = inflate(&stream, Z_NO_FLUSH);
+                volatile uLong crc = crc32_z(0, out.data(), z_size_t(out.size() - stream.avail_out));
+                (void)crc;
+            }
+        }
+        inflateEnd(&stream);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < QThread::idealThreadCount(); ++t)
+        threads.emplace_back(work);
+    for (std::thread &thread : threads)
+        thread.join();
+    return true;
+}
+
+Extraction externalTool(const QString &program, const QStringList &before, const QStringList &between)
 {
     return [program, before, between](const QString &archive, const QString &target) {
         QDir().mkpath(target);
@@ -105,75 +140,69 @@ std::function<bool(const QString &, const QString &)> externalTool(const QString
     };
 }
 
-// The best of `rounds` runs into fresh folders, in milliseconds; -1 on failure.
-double bestTime(const std::function<bool(const QString &, const QString &)> &extract,
-                const QString &archive, const QString &scratch, int rounds)
-{
-    double best = -1;
-    for (int round = 0; round < rounds; ++round) {
-        const QString target = scratch + QStringLiteral("/run%1").arg(round);
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = extract(archive, target);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        QDir(target).removeRecursively();
-        if (!ok)
-            return -1;
-        if (best < 0 || ms < best)
-            best = ms;
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int smallCount = args.size() > 1 ? args.at(1).toInt() : 3000;
-    const int largeMiB = args.size() > 2 ? args.at(2).toInt() : 64;
-    const int rounds = args.size() > 3 ? std::max(1, args.at(3).toInt()) : 3;
-
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench_unzip DATA_FOLDER [rounds]\n");
+        return 2;
     }
-    const QList<Workload> workloads{smallFiles(scratch.path(), smallCount), largeFile(scratch.path(), largeMiB)};
+    const QString data = args.at(1);
+    const int rounds = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5;
+    const QList<BenchSet> sets{manySmallFiles(data + QStringLiteral("/small")),
+                               oneBigFile(data + QStringLiteral("/big"))};
 
     struct Extractor
     {
         QString name;
-        std::function<bool(const QString &, const QString &)> run;
+        Extraction run;
     };
-    QList<Extractor> extractors{{QStringLiteral("CUnzipper"), extractWithUnzipper}};
+    QList<Extractor> extractors{{QStringLiteral("inflate to nowhere"), inflateToNowhere},
+                                {QStringLiteral("UnzipRun"), allAtOnce},
+                                {QStringLiteral("CUnzipper"), oneByOne}};
     const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
     const QString bsdtar = QStandardPaths::findExecutable(QStringLiteral("bsdtar"));
     if (!unzip.isEmpty())
-        extractors << Extractor{QStringLiteral("unzip"), externalTool(unzip, {"-q", "-o"}, {"-d"})};
-    else
-        std::printf("unzip is not installed: no comparison with it\n");
+        extractors << Extractor{QStringLiteral("unzip -q"), externalTool(unzip, {"-q", "-o"}, {"-d"})};
     if (!bsdtar.isEmpty())
-        extractors << Extractor{QStringLiteral("bsdtar"), externalTool(bsdtar, {"-x", "-f"}, {"-C"})};
-    else
-        std::printf("bsdtar is not installed: no comparison with it\n");
+        extractors << Extractor{QStringLiteral("bsdtar -xf"), externalTool(bsdtar, {"-x", "-f"}, {"-C"})};
 
-    std::printf("best of %d rounds; MB/s counts unpacked bytes (10^6)\n\n", rounds);
-    std::printf("%-24s %-10s %10s %12s %10s\n", "archive", "extractor", "ms", "entries/s", "MB/s");
-    for (const Workload &work : workloads) {
-        const qint64 archiveSize = QFileInfo(work.archive).size();
-        for (const Extractor &extractor : extractors) {
-            const double ms = bestTime(extractor.run, work.archive, scratch.path(), rounds);
-            if (ms < 0) {
-                std::printf("%-24s %-10s %10s\n", qPrintable(work.label), qPrintable(extractor.name), "failed");
-                continue;
+    const QString scratch = data + QStringLiteral("/scratch");
+    std::printf("median of %d rounds, %d threads; MB/s counts unpacked bytes (10^6)\n\n", rounds,
+                QThread::idealThreadCount());
+    for (const BenchSet &set : sets) {
+        std::printf("%s: %lld entries, %.1f MB unpacked, %.1f MB zipped\n", qPrintable(set.label), set.entries,
+                    double(set.unpackedBytes) / 1e6, double(set.zippedBytes) / 1e6);
+        std::vector<std::vector<double>> times(size_t(extractors.size()));
+        // Rounds alternate between the extractors, so that a busy moment of
+        // the machine does not fall on one of them alone.
+        for (int round = 0; round <= rounds; ++round) {
+            for (qsizetype e = 0; e < extractors.size(); ++e) {
+                const QString target = scratch + QStringLiteral("/out");
+                QDir(target).removeRecursively();
+                QDir().mkpath(target);
+                QElapsedTimer timer;
+                timer.start();
+                bool ok = true;
+                for (const QString &archive : set.archives)
+                    ok = extractors.at(e).run(set.folder + QLatin1Char('/') + archive, target) && ok;
+                const double seconds = double(timer.nsecsElapsed()) / 1e9;
+                if (!ok)
+                    std::printf("  %s failed\n", qPrintable(extractors.at(e).name));
+                if (round > 0)  // the first round only warms the page cache
+                    times[size_t(e)].push_back(seconds);
             }
-            std::printf("%-24s %-10s %10.1f %12.0f %10.1f\n", qPrintable(work.label), qPrintable(extractor.name),
-                        ms, work.entries / (ms / 1000.0), double(work.bytes) / 1e6 / (ms / 1000.0));
         }
-        std::printf("%-24s %d entries, %.1f MB unpacked, %.1f MB archive\n\n", "", work.entries,
-                    double(work.bytes) / 1e6, double(archiveSize) / 1e6);
+        QDir(scratch).removeRecursively();
+        for (qsizetype e = 0; e < extractors.size(); ++e) {
+            const double seconds = median(times[size_t(e)]);
+            std::printf("  %-20s %8.3f s %10.1f MB/s\n", qPrintable(extractors.at(e).name), seconds,
+                        double(set.unpackedBytes) / 1e6 / seconds);
+        }
+        std::printf("\n");
     }
     return 0;
 }

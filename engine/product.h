@@ -195,12 +195,12 @@ public:
 
     // The step "Prepare file list": the archives of the checked components
     // for the checked languages and platforms, in the order of unpacking,
-    // and the number of their entries as the progress total. False when a
-    // component or an archive is missing.
+    // and the number of their entries as the progress total, and the bytes
+    // they declare unpacked. False when a component or an archive is missing.
     [[nodiscard]] bool prepareFileList();
     // Appends the archives named by the component's keys that match
-    // `pattern` (each archive once) and counts their entries; false when
-    // one of them is missing from the medium.
+    // `pattern` (each archive once) and counts their entries and declared
+    // bytes; false when one of them is missing from the medium.
     [[nodiscard]] bool addArchives(const Component *component, const QString &pattern);
     // The path of an archive of the product on the medium.
     QString archivePath(const QString &archive) const;
@@ -327,6 +327,7 @@ public:
     bool cancelled = false;
     double configVersion = 0;
     int fileCount = 0;
+    quint64 unpackedBytes = 0;  // what the archive list declares unpacked
     QStringList archives;
     InstallFile *installFile = nullptr;  // owned; set during a run
     QProcess *process = nullptr;         // child object; set while a command runs

@@ -5,7 +5,49 @@
 #include "foundation/cunzipper.h"
 #include "foundation/logfile.h"
 #include "foundation/messagebox.h"
+#include "foundation/unziprun.h"
+#include "foundation/winhelpers.h"
 #include "widgets/iqprogressbar.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// The copy loop pauses this often to show the new log lines and the
+// progress and to let the Cancel button be pressed: often enough to look
+// live, seldom enough that painting costs little beside the unpacking.
+constexpr int pauseIntervalMs = 40;
+
+QString megabytes(quint64 bytes, bool roundUp)
+{
+    constexpr quint64 unit = quint64(1) << 20;
+    return QString::number((bytes + (roundUp ? unit - 1 : 0)) / unit);
+}
+
+// True when the file system of the target has room for what the archives
+// declare unpacked, or cannot be asked; otherwise false after a log line and
+// a box, before anything is written.
+bool roomForFiles(const QString &target, quint64 needed)
+{
+    quint64 freeBytes = 0;
+    QString root;
+    if (needed == 0 || !freeDiskBytes(target, freeBytes, root) || needed <= freeBytes)
+        return true;
+    reportInstallError(Product::tr("Not enough free space on %1 for the files: %2 MB are needed, %3 MB are free.\n")
+                           .arg(root, megabytes(needed, true), megabytes(freeBytes, false)));
+    return false;
+}
+
+QString entryLine(const UnzippedEntry &entry)
+{
+    const QString result = entry.extracted
+        ? Product::tr("ok") + QStringLiteral(".")
+        : Product::tr("failed") + QStringLiteral(" (3). ") + logSafe(entry.errorString) + QStringLiteral(".");
+    return QStringLiteral("        ") + logSafe(entry.info.name) + QStringLiteral("   ") + result
+        + QStringLiteral("\n");
+}
+
+} // namespace
 
 bool Product::copyFiles()
 {
@@ -16,6 +58,21 @@ bool Product::copyFiles()
         progressBar->setValue(0);
         progressBar->setMaximum(fileCount);
     }
+    if (!roomForFiles(target, unpackedBytes)) {
+        logStepEnd(false);
+        return false;
+    }
+
+    // The views get the lines of the entries at the pauses, not one by one.
+    LogViewBatch viewBatch;
+    QElapsedTimer sincePause;
+    sincePause.start();
+    const auto pause = [&sincePause]() {
+        flushLogViews();
+        // Cancel can be pressed here.
+        processPendingEvents(1000);
+        sincePause.restart();
+    };
 
     CUnzipper unzipper;
     for (const QString &archive : std::as_const(archives)) {
@@ -23,6 +80,7 @@ bool Product::copyFiles()
             break;
         writeLog(QStringLiteral("   ") + archive.leftJustified(15) + QStringLiteral(":\n"));
         if (!unzipper.openArchive(archivePath(archive))) {
+            flushLogViews();
             warningBox(QStringLiteral("Not a valid zip file!\n") + archive, 0);
             writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (1).\n"));
             result = false;
@@ -35,22 +93,31 @@ bool Product::copyFiles()
             unzipper.closeArchive();
             continue;
         }
-        do {
-            if (progressBar)
-                progressBar->advance(1);
-            // Cancel can be pressed here.
-            processPendingEvents(1000);
-            ZipEntryInfo info;
-            unzipper.currentEntryInfo(info);
-            if (unzipper.extractEntry(target)) {
-                writeLog(QStringLiteral("        ") + info.name + QStringLiteral("   ") + tr("ok")
-                         + QStringLiteral(".\n"));
-            } else {
-                writeLog(QStringLiteral("        ") + info.name + QStringLiteral("   ") + tr("failed")
-                         + QStringLiteral(" (3).\n"));
-                result = false;
+        {
+            // Several entries are unpacked at once; they come back here in
+            // the archive's order, so the log and the progress read as if
+            // they were unpacked one by one. A cancel lets the entries in
+            // flight complete.
+            UnzipRun run(unzipper, target);
+            UnzippedEntry entry;
+            for (;;) {
+                const int wait = int(qMax<qint64>(0, pauseIntervalMs - sincePause.elapsed()));
+                const UnzipRun::Next next = run.next(entry, wait);
+                if (next == UnzipRun::Next::Finished)
+                    break;
+                if (next == UnzipRun::Next::Entry) {
+                    if (progressBar)
+                        progressBar->advance(1);
+                    writeLog(entryLine(entry));
+                    if (!entry.extracted)
+                        result = false;
+                }
+                if (sincePause.elapsed() >= pauseIntervalMs)
+                    pause();
+                if (cancelled)
+                    run.stop();
             }
-        } while (unzipper.nextEntry() && !cancelled);
+        }
         unzipper.closeArchive();
     }
 

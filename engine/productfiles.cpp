@@ -173,7 +173,8 @@ bool Product::addArchives(const Component *component, const QString &pattern)
             int entries = 0;
             ZipEntryInfo info;
             for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
-                unzipper.currentEntryInfo(info);
+                if (unzipper.currentEntryInfo(info))
+                    unpackedBytes += info.uncompressedSize;
                 ++entries;
             }
             fileCount += entries;
@@ -197,6 +198,7 @@ bool Product::prepareFileList()
         progressBar->reset();
     }
     fileCount = 0;
+    unpackedBytes = 0;
     archives.clear();
     logStepBegin(tr("Prepare file list"));
     bool result = true;

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 #include <minizip/unzip.h>
+
+namespace platform {
+class ReadAtFile;
+}
+namespace zipextraction {
+class EntryTimes;
+class Extractor;
+class Target;
+struct Outcome;
+}
 
 // The description of one zip entry as the archive stores it. Every field is
 // zero or empty until `CUnzipper::currentEntryInfo` fills it.
@@ -21,8 +35,10 @@ struct ZipEntryInfo
     quint32 compressionMethod = 0;
     quint32 dosDateTime = 0;  // MS-DOS date in the high 16 bits, time in the low 16
     quint32 crc = 0;
-    quint32 compressedSize = 0;
-    quint32 uncompressedSize = 0;
+    // Read through the zip library's 64-bit interface, so that the sizes of
+    // a zip64 archive come whole.
+    quint64 compressedSize = 0;
+    quint64 uncompressedSize = 0;
     quint32 internalAttributes = 0;
     quint32 externalAttributes = 0;
     // The MS-DOS directory attribute (0x10) is set, or the stored name ends
@@ -41,17 +57,26 @@ struct ZipEntryInfo
 // Unpacks zip archives one at a time: open an archive, optionally choose the
 // target folder, walk the entries in the archive's order, describe and
 // extract each, close. Every operation answers with a bool and logs nothing;
-// the callers report.
+// `errorString` tells why the last failed one failed, and the callers
+// report.
 //
 // Extraction never writes outside the folder it is given: an entry whose
 // name is absolute, starts with a drive letter or holds a ".." part (with
 // "/" and "\" both taken as separators) fails, and so does one that would
-// reach outside through a symbolic link already in the folder. Links stored
-// in an archive are written as plain files holding the link's text, never
-// as links. Encrypted entries fail. An entry whose data is damaged, short
-// or does not match its CRC-32 fails; its partial file is left in place.
+// reach outside through a symbolic link already in the folder. Folders are
+// made and entered by their open descriptors, never through a link, so a
+// folder swapped for a link between two entries leads nothing out either.
+// Links stored in an archive are written as plain files holding the link's
+// text, never as links. Encrypted entries fail. An entry whose data is
+// damaged, short, runs past its declared size or does not match its CRC-32
+// fails, and its partial file is removed: no entry writes more than it
+// declares. Entries made on Unix keep their stored rwx bits (never setuid,
+// setgid or sticky, at most 0755, and a folder always lets its owner in);
+// the others get 0644, folders 0755. Sizes and offsets are 64-bit: zip64
+// archives and entries of 4 GiB and more extract whole.
 class CUnzipper
 {
+    Q_DECLARE_TR_FUNCTIONS(CUnzipper)
 public:
     // No archive, then `openArchive(archivePath)` when a path is given.
     explicit CUnzipper(const QString &archivePath = QString());
@@ -85,9 +110,14 @@ public:
 
     // Extracts the current entry below `folder`, or below the target folder
     // when none is given. A folder entry only creates its folder; a file
-    // entry gets its folders made, replaces a file of the same path and
-    // takes the entry's time.
+    // entry gets its folders made, replaces a file or link of the same path
+    // and takes the entry's time and permissions. Folders made or entered
+    // stay open until the archive is closed or another folder is given.
     bool extractEntry(const QString &folder = QString());
+
+    // Why the last operation that failed failed, in the words of the
+    // system's I/O classes: "Unknown error" before any failure.
+    QString errorString() const;
 
     // False for an empty path; an existing path: whether it is a folder;
     // otherwise the folder is created with all its missing parents.
@@ -97,13 +127,29 @@ public:
     // Gives the file the entry's MS-DOS time, read as local time, as its
     // modification time; the access time stays. (The file system here keeps
     // no settable creation time.) False when the file cannot be opened, the
-    // stored time is no valid date or setting it fails.
+    // stored time is no valid date or setting it fails. Extraction sets the
+    // time on the file it writes and needs no second open.
     static bool applyEntryTime(const QString &filePath, const ZipEntryInfo &info);
+    // The entry's MS-DOS date and time as a local time; invalid when it is no
+    // valid date.
+    static QDateTime entryTime(const ZipEntryInfo &info);
 
 private:
-    bool copyCurrentEntryTo(const QString &filePath, quint64 expectedSize);
+    friend class UnzipRun;
+
     void closeCurrent();
+    void setError(const zipextraction::Outcome &outcome);
+    // The folder cache for `folder`, opened afresh when another folder is
+    // given or the folder was made anew.
+    zipextraction::Target &targetFor(const QString &folder);
 
     unzFile handle = nullptr;
     QString m_targetFolder;
+    QString m_errorString;
+    // The archive, read at offsets by the zip library and for the data.
+    std::unique_ptr<platform::ReadAtFile> m_archive;
+    std::unique_ptr<zipextraction::Target> m_target;
+    QString m_targetPath;
+    std::unique_ptr<zipextraction::Extractor> m_extractor;
+    std::unique_ptr<zipextraction::EntryTimes> m_times;
 };

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 
 QFile logDevice;
@@ -18,6 +19,10 @@ LogFile *logFile = nullptr;
 namespace {
 
 QString logLineBuffer;
+// The part of logLineBuffer that is ready for the views: up to the end of
+// the last text that held a line feed.
+qsizetype logLinesReady = 0;
+int logViewBatches = 0;
 // The log's path: a file opened from a descriptor keeps no name of its own.
 QString logPath;
 QPointer<QWidget> logViewer;
@@ -40,9 +45,53 @@ void appendParagraph(QPlainTextEdit *view, QString text)
 
 void handOverToViews()
 {
-    appendParagraph(logViewerText, logLineBuffer);
-    appendParagraph(logMirror, logLineBuffer);
-    logLineBuffer.clear();
+    if (logLinesReady == 0)
+        return;
+    const QString ready = logLineBuffer.left(logLinesReady);
+    logLineBuffer.remove(0, logLinesReady);
+    logLinesReady = 0;
+    appendParagraph(logViewerText, ready);
+    appendParagraph(logMirror, ready);
+}
+
+const char *const endFollowerName = "LogEndFollower";
+
+// Keeps a view's scroll bar at its end while the view grows, unless the
+// user has moved it away from the end; moved back there, it follows again.
+class EndFollower : public QObject
+{
+public:
+    explicit EndFollower(QScrollBar *bar)
+        : QObject(bar)
+    {
+        setObjectName(QLatin1String(endFollowerName));
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            m_following = value >= bar->maximum();
+        });
+        connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+            if (m_following)
+                bar->setValue(maximum);
+        });
+    }
+
+    void showEnd(QScrollBar *bar)
+    {
+        m_following = true;
+        bar->setValue(bar->maximum());
+    }
+
+private:
+    bool m_following = true;
+};
+
+void followEnd(QPlainTextEdit *view)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    auto *follower = static_cast<EndFollower *>(bar->findChild<QObject *>(QLatin1String(endFollowerName),
+                                                                           Qt::FindDirectChildrenOnly));
+    if (!follower)
+        follower = new EndFollower(bar);
+    follower->showEnd(bar);
 }
 
 QString readWholeLog()
@@ -100,8 +149,11 @@ LogFile &LogFile::operator<<(const QString &text)
         flush();
     }
     logLineBuffer += text;
-    if (text.contains(QLatin1Char('\n')))
-        handOverToViews();
+    if (text.contains(QLatin1Char('\n'))) {
+        logLinesReady = logLineBuffer.size();
+        if (logViewBatches == 0)
+            handOverToViews();
+    }
     return *this;
 }
 
@@ -162,6 +214,22 @@ QString logCommandLine(const QStringList &programAndArguments)
     return quoted.join(QLatin1Char(' '));
 }
 
+LogViewBatch::LogViewBatch()
+{
+    ++logViewBatches;
+}
+
+LogViewBatch::~LogViewBatch()
+{
+    if (--logViewBatches == 0)
+        handOverToViews();
+}
+
+void flushLogViews()
+{
+    handOverToViews();
+}
+
 void showLogViewer(QWidget *parent)
 {
     if (!logViewer) {
@@ -196,5 +264,6 @@ void attachLogMirror(QPlainTextEdit *edit)
         return;
     edit->setPlainText(readWholeLog());
     edit->show();
+    followEnd(edit);
     logMirror = edit;
 }

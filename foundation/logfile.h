@@ -57,8 +57,27 @@ QString logSafe(const QString &text, bool keepLineEnds = false);
 // `logSafe`, and separated by blanks.
 QString logCommandLine(const QStringList &programAndArguments);
 
+// While one exists, the lines written reach the log viewer and the mirror
+// only when `flushLogViews` is called and when the last batch ends, in one
+// piece: a step that logs a line per file then costs the views one update
+// per pause instead of one per line. The file gets every text at once as
+// always. Batches nest; GUI thread only.
+class LogViewBatch
+{
+public:
+    LogViewBatch();
+    ~LogViewBatch();
+    LogViewBatch(const LogViewBatch &) = delete;
+    LogViewBatch &operator=(const LogViewBatch &) = delete;
+};
+
+// Hands the lines held back by a batch to the views now.
+void flushLogViews();
+
 // Opens (building it on the first call) or raises the log viewer window.
 void showLogViewer(QWidget *parent);
 // Makes `edit` show the log so far and every line from now on; null changes
-// nothing, a second call moves the live lines to the new view.
+// nothing, a second call moves the live lines to the new view. The view
+// shows its newest lines and follows each new one, unless the user has
+// scrolled up to read; scrolled back to the end, it follows again.
 void attachLogMirror(QPlainTextEdit *edit);

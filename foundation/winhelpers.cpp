@@ -103,7 +103,7 @@ bool readRegKey(const QString &rootName, const QString &keyPath, const QString &
     return true;
 }
 
-bool freeDiskSpace(const QString &path, QString &freeText, QString &root)
+bool freeDiskBytes(const QString &path, quint64 &freeBytes, QString &root)
 {
     QString slashed = path;
     slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -112,8 +112,16 @@ bool freeDiskSpace(const QString &path, QString &freeText, QString &root)
     root = QDir::toNativeSeparators(space.root);
     if (!space.ok)
         return false;
-    freeText = space.freeBytes >= freeSpaceLimit ? QStringLiteral("-")
-                                                 : QString::number(space.freeBytes >> 20);
+    freeBytes = space.freeBytes;
+    return true;
+}
+
+bool freeDiskSpace(const QString &path, QString &freeText, QString &root)
+{
+    quint64 freeBytes = 0;
+    if (!freeDiskBytes(path, freeBytes, root))
+        return false;
+    freeText = freeBytes >= freeSpaceLimit ? QStringLiteral("-") : QString::number(freeBytes >> 20);
     return true;
 }
 

@@ -49,6 +49,9 @@ bool readRegKey(const QString &rootName, const QString &keyPath, const QString &
 // system's mount point with a final separator in every case; false, with
 // `freeText` untouched, when the query fails.
 bool freeDiskSpace(const QString &path, QString &freeText, QString &root);
+// The same query in bytes, without the limit: false, with `freeBytes`
+// untouched, when it fails.
+bool freeDiskBytes(const QString &path, quint64 &freeBytes, QString &root);
 
 // An environment variable's value, "" when unset.
 QString getEnv(const QString &name);

@@ -7,6 +7,8 @@
 #include "tests/support/productfixture.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/testmedium.h"
+#include "tests/support/zipwriter.h"
 #include "widgets/iqprogressbar.h"
 
 #include <QListWidget>
@@ -39,6 +41,9 @@ private slots:
     void missingArchiveFailsTheRun();
     void incompleteRecordFailsTheRun_data();
     void incompleteRecordFailsTheRun();
+    void unpackingNeedsRoomForWhatTheArchivesDeclare_data();
+    void unpackingNeedsRoomForWhatTheArchivesDeclare();
+    void entryLinesTellWhyAnEntryFailed();
 };
 
 namespace {
@@ -351,12 +356,17 @@ void TestInstallRun::cancelDuringUnpacking()
         product.installButton = nullptr;
     else
         fixture.button.setText(caption);
-    fixture.addArchive("base.zip", toolEntries);
+    QList<ZipEntry> many = toolEntries;
+    for (int n = 0; n < 300; ++n)
+        many << ZipEntry{QString("data/file%1.txt").arg(n), QByteArray("data ").repeated(n)};
+    fixture.addArchive("base.zip", many);
     fixture.addArchive("extra.zip", {{"doc/extra.txt", "extra\n"}});
-    // The user presses Cancel while the first entry is unpacked, then once
+    // The user presses Cancel once the first entry is unpacked, then once
     // more while the run winds down: that asks nothing and starts nothing.
     bool pressed = false;
+    int highest = 0;
     connect(&fixture.bar, &QProgressBar::valueChanged, &product, [&](int value) {
+        highest = qMax(highest, value);
         if (value == 1 && !pressed) {
             pressed = true;
             if (product.installButton) {
@@ -379,10 +389,19 @@ void TestInstallRun::cancelDuringUnpacking()
     QCOMPARE(fixture.stepStates(), QString("+-+"));
     QVERIFY(!QFileInfo::exists(fixture.target()));
     const QString text = log.takeNew();
-    // The entry under way was completed, nothing after it was touched.
-    QVERIFY(text.contains("        bin/   ok.\n"));
-    QVERIFY(!text.contains("bin/tool"));
+    // The entry under way and the others in flight were completed and
+    // logged in the archive's order, one progress step each; the next
+    // archive was not touched.
+    const QString copied = text.section("   base.zip       :\n", 1).section("------------ Finished", 0, 0);
+    QStringList expected;
+    for (const ZipEntry &entry : std::as_const(many))
+        expected << "        " + entry.name + "   ok.";
+    const QStringList lines = copied.split('\n').filter(QRegularExpression("^        \\S"));
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines, expected.mid(0, lines.size()));
+    QCOMPARE(highest, int(lines.size()));
     QVERIFY(!text.contains("   extra.zip      :\n"));
+    QVERIFY(!text.contains("doc/extra.txt"));
     QVERIFY(text.contains("\n\nUser canceled the installation!\n\n"));
     QVERIFY(text.contains("Removing installation directory!"));
     QVERIFY(text.endsWith("\n\nUser canceled the installation!\n\n\n\n" + QString(64, '*') + "\n\n"));
@@ -456,6 +475,89 @@ void TestInstallRun::incompleteRecordFailsTheRun()
     QCOMPARE(fixture.stepStates(), states);
     QCOMPARE(QFileInfo::exists(target + "/bin/tool"), installed);
     QVERIFY2(text.contains("The install file cannot hold this entry as it is:") != replaceRecord, qPrintable(text));
+}
+
+void TestInstallRun::unpackingNeedsRoomForWhatTheArchivesDeclare_data()
+{
+    QTest::addColumn<int>("names");       // sharing one entry of 1 MiB
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("figures");  // of the box; empty: it fits
+
+    const qint64 mebibyte = 1 << 20;
+    QTest::newRow("one entry, little room") << 1 << 300000LL << "1 MB are needed, 0 MB are free.";
+    QTest::newRow("200 names on one entry") << 200 << 50 * mebibyte << "200 MB are needed, 50 MB are free.";
+    QTest::newRow("room enough") << 20 << 21 * mebibyte << QString();
+}
+
+void TestInstallRun::unpackingNeedsRoomForWhatTheArchivesDeclare()
+{
+    QFETCH(int, names);
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, figures);
+
+    RunFixture fixture;
+    QList<QByteArray> entryNames;
+    for (int n = 0; n < names; ++n)
+        entryNames << QByteArray("data/f") + QByteArray::number(n).rightJustified(3, '0');
+    const QByteArray data(1 << 20, 'z');
+    QVERIFY(QDir().mkpath(fixture.medium.root() + "products/tool"));
+    QVERIFY(writeSharedEntryArchive(fixture.medium.root() + "products/tool/shared.zip", data, entryNames));
+    fixture.product.components.first()->keys["base.packages"] += ",shared.zip";
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(freeBytes));
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
+    boxes.answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+    qunsetenv("ZERN_FREE_SPACE");
+
+    const QString text = log.takeNew();
+    if (figures.isEmpty()) {
+        QCOMPARE(boxes.texts(), QStringList({"Begin installation?", "Successfully installed\nTool\n"}));
+        QCOMPARE(QDir(fixture.target() + "/data").entryList(QDir::Files).size(), names);
+        QCOMPARE(readFile(fixture.target() + "/data/f007"), data);
+        return;
+    }
+    // The step fails before anything is unpacked.
+    QCOMPARE(boxes.shown().size(), 4);
+    const QString box = boxes.shown()[1].text;
+    QVERIFY2(box.startsWith("Not enough free space on /") && box.endsWith(" for the files: " + figures + "\n"),
+             qPrintable(box));
+    QCOMPARE(boxes.shown()[1].icon, 3);
+    QCOMPARE(boxes.shown()[2].text, QString("Copy files failed!\n"));
+    QCOMPARE(fixture.stepStates(), QString("+-+"));
+    QVERIFY(text.contains("------------ Copy files "));
+    QVERIFY(text.contains(box));
+    QVERIFY(!text.contains("shared.zip      :"));
+    QVERIFY(!text.contains("data/f000"));
+    QVERIFY(!QFileInfo::exists(fixture.target()));
+}
+
+void TestInstallRun::entryLinesTellWhyAnEntryFailed()
+{
+    RunFixture fixture;
+    fixture.addArchive("base.zip", {{"bin/tool", "#!tool\n"},
+                                    {"evil\n        forged.txt   ok.", "a newline in a name"},
+                                    {"../escape.txt", "out"},
+                                    {"bin/tool/inner.txt", "below a file"},
+                                    {"doc/readme.txt", "read me\n"}});
+    LogCapture &log = fixture.log;
+    ScriptedBoxes &boxes = fixture.boxes;
+    boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(boxes.texts(), QStringList({"Begin installation?", "Copy files failed!\n",
+                                         "Failure during installation!\nTool\n"}));
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains("   base.zip       :\n"
+                           "        bin/tool   ok.\n"
+                           "        evil\\x0A        forged.txt   ok.   ok.\n"
+                           "        ../escape.txt   failed (3). The name is refused: it is absolute, has a drive letter"
+                           " or a \"..\" part.\n"
+                           "        bin/tool/inner.txt   failed (3). A file is in the way of the folder \"bin/tool\".\n"
+                           "        doc/readme.txt   ok.\n"),
+             qPrintable(text));
+    // No name can write a line of its own.
+    QVERIFY(!text.contains("\n        forged.txt"));
 }
 
 QTEST_MAIN(TestInstallRun)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,8 @@ private slots:
     void secondRunAppendsAHeader();
     void linesReachTheViewsPerLineFeed();
     void mirrorMovesToTheNewView();
+    void batchHandsLinesOverAtPauses();
+    void mirrorFollowsTheNewestLine();
     void viewerIsBuiltOnce();
     void timeStamp();
     void logInSharedFolderIsPrivate();
@@ -127,6 +130,76 @@ void TestLogFile::mirrorMovesToTheNewView()
     QCOMPARE(first.document()->lastBlock().text(), QStringLiteral("to the first"));
     QCOMPARE(second.document()->lastBlock().text(), QStringLiteral("to the second"));
     QVERIFY(second.toPlainText().contains(QLatin1String("to the first")));  // read from the file
+}
+
+void TestLogFile::batchHandsLinesOverAtPauses()
+{
+    logFile = new LogFile(m_path);
+    QPlainTextEdit mirror;
+    attachLogMirror(&mirror);
+    const int headerBlocks = mirror.blockCount();
+    {
+        LogViewBatch outer;
+        *logFile << "one\n" << "two\n";
+        {
+            LogViewBatch inner;
+            *logFile << "three\n";
+        }
+        // The file has every line at once; the view waits for the pause.
+        QVERIFY(readLog().endsWith(QLatin1String("one\ntwo\nthree\n")));
+        QCOMPARE(mirror.blockCount(), headerBlocks);
+
+        *logFile << "thr" << "ee and a half";
+        flushLogViews();
+        QCOMPARE(mirror.blockCount(), headerBlocks + 3);
+        QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("three"));
+        *logFile << "\nfour\n";
+        QCOMPARE(mirror.blockCount(), headerBlocks + 3);
+    }
+    // The last batch's end hands over the rest, the unfinished line with it.
+    QCOMPARE(mirror.blockCount(), headerBlocks + 5);
+    QCOMPARE(mirror.document()->findBlockByNumber(headerBlocks + 3).text(), QStringLiteral("three and a half"));
+    QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("four"));
+    *logFile << "five\n";
+    QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("five"));
+}
+
+void TestLogFile::mirrorFollowsTheNewestLine()
+{
+    logFile = new LogFile(m_path);
+    for (int line = 0; line < 100; ++line)
+        *logFile << QStringLiteral("before the view %1\n").arg(line);
+    QPlainTextEdit mirror;
+    mirror.resize(300, 120);
+    mirror.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mirror));
+    QScrollBar *bar = mirror.verticalScrollBar();
+
+    // Attached, it shows the newest lines, and follows each new one.
+    attachLogMirror(&mirror);
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    *logFile << "new\n";
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // Scrolled up to read, it stays where the user put it.
+    bar->setValue(10);
+    const int maximum = bar->maximum();
+    for (int line = 0; line < 50; ++line)
+        *logFile << QStringLiteral("while reading %1\n").arg(line);
+    QVERIFY(bar->maximum() > maximum);
+    QCOMPARE(bar->value(), 10);
+
+    // Back at the end, it follows again.
+    bar->setValue(bar->maximum());
+    *logFile << "more\n" << "and more\n";
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("and more"));
+
+    // Attached again it shows the newest lines, whatever it showed.
+    bar->setValue(0);
+    attachLogMirror(&mirror);
+    QCOMPARE(bar->value(), bar->maximum());
 }
 
 void TestLogFile::viewerIsBuiltOnce()

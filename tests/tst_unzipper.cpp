@@ -1,4 +1,5 @@
 #include "foundation/cunzipper.h"
+#include "foundation/unziprun.h"
 #include "tests/support/zipwriter.h"
 
 #include <QDir>
@@ -6,8 +7,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
+#include <csignal>
+#include <ctime>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <zlib.h>
@@ -56,6 +61,67 @@ void putLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
 
 const QDateTime entryTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
 
+// The offsets of an entry's local and central headers in the archive's bytes.
+struct HeaderOffsets
+{
+    qsizetype local = -1;
+    qsizetype central = -1;
+};
+
+HeaderOffsets headersOf(const QByteArray &bytes, const QByteArray &name)
+{
+    HeaderOffsets at;
+    at.local = bytes.indexOf(name) - 30;
+    at.central = bytes.indexOf(name, at.local + 31) - 46;
+    return at;
+}
+
+// While it lives, no file of the process grows beyond `bytes`: a write past
+// it fails (instead of the signal that would end the process).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = nullptr;
+};
+
+quint32 permissionsOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? quint32(info.st_mode & 07777) : 0xffffffff;
+}
+
+// Every entry of the archive from the current one on, through an UnzipRun.
+QList<UnzippedEntry> unzipAll(CUnzipper &unzipper, const QString &folder, int threads = 0)
+{
+    QList<UnzippedEntry> entries;
+    UnzipRun run(unzipper, folder, threads);
+    UnzippedEntry entry;
+    for (;;) {
+        const UnzipRun::Next next = run.next(entry, 1000);
+        if (next == UnzipRun::Next::Finished)
+            return entries;
+        if (next == UnzipRun::Next::Entry)
+            entries << entry;
+    }
+}
+
 } // namespace
 
 class TestUnzipper : public QObject
@@ -78,6 +144,7 @@ private slots:
     void folderEntriesOnlyCreateFolders();
     void extractedFilesCarryTheEntryTime_data();
     void extractedFilesCarryTheEntryTime();
+    void entryTimesAreLocalTimes();
     void existingFileOrLinkIsReplaced();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
@@ -92,6 +159,16 @@ private slots:
     void damagedEntryFailsAndTheNextFollows();
     void encryptedEntryIsRefused();
     void archiveOfTheBuildToolExtractsWhole();
+
+    void boundsAndReasons_data();
+    void boundsAndReasons();
+    void permissionBits_data();
+    void permissionBits();
+    void zip64ArchiveExtractsWhole();
+    void folderSwappedForALinkBetweenEntries_data();
+    void folderSwappedForALinkBetweenEntries();
+    void severalAtOnceKeepTheArchiveOrder();
+    void stoppedRunHandsBackWhatItExtracted();
 
 private:
     QString archive(const QString &fileName, const QList<ZipWriterEntry> &entries);
@@ -142,6 +219,8 @@ void TestUnzipper::openSetsTargetFolderFromArchiveName_data()
     QTest::newRow("no zip archive") << "pkg.a.b.zip" << QByteArray("not a zip") << false << "pkg";
     QTest::newRow("missing") << "gone.zip" << QByteArray("-") << false << "gone";
     QTest::newRow("no dot") << "plain" << QByteArray() << true << "plain";
+    QTest::newRow("a folder") << "folder.zip" << QByteArray("/") << false << "folder";
+    QTest::newRow("a FIFO") << "pipe.zip" << QByteArray("|") << false << "pipe";
 }
 
 void TestUnzipper::openSetsTargetFolderFromArchiveName()
@@ -155,6 +234,10 @@ void TestUnzipper::openSetsTargetFolderFromArchiveName()
     QDir().mkpath(path("media"));
     if (content.isEmpty())
         QVERIFY(writeZipArchive(file, {ZipWriterEntry::file("x", "x")}));
+    else if (content == "/")
+        QVERIFY(QDir().mkpath(file));
+    else if (content == "|")
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     else if (content != "-")
         QVERIFY(writeFile(file, content));
 
@@ -223,7 +306,7 @@ void TestUnzipper::entryInfoDescribesTheHeader()
     QCOMPARE(info.name, QDir::toNativeSeparators("doc/readme.txt"));
     QCOMPARE(info.comment, QString());
     QCOMPARE(info.compressionMethod, quint32(Z_DEFLATED));
-    QCOMPARE(info.uncompressedSize, quint32(data.size()));
+    QCOMPARE(info.uncompressedSize, quint64(data.size()));
     QVERIFY(info.compressedSize < info.uncompressedSize);
     QCOMPARE(info.crc, quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))));
     QCOMPARE(info.dosDateTime, dosDateTime(entryTime));
@@ -335,6 +418,37 @@ void TestUnzipper::extractedFilesCarryTheEntryTime()
     // The tests run in UTC: the stored local time is the file's UTC time.
     QCOMPARE(extracted.lastModified().toSecsSinceEpoch(),
              QDateTime(entryTime.date(), entryTime.time(), Qt::UTC).toSecsSinceEpoch());
+}
+
+void TestUnzipper::entryTimesAreLocalTimes()
+{
+    // A zone with summer time: each entry's time is read in the zone's
+    // time of its own date.
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QList<QDateTime> times{QDateTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime),
+                                 QDateTime(QDate(2010, 6, 15), QTime(13, 2, 10), Qt::LocalTime),
+                                 QDateTime(QDate(2010, 12, 24), QTime(18, 0, 0), Qt::LocalTime),
+                                 QDateTime(QDate(2011, 3, 27), QTime(3, 30, 0), Qt::LocalTime)};
+    QList<ZipWriterEntry> entries;
+    for (qsizetype i = 0; i < times.size(); ++i)
+        entries << ZipWriterEntry::file("t" + QByteArray::number(i), "x", times.at(i));
+    CUnzipper unzipper(archive("a.zip", entries));
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry())
+        QVERIFY(unzipper.extractEntry(path("one")));
+    QVERIFY(unzipper.firstEntry());
+    QCOMPARE(unzipAll(unzipper, path("many")).size(), times.size());
+    qputenv("TZ", zoneBefore);
+    tzset();
+
+    const QTimeZone berlin("Europe/Berlin");
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const QDateTime expected(times.at(i).date(), times.at(i).time(), berlin);
+        for (const QString &folder : {path("one"), path("many")})
+            QCOMPARE(QFileInfo(folder + "/t" + QString::number(i)).lastModified().toSecsSinceEpoch(),
+                     expected.toSecsSinceEpoch());
+    }
 }
 
 void TestUnzipper::existingFileOrLinkIsReplaced()
@@ -453,6 +567,16 @@ void TestUnzipper::namesLeadingOutsideAreRefused()
     QVERIFY(unzipper.extractEntry(path("target")));
     QCOMPARE(treeOf(path("target")), QStringList({"good.txt"}));
     QCOMPARE(treeOf(m_dir->path()), before + QStringList({"target", "target/good.txt"}));
+
+    // Several at once refuse it alike.
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> entries = unzipAll(unzipper, path("again"));
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(!entries.at(0).extracted);
+    QVERIFY(entries.at(1).extracted);
+    QCOMPARE(treeOf(path("again")), QStringList({"good.txt"}));
+    QCOMPARE(treeOf(path("outside")), QStringList());
+    QVERIFY(!QFileInfo::exists("/evil.txt"));
 }
 
 void TestUnzipper::linksInTheTargetAreNotFollowedOut_data()
@@ -485,6 +609,17 @@ void TestUnzipper::linksInTheTargetAreNotFollowedOut()
     QVERIFY(unzipper.firstEntry());
 
     QCOMPARE(unzipper.extractEntry(path("target")), extracted);
+    QCOMPARE(treeOf(path("outside")), QStringList());
+    QVERIFY(!QFileInfo::exists(path("nowhere")));
+    if (extracted)
+        QCOMPARE(readFile(path("target/real/x.txt")), QByteArray("data"));
+
+    // Several at once, into the same layout, alike.
+    QFile::remove(path("target/real/x.txt"));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> entries = unzipAll(unzipper, path("target"));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().extracted, extracted);
     QCOMPARE(treeOf(path("outside")), QStringList());
     QVERIFY(!QFileInfo::exists(path("nowhere")));
     if (extracted)
@@ -584,6 +719,292 @@ void TestUnzipper::archiveOfTheBuildToolExtractsWhole()
     QCOMPARE(readFile(path("out/doc/sub/a.txt")), QByteArray("hello\n"));
     QCOMPARE(readFile(path("out/doc/large.bin")), large);
     QCOMPARE(QFileInfo(path("out/empty.txt")).size(), 0);
+}
+
+void TestUnzipper::boundsAndReasons_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+
+    const QString over = QStringLiteral("The data runs past the entry's declared size");
+    const QString early = QStringLiteral("The data ends before the entry's declared size");
+    QTest::newRow("declared smaller than it inflates") << "declare 1000" << over;
+    QTest::newRow("small bomb under a file-size limit") << "bomb" << over;
+    QTest::newRow("stored, declared smaller") << "stored, declare 100" << over;
+    QTest::newRow("declared larger than it inflates") << "declare more" << early;
+    QTest::newRow("stored, declared larger") << "stored, declare more" << early;
+    QTest::newRow("data does not match the CRC") << "flip" << "The data does not match the entry's CRC-32";
+    QTest::newRow("no deflate stream") << "garble" << "The data is damaged";
+    QTest::newRow("unknown method") << "method 12" << "The compression method 12 is not supported";
+    QTest::newRow("encrypted") << "encrypt" << "The entry is encrypted";
+    QTest::newRow("file-size limit while writing") << "limit" << "Cannot write the file: File too large";
+}
+
+void TestUnzipper::boundsAndReasons()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+
+    const bool stored = damage.startsWith("stored") || damage == "limit" || damage == "flip";
+    QByteArray data = QByteArray("0123456789abcdef").repeated(4096);  // 64 KiB
+    if (damage == "bomb")
+        data = QByteArray(32 << 20, '\0');
+    else if (damage == "limit")
+        data = QByteArray(16 << 20, 'x');
+    ZipWriterEntry entry = ZipWriterEntry::file("data.bin", data);
+    entry.compressed = !stored;
+    entry.flags = damage == "encrypt" ? 1 : 0;
+    const QString file = archive("a.zip", {entry, ZipWriterEntry::file("next.txt", "fine")});
+
+    QByteArray bytes = readFile(file);
+    const HeaderOffsets at = headersOf(bytes, "data.bin");
+    QVERIFY(at.local >= 0 && at.central > at.local);
+    const qsizetype dataStart = at.local + 30 + qsizetype(QByteArray("data.bin").size());
+    const auto declare = [&](quint32 size) {
+        putLittleEndian32(bytes, at.local + 22, size);
+        putLittleEndian32(bytes, at.central + 24, size);
+    };
+    if (damage == "declare 1000")
+        declare(1000);
+    else if (damage == "bomb")
+        declare(4096);
+    else if (damage == "stored, declare 100")
+        declare(100);
+    else if (damage.endsWith("declare more"))
+        declare(quint32(data.size() + 1000));
+    else if (damage == "flip")
+        bytes[dataStart + 3] = char(bytes[dataStart + 3] ^ 0x01);
+    else if (damage == "garble")
+        bytes.replace(dataStart, 4, QByteArray(4, '\xff'));
+    else if (damage == "method 12") {
+        putLittleEndian32(bytes, at.local + 8, 12 | (quint32(bytes[at.local + 10]) & 0xff) << 16);
+        bytes[at.central + 10] = 12;
+    }
+    QVERIFY(writeFile(file, bytes));
+
+    // Whatever goes wrong, the file system stays far from full.
+    FileSizeLimit limit(4 << 20);
+    CUnzipper unzipper(file);
+    QCOMPARE(unzipper.errorString(), QStringLiteral("Unknown error"));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(!unzipper.extractEntry(path("target")));
+    QCOMPARE(unzipper.errorString(), reason);
+    // Nothing of the entry is left, and the next one is unpacked.
+    QVERIFY(!QFileInfo::exists(path("target/data.bin")));
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(unzipper.extractEntry(path("target")));
+    QCOMPARE(readFile(path("target/next.txt")), QByteArray("fine"));
+
+    // Several at once say the same.
+    QVERIFY(QDir(path("target")).removeRecursively());
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> entries = unzipAll(unzipper, path("target"));
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(!entries.at(0).extracted);
+    QCOMPARE(entries.at(0).errorString, reason);
+    QVERIFY(entries.at(1).extracted);
+    QCOMPARE(treeOf(path("target")), QStringList{"next.txt"});
+}
+
+void TestUnzipper::permissionBits_data()
+{
+    QTest::addColumn<quint32>("unixMode");  // 0: made on MS-DOS
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<quint32>("expected");
+
+    QTest::newRow("program made on Unix") << quint32(S_IFREG | 0755) << false << 0755u;
+    QTest::newRow("file made on Unix") << quint32(S_IFREG | 0644) << false << 0644u;
+    QTest::newRow("private file") << quint32(S_IFREG | 0600) << false << 0600u;
+    QTest::newRow("setuid, setgid and sticky dropped") << quint32(S_IFREG | 07755) << false << 0755u;
+    QTest::newRow("writable by all: capped") << quint32(S_IFREG | 0777) << false << 0755u;
+    QTest::newRow("stored link: a plain file") << quint32(S_IFLNK | 0777) << false << 0644u;
+    QTest::newRow("file made on MS-DOS") << 0u << false << 0644u;
+    QTest::newRow("folder made on Unix") << quint32(S_IFDIR | 0750) << true << 0750u;
+    QTest::newRow("folder the owner cannot enter") << quint32(S_IFDIR | 0555) << true << 0755u;
+    QTest::newRow("folder writable by all: capped") << quint32(S_IFDIR | 01777) << true << 0755u;
+    QTest::newRow("folder made on MS-DOS") << 0u << true << 0755u;
+}
+
+void TestUnzipper::permissionBits()
+{
+    QFETCH(quint32, unixMode);
+    QFETCH(bool, folder);
+    QFETCH(quint32, expected);
+
+    ZipWriterEntry entry = folder ? ZipWriterEntry::directory("item/") : ZipWriterEntry::file("item", "#!/bin/sh\n");
+    entry.unixMode = unixMode;
+    CUnzipper unzipper(archive("a.zip", {entry}));
+    // The bits are the archive's, whatever the umask would make of them.
+    const mode_t umaskBefore = ::umask(077);
+    QVERIFY(unzipper.firstEntry());
+    const bool extracted = unzipper.extractEntry(path("one"));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> entries = unzipAll(unzipper, path("many"));
+    ::umask(umaskBefore);
+
+    QVERIFY(extracted);
+    QCOMPARE(QString::number(permissionsOf(path("one/item")), 8), QString::number(expected, 8));
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first().extracted);
+    QCOMPARE(QString::number(permissionsOf(path("many/item")), 8), QString::number(expected, 8));
+    QCOMPARE(QFileInfo(path("one/item")).isDir(), folder);
+}
+
+void TestUnzipper::zip64ArchiveExtractsWhole()
+{
+    const QByteArray text = QByteArray("a line of text\n").repeated(500);
+    QByteArray binary(3000, '\0');
+    for (qsizetype i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919) & 0xff);
+    ZipWriterEntry stored = ZipWriterEntry::file("b.bin", binary, entryTime);
+    stored.compressed = false;
+    const QList<ZipWriterEntry> entries{ZipWriterEntry::file("dir/a.txt", text, entryTime), stored,
+                                        ZipWriterEntry::file("dir/empty.txt", "", entryTime)};
+    const QString file = path("z64.zip");
+    QVERIFY(writeZip64Archive(file, entries));
+
+    CUnzipper unzipper;
+    QVERIFY(unzipper.openArchive(file));
+    QStringList names;
+    QList<quint64> sizes;
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
+        ZipEntryInfo info;
+        QVERIFY(unzipper.currentEntryInfo(info));
+        names << info.name;
+        sizes << info.uncompressedSize;
+        QVERIFY2(unzipper.extractEntry(path("one")), qPrintable(unzipper.errorString()));
+    }
+    QCOMPARE(names, QStringList({"dir/a.txt", "b.bin", "dir/empty.txt"}));
+    QCOMPARE(sizes, QList<quint64>({quint64(text.size()), quint64(binary.size()), 0}));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    QCOMPARE(many.size(), 3);
+    for (const QString &folder : {path("one"), path("many")}) {
+        QCOMPARE(readFile(folder + "/dir/a.txt"), text);
+        QCOMPARE(readFile(folder + "/b.bin"), binary);
+        QVERIFY(QFileInfo(folder + "/dir/empty.txt").isFile());
+        QCOMPARE(QFileInfo(folder + "/b.bin").lastModified().toSecsSinceEpoch(),
+                 QDateTime(entryTime.date(), entryTime.time(), Qt::UTC).toSecsSinceEpoch());
+    }
+}
+
+void TestUnzipper::folderSwappedForALinkBetweenEntries_data()
+{
+    QTest::addColumn<bool>("severalAtOnce");
+    QTest::addColumn<bool>("folderMovedAside");
+
+    QTest::newRow("one by one, folder moved aside") << false << true;
+    QTest::newRow("one by one, folder removed") << false << false;
+    QTest::newRow("several at once, folder moved aside") << true << true;
+    QTest::newRow("several at once, folder removed") << true << false;
+}
+
+void TestUnzipper::folderSwappedForALinkBetweenEntries()
+{
+    QFETCH(bool, severalAtOnce);
+    QFETCH(bool, folderMovedAside);
+
+    QVERIFY(QDir().mkpath(path("outside")));
+    CUnzipper unzipper(
+        archive("a.zip", {ZipWriterEntry::file("doc/a.txt", "a"), ZipWriterEntry::file("doc/b.txt", "b")}));
+    const QString target = path("target");
+    QVERIFY(unzipper.firstEntry());
+    if (severalAtOnce) {
+        QCOMPARE(unzipAll(unzipper, target).size(), 2);
+        QVERIFY(QFile::remove(path("target/doc/b.txt")));
+    } else {
+        QVERIFY(unzipper.extractEntry(target));
+    }
+    QCOMPARE(readFile(path("target/doc/a.txt")), QByteArray("a"));
+
+    // Someone with a hand in the target swaps the folder for a link out.
+    if (folderMovedAside)
+        QVERIFY(QDir().rename(path("target/doc"), path("target/moved")));
+    else
+        QVERIFY(QDir(path("target/doc")).removeRecursively());
+    QVERIFY(QFile::link(path("outside"), path("target/doc")));
+
+    bool extracted = false;
+    QString reason;
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.nextEntry());
+    if (severalAtOnce) {
+        const QList<UnzippedEntry> entries = unzipAll(unzipper, target);
+        QCOMPARE(entries.size(), 1);
+        extracted = entries.first().extracted;
+        reason = entries.first().errorString;
+    } else {
+        extracted = unzipper.extractEntry(target);
+        reason = unzipper.errorString();
+    }
+    // The folder that was entered is the one written to, wherever it is now.
+    QCOMPARE(treeOf(path("outside")), QStringList());
+    QCOMPARE(extracted, folderMovedAside);
+    if (folderMovedAside)
+        QCOMPARE(readFile(path("target/moved/b.txt")), QByteArray("b"));
+    else
+        QCOMPARE(reason, QStringLiteral("Cannot create the file: No such file or directory"));
+}
+
+void TestUnzipper::severalAtOnceKeepTheArchiveOrder()
+{
+    QList<ZipWriterEntry> entries;
+    QStringList expected;
+    for (int n = 0; n < 300; ++n) {
+        const QByteArray name = "f/" + QByteArray::number(n) + ".txt";
+        entries << ZipWriterEntry::file(name, QByteArray("x").repeated(n * 37));
+        expected << QString::fromLatin1(name);
+    }
+    // Entries whose order matters: the later of two of a path wins, a file
+    // in the way of a folder fails what comes after it.
+    entries << ZipWriterEntry::file("same.txt", "first") << ZipWriterEntry::file("../evil", "evil")
+            << ZipWriterEntry::file("same.txt", "second") << ZipWriterEntry::file("plain", "a file")
+            << ZipWriterEntry::file("plain/inner.txt", "below a file");
+    expected << "same.txt" << "../evil" << "same.txt" << "plain" << "plain/inner.txt";
+    CUnzipper unzipper(archive("a.zip", entries));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> unzipped = unzipAll(unzipper, path("target"), 4);
+
+    QStringList names;
+    QStringList failures;
+    for (const UnzippedEntry &entry : unzipped) {
+        names << entry.info.name;
+        if (!entry.extracted)
+            failures << entry.info.name + ": " + entry.errorString;
+    }
+    QCOMPARE(names, expected);
+    QCOMPARE(failures, QStringList({"../evil: The name is refused: it is absolute, has a drive letter or a \"..\" part",
+                                    "plain/inner.txt: A file is in the way of the folder \"plain\""}));
+    QCOMPARE(readFile(path("target/same.txt")), QByteArray("second"));
+    QCOMPARE(readFile(path("target/f/299.txt")), QByteArray("x").repeated(299 * 37));
+    QCOMPARE(readFile(path("target/plain")), QByteArray("a file"));
+}
+
+void TestUnzipper::stoppedRunHandsBackWhatItExtracted()
+{
+    QList<ZipWriterEntry> entries;
+    for (int n = 0; n < 2000; ++n)
+        entries << ZipWriterEntry::file("f/" + QByteArray::number(n), "data");
+    CUnzipper unzipper(archive("a.zip", entries));
+    QVERIFY(unzipper.firstEntry());
+    int handedBack = 0;
+    {
+        UnzipRun run(unzipper, path("target"));
+        UnzippedEntry entry;
+        for (;;) {
+            const UnzipRun::Next next = run.next(entry, 1000);
+            if (next == UnzipRun::Next::Finished)
+                break;
+            if (next == UnzipRun::Next::Entry) {
+                QCOMPARE(entry.info.name, QStringLiteral("f/%1").arg(handedBack));
+                ++handedBack;
+                run.stop();
+            }
+        }
+    }
+    // The entries in flight were completed and handed back, no other.
+    QVERIFY(handedBack >= 1);
+    QCOMPARE(int(QDir(path("target/f")).entryList(QDir::Files).size()), handedBack);
 }
 
 QTEST_GUILESS_MAIN(TestUnzipper)

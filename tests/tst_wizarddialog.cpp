@@ -12,6 +12,7 @@
 #include "widgets/iqcheckbox.h"
 #include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
+#include "widgets/iqprogressbar.h"
 #include "widgets/iqscrollview.h"
 #include "wizard/installerpage.h"
 #include "wizard/zerninstallerdialog.h"
@@ -21,7 +22,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTranslator>
 #include <QtTest>
 
@@ -50,6 +53,8 @@ private slots:
     void pagesAreKnownByKindNotByName();
     void pagesTranslatedApartFromTheRun();
     void declinedCancelKeepsNavigationLocked();
+    void progressLogFollowsTheRun_data();
+    void progressLogFollowsTheRun();
     void quitting();
     void helpPage_data();
     void helpPage();
@@ -600,6 +605,63 @@ void TestWizardDialog::declinedCancelKeepsNavigationLocked()
     // Once the run has ended, the wizard is usable again.
     QVERIFY(dialog.nextButton()->isEnabled());
     QVERIFY(dialog.cancelButton()->isEnabled());
+}
+
+void TestWizardDialog::progressLogFollowsTheRun_data()
+{
+    QTest::addColumn<bool>("userScrollsUp");
+    QTest::newRow("left alone") << false;
+    QTest::newRow("scrolled up to read") << true;
+}
+
+void TestWizardDialog::progressLogFollowsTheRun()
+{
+    QFETCH(bool, userScrollsUp);
+    QList<ZipEntry> entries;
+    for (int n = 0; n < 400; ++n)
+        entries << ZipEntry{QStringLiteral("data/file%1.txt").arg(n), QByteArray("data")};
+    m_medium->addArchive(QStringLiteral("tool"), QStringLiteral("core.zip"), entries);
+    writeConfig(QStringLiteral("show_progresslog = 1\r\n"));
+    QVERIFY(QDir(m_target.path() + QStringLiteral("/Tool")).removeRecursively());
+
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.show();
+    toComponentsPage(dialog);
+    dialog.nextButton()->click();
+    Product *tool = dialog.products().first();
+    QScrollBar *bar = tool->logView->verticalScrollBar();
+
+    // At pauses of the run, as the unpacking makes them, the frame is
+    // looked at: it follows the newest line unless the user scrolled up.
+    QList<int> seen;
+    QList<int> ends;
+    connect(tool->progressBar, &QProgressBar::valueChanged, &dialog, [&](int value) {
+        if (value != 100 && value != 300)
+            return;
+        flushLogViews();
+        if (value == 100 && userScrollsUp)
+            bar->setValue(5);
+        seen << bar->value();
+        ends << bar->maximum();
+    });
+    boxes.answer(1).answer(1);
+    dialog.nextButton()->click();
+    QCOMPARE(boxes.texts(), QStringList({"Begin installation?", "Successfully installed\nTool 2.1\n"}));
+
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(ends.at(0) > 0 && ends.at(1) > ends.at(0));
+    QVERIFY(bar->maximum() > ends.at(1));
+    if (userScrollsUp) {
+        QCOMPARE(seen, QList<int>({5, 5}));
+        QCOMPARE(bar->value(), 5);
+    } else {
+        QCOMPARE(seen, ends);
+        // At the end it shows the last lines.
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(tool->logView->toPlainText().endsWith(QString(64, QLatin1Char('*')) + QLatin1Char('\n')));
+    }
 }
 
 void TestWizardDialog::quitting()

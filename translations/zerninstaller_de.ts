@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CUnzipper</name>
+    <message>
+        <source>No file name given</source>
+        <translation>Kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>The file is no readable zip archive</source>
+        <translation>Die Datei ist kein lesbares ZIP-Archiv</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>No archive is open</source>
+        <translation>Es ist kein Archiv geöffnet</translation>
+    </message>
+    <message>
+        <source>The target folder &quot;%1&quot; cannot be made</source>
+        <translation>Der Zielordner „%1“ kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The entry&apos;s header cannot be read</source>
+        <translation>Der Kopf des Eintrags kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The name is refused: it is absolute, has a drive letter or a &quot;..&quot; part</source>
+        <translation>Der Name wird abgelehnt: Er ist absolut, hat einen Laufwerksbuchstaben oder einen Teil „..“</translation>
+    </message>
+    <message>
+        <source>The path leads outside the target folder</source>
+        <translation>Der Pfad führt aus dem Zielordner hinaus</translation>
+    </message>
+    <message>
+        <source>The entry is encrypted</source>
+        <translation>Der Eintrag ist verschlüsselt</translation>
+    </message>
+    <message>
+        <source>The compression method %1 is not supported</source>
+        <translation>Die Komprimierungsmethode %1 wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>A file is in the way of the folder &quot;%1&quot;</source>
+        <translation>Eine Datei steht dem Ordner „%1“ im Weg</translation>
+    </message>
+    <message>
+        <source>A folder is in the way of the file</source>
+        <translation>Ein Ordner steht der Datei im Weg</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder &quot;%1&quot;: %2</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create the file: %1</source>
+        <translation>Die Datei kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the archive: %1</source>
+        <translation>Das Archiv kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The data is damaged</source>
+        <translation>Die Daten sind beschädigt</translation>
+    </message>
+    <message>
+        <source>The data ends before the entry&apos;s declared size</source>
+        <translation>Die Daten enden vor der angegebenen Größe des Eintrags</translation>
+    </message>
+    <message>
+        <source>The data runs past the entry&apos;s declared size</source>
+        <translation>Die Daten gehen über die angegebene Größe des Eintrags hinaus</translation>
+    </message>
+    <message>
+        <source>The data does not match the entry&apos;s CRC-32</source>
+        <translation>Die Daten passen nicht zur CRC-32 des Eintrags</translation>
+    </message>
+    <message>
+        <source>No space left on the device</source>
+        <translation>Auf dem Datenträger ist kein Platz mehr frei</translation>
+    </message>
+    <message>
+        <source>Cannot write the file: %1</source>
+        <translation>Die Datei kann nicht geschrieben werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>ZERN Installer</source>
@@ -476,6 +563,12 @@ Vorhandenes Verzeichnis überschreiben?</translation>
     <message>
         <source>Write install file</source>
         <translation>Installationsdatei schreiben</translation>
+    </message>
+    <message>
+        <source>Not enough free space on %1 for the files: %2 MB are needed, %3 MB are free.
+</source>
+        <translation>Nicht genug freier Speicherplatz auf %1 für die Dateien: %2 MB werden benötigt, %3 MB sind frei.
+</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>CUnzipper</name>
+    <message>
+        <source>No file name given</source>
+        <translation>Aucun nom de fichier indiqué</translation>
+    </message>
+    <message>
+        <source>The file is no readable zip archive</source>
+        <translation>Le fichier n&apos;est pas une archive zip lisible</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+    <message>
+        <source>No archive is open</source>
+        <translation>Aucune archive n&apos;est ouverte</translation>
+    </message>
+    <message>
+        <source>The target folder &quot;%1&quot; cannot be made</source>
+        <translation>Impossible de créer le dossier cible «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>The entry&apos;s header cannot be read</source>
+        <translation>L&apos;en-tête de l&apos;entrée ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>The name is refused: it is absolute, has a drive letter or a &quot;..&quot; part</source>
+        <translation>Le nom est refusé&#xa0;: il est absolu, comporte une lettre de lecteur ou une partie «&#xa0;..&#xa0;»</translation>
+    </message>
+    <message>
+        <source>The path leads outside the target folder</source>
+        <translation>Le chemin sort du dossier cible</translation>
+    </message>
+    <message>
+        <source>The entry is encrypted</source>
+        <translation>L&apos;entrée est chiffrée</translation>
+    </message>
+    <message>
+        <source>The compression method %1 is not supported</source>
+        <translation>La méthode de compression %1 n&apos;est pas prise en charge</translation>
+    </message>
+    <message>
+        <source>A file is in the way of the folder &quot;%1&quot;</source>
+        <translation>Un fichier occupe la place du dossier «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>A folder is in the way of the file</source>
+        <translation>Un dossier occupe la place du fichier</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder &quot;%1&quot;: %2</source>
+        <translation>Impossible de créer le dossier «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create the file: %1</source>
+        <translation>Impossible de créer le fichier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the archive: %1</source>
+        <translation>Impossible de lire l&apos;archive&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The data is damaged</source>
+        <translation>Les données sont endommagées</translation>
+    </message>
+    <message>
+        <source>The data ends before the entry&apos;s declared size</source>
+        <translation>Les données s&apos;arrêtent avant la taille annoncée de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>The data runs past the entry&apos;s declared size</source>
+        <translation>Les données dépassent la taille annoncée de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>The data does not match the entry&apos;s CRC-32</source>
+        <translation>Les données ne correspondent pas au CRC-32 de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>No space left on the device</source>
+        <translation>Il n&apos;y a plus de place sur le support</translation>
+    </message>
+    <message>
+        <source>Cannot write the file: %1</source>
+        <translation>Impossible d&apos;écrire le fichier&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>ZERN Installer</source>
@@ -476,6 +563,12 @@ Overwrite existing directory?</source>
     <message>
         <source>Write install file</source>
         <translation>Écriture du fichier d&apos;installation</translation>
+    </message>
+    <message>
+        <source>Not enough free space on %1 for the files: %2 MB are needed, %3 MB are free.
+</source>
+        <translation>Pas assez d&apos;espace libre sur %1 pour les fichiers&#xa0;: %2 Mo sont nécessaires, %3 Mo sont libres.
+</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <minizip/zip.h>
+#include <zlib.h>
 
 namespace {
 
@@ -15,6 +16,63 @@ const QDateTime &defaultTime()
 constexpr uLong madeOnUnix = 3u << 8;
 constexpr uLong madeOnMsDos = 0;
 constexpr uLong zipVersion = 20;  // 2.0: deflate and folders
+constexpr quint16 zip64Version = 45;
+
+// Little-endian fields of the zip format, appended in order.
+class Fields
+{
+public:
+    Fields &u16(quint32 value) { return put(value, 2); }
+    Fields &u32(quint64 value) { return put(value, 4); }
+    Fields &u64(quint64 value) { return put(value, 8); }
+    Fields &bytes(const QByteArray &value)
+    {
+        m_bytes += value;
+        return *this;
+    }
+    const QByteArray &data() const { return m_bytes; }
+
+private:
+    Fields &put(quint64 value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            m_bytes += char((value >> (8 * i)) & 0xff);
+        return *this;
+    }
+    QByteArray m_bytes;
+};
+
+QByteArray rawDeflated(const QByteArray &data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+quint32 crcOf(const QByteArray &data)
+{
+    return quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The end of central directory record of an archive without zip64 records.
+void appendEnd(Fields &archive, quint64 entries, quint64 directorySize, quint64 directoryOffset)
+{
+    archive.u32(0x06054b50).u16(0).u16(0).u16(entries).u16(entries).u32(directorySize).u32(directoryOffset).u16(0);
+}
 
 } // namespace
 
@@ -80,4 +138,58 @@ bool writeZipArchive(const QString &path, const QList<ZipWriterEntry> &entries)
     if (zipClose(zip, nullptr) != ZIP_OK)
         written = false;
     return written;
+}
+
+bool writeZip64Archive(const QString &path, const QList<ZipWriterEntry> &entries)
+{
+    constexpr quint32 inExtra = 0xffffffff;
+    Fields archive;
+    Fields directory;
+    for (const ZipWriterEntry &entry : entries) {
+        const QByteArray stored = entry.compressed ? rawDeflated(entry.data) : entry.data;
+        const quint32 time = dosDateTime(entry.time.isValid() ? entry.time : defaultTime());
+        const quint16 method = entry.compressed ? Z_DEFLATED : 0;
+        const quint64 offset = quint64(archive.data().size());
+        const QByteArray localExtra = Fields().u16(1).u16(16).u64(quint64(entry.data.size()))
+                                          .u64(quint64(stored.size())).data();
+        archive.u32(0x04034b50).u16(zip64Version).u16(entry.flags).u16(method).u16(time & 0xffff).u16(time >> 16)
+            .u32(crcOf(entry.data)).u32(inExtra).u32(inExtra).u16(quint32(entry.name.size()))
+            .u16(quint32(localExtra.size())).bytes(entry.name).bytes(localExtra).bytes(stored);
+        const QByteArray centralExtra = Fields().u16(1).u16(24).u64(quint64(entry.data.size()))
+                                            .u64(quint64(stored.size())).u64(offset).data();
+        directory.u32(0x02014b50).u16(zip64Version).u16(zip64Version).u16(entry.flags).u16(method)
+            .u16(time & 0xffff).u16(time >> 16).u32(crcOf(entry.data)).u32(inExtra).u32(inExtra)
+            .u16(quint32(entry.name.size())).u16(quint32(centralExtra.size())).u16(0).u16(0).u16(0).u32(0)
+            .u32(inExtra).bytes(entry.name).bytes(centralExtra);
+    }
+    const quint64 directoryOffset = quint64(archive.data().size());
+    const quint64 directorySize = quint64(directory.data().size());
+    archive.bytes(directory.data());
+    const quint64 end64Offset = quint64(archive.data().size());
+    const auto count = quint64(entries.size());
+    archive.u32(0x06064b50).u64(44).u16(zip64Version).u16(zip64Version).u32(0).u32(0).u64(count).u64(count)
+        .u64(directorySize).u64(directoryOffset);
+    archive.u32(0x07064b50).u32(0).u64(end64Offset).u32(1);
+    appendEnd(archive, 0xffff, inExtra, inExtra);
+    return writeBytes(path, archive.data());
+}
+
+bool writeSharedEntryArchive(const QString &path, const QByteArray &data, const QList<QByteArray> &names)
+{
+    if (names.isEmpty())
+        return false;
+    const quint32 time = dosDateTime(defaultTime());
+    const auto size = quint32(data.size());
+    Fields archive;
+    archive.u32(0x04034b50).u16(zipVersion).u16(0).u16(0).u16(time & 0xffff).u16(time >> 16).u32(crcOf(data))
+        .u32(size).u32(size).u16(quint32(names.first().size())).u16(0).bytes(names.first()).bytes(data);
+    const quint64 directoryOffset = quint64(archive.data().size());
+    for (const QByteArray &name : names) {
+        archive.u32(0x02014b50).u16(zipVersion).u16(zipVersion).u16(0).u16(0).u16(time & 0xffff).u16(time >> 16)
+            .u32(crcOf(data)).u32(size).u32(size).u16(quint32(name.size())).u16(0).u16(0).u16(0).u16(0).u32(0)
+            .u32(0).bytes(name);
+    }
+    const quint64 directorySize = quint64(archive.data().size()) - directoryOffset;
+    appendEnd(archive, quint64(names.size()), directorySize, directoryOffset);
+    return writeBytes(path, archive.data());
 }

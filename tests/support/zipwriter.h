@@ -27,5 +27,16 @@ struct ZipWriterEntry
 // when it exists). False when the archive cannot be written.
 bool writeZipArchive(const QString &path, const QList<ZipWriterEntry> &entries);
 
+// Writes the entries as a zip64 archive: every entry with its sizes and
+// offset in zip64 extra fields (the 32-bit fields hold 0xFFFFFFFF), and
+// the directory found through the zip64 end records. Names and data as
+// `writeZipArchive` has them; folders and Unix modes are not written.
+bool writeZip64Archive(const QString &path, const QList<ZipWriterEntry> &entries);
+
+// Writes an archive of one stored local entry that every name of the
+// directory points to: a zip bomb that needs no compression. The names must
+// have the length of the first.
+bool writeSharedEntryArchive(const QString &path, const QByteArray &data, const QList<QByteArray> &names);
+
 // The MS-DOS date (high 16 bits) and time (low 16 bits) of a local time.
 quint32 dosDateTime(const QDateTime &time);

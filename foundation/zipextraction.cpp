@@ -1,0 +1,557 @@
+#include "foundation/zipextraction.h"
+
+#include "foundation/entrystreams.h"
+
+#include "platform/systeminfo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <optional>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zipextraction {
+
+namespace {
+
+constexpr quint32 folderAttribute = 0x10;   // MS-DOS directory attribute
+constexpr quint32 encryptedFlag = 0x1;      // general-purpose flag bit 0
+constexpr quint32 utf8NamesFlag = 0x800;    // general-purpose flag bit 11
+constexpr quint32 storedMethod = 0;
+constexpr quint32 deflatedMethod = Z_DEFLATED;
+
+// The host of "version made by" whose external attributes hold a Unix mode
+// in their high 16 bits, and the parts of such a mode.
+constexpr quint32 unixHost = 3;
+constexpr quint32 unixTypeMask = 0170000;
+constexpr quint32 unixLinkType = 0120000;
+// Never setuid, setgid or sticky, never writable by others than the owner.
+constexpr quint32 highestPermissions = 0755;
+constexpr quint32 filePermissions = 0644;
+constexpr quint32 folderPermissions = 0755;
+
+constexpr qint64 inputBlock = 256 * 1024;
+constexpr qint64 outputBlock = 512 * 1024;
+// Folders held open by one target; deeper trees still work, their further
+// folders are opened for each entry.
+constexpr qsizetype maxHeldFolders = 512;
+
+// The raw header of the current entry with its name, extra field and
+// comment read into buffers of their real sizes, so that no name is cut or
+// read past its end.
+struct EntryHeader
+{
+    unz_file_info64 info{};
+    QByteArray name;
+    QByteArray extra;
+    QByteArray comment;
+    // Where the local header is, when a zip64 field of the directory says it.
+    std::optional<quint64> zip64LocalHeader;
+};
+
+quint64 littleEndian(const char *bytes, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[i]);
+    return value;
+}
+
+// The zip library here reads the zip64 end records, but leaves the sizes and
+// offsets that the directory keeps in its zip64 extra field at their 32-bit
+// stand-in 0xFFFFFFFF: they are taken from the field here. False when a
+// size stands in for a field that is not there.
+bool applyZip64Field(EntryHeader &header)
+{
+    constexpr quint64 inZip64Field = 0xffffffff;
+    constexpr quint64 zip64FieldId = 0x0001;
+    unz_file_info64 &info = header.info;
+    const bool sizesElsewhere = info.uncompressed_size == inZip64Field || info.compressed_size == inZip64Field;
+    const QByteArray &extra = header.extra;
+    for (qsizetype at = 0; at + 4 <= extra.size();) {
+        const quint64 id = littleEndian(extra.constData() + at, 2);
+        const auto size = qsizetype(littleEndian(extra.constData() + at + 2, 2));
+        const qsizetype data = at + 4;
+        at = data + size;
+        if (id != zip64FieldId || at > extra.size())
+            continue;
+        // Its values come in this order, each only when the directory's own
+        // field stands in for it.
+        qsizetype next = data;
+        const auto take = [&](ZPOS64_T &value) {
+            if (next + 8 > at)
+                return false;
+            value = littleEndian(extra.constData() + next, 8);
+            next += 8;
+            return true;
+        };
+        if (info.uncompressed_size == inZip64Field && !take(info.uncompressed_size))
+            return false;
+        if (info.compressed_size == inZip64Field && !take(info.compressed_size))
+            return false;
+        ZPOS64_T offset = 0;
+        if (take(offset))
+            header.zip64LocalHeader = offset;
+        return true;
+    }
+    return !sizesElsewhere;
+}
+
+bool readEntryHeader(unzFile handle, EntryHeader &header)
+{
+    // Most names and extra fields fit the first try; longer ones and a
+    // comment are read again whole.
+    constexpr qsizetype firstTry = 512;
+    header.name = QByteArray(firstTry, '\0');
+    header.extra = QByteArray(firstTry, '\0');
+    header.comment.clear();
+    if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(firstTry), header.extra.data(),
+                                uLong(firstTry), nullptr, 0)
+        != UNZ_OK)
+        return false;
+    const auto nameSize = qsizetype(header.info.size_filename);
+    const auto extraSize = qsizetype(header.info.size_file_extra);
+    const auto commentSize = qsizetype(header.info.size_file_comment);
+    if (nameSize >= firstTry || extraSize > firstTry || commentSize > 0) {
+        // One byte more than a text, for the terminator the library adds.
+        header.name = QByteArray(nameSize + 1, '\0');
+        header.extra = QByteArray(extraSize, '\0');
+        header.comment = QByteArray(commentSize + 1, '\0');
+        if (unzGetCurrentFileInfo64(handle, &header.info, header.name.data(), uLong(header.name.size()),
+                                    header.extra.data(), uLong(header.extra.size()), header.comment.data(),
+                                    uLong(header.comment.size()))
+            != UNZ_OK)
+            return false;
+        header.comment.truncate(commentSize);
+    }
+    header.name.truncate(nameSize);
+    header.extra.truncate(extraSize);
+    return applyZip64Field(header);
+}
+
+QString decodeText(const QByteArray &bytes, quint32 flags)
+{
+    return (flags & utf8NamesFlag) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+bool endsWithSeparator(const QString &name)
+{
+    return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+}
+
+void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
+{
+    const unz_file_info64 &raw = header.info;
+    const auto flags = quint32(raw.flag);
+    const QString name = decodeText(header.name, flags);
+    info.name = QDir::toNativeSeparators(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    info.comment = decodeText(header.comment, flags);
+    info.versionMadeBy = quint32(raw.version);
+    info.versionNeeded = quint32(raw.version_needed);
+    info.flags = flags;
+    info.compressionMethod = quint32(raw.compression_method);
+    info.dosDateTime = quint32(raw.dosDate);
+    info.crc = quint32(raw.crc);
+    info.compressedSize = quint64(raw.compressed_size);
+    info.uncompressedSize = quint64(raw.uncompressed_size);
+    info.internalAttributes = quint32(raw.internal_fa);
+    info.externalAttributes = quint32(raw.external_fa);
+    info.isFolder = (info.externalAttributes & folderAttribute) != 0 || endsWithSeparator(name);
+    info.second = quint32(raw.tmu_date.tm_sec);
+    info.minute = quint32(raw.tmu_date.tm_min);
+    info.hour = quint32(raw.tmu_date.tm_hour);
+    info.day = quint32(raw.tmu_date.tm_mday);
+    info.month = quint32(raw.tmu_date.tm_mon);
+    info.year = quint32(raw.tmu_date.tm_year);
+}
+
+// The entry's path below the extraction folder as its parts, possibly none
+// (the folder itself), or false when the name could lead outside the
+// folder: absolute, with a drive letter, with a ".." part, or with a NUL.
+bool relativeEntryParts(const QString &name, QList<QByteArray> &parts)
+{
+    if (name.contains(QChar(0)) || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        return false;
+    parts.clear();
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= name.size(); ++at) {
+        if (at < name.size() && name.at(at) != QLatin1Char('/') && name.at(at) != QLatin1Char('\\'))
+            continue;
+        const QStringView part = QStringView(name).mid(start, at - start);
+        start = at + 1;
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String(".."))
+            return false;
+        parts << QFile::encodeName(part.toString());
+    }
+    return true;
+}
+
+// The stored rwx bits of an entry made on Unix, within the safe highest;
+// the usual bits for the others. The owner can always enter a folder, so
+// that what the archive holds below it can be unpacked.
+quint32 permissionsOf(const ZipEntryInfo &info)
+{
+    const quint32 mode = info.externalAttributes >> 16;
+    const bool unixMode = (info.versionMadeBy >> 8) == unixHost && mode != 0;
+    if (info.isFolder)
+        return unixMode ? ((mode & highestPermissions) | 0700) : folderPermissions;
+    // A stored link becomes a plain file holding its text: no program.
+    if (!unixMode || (mode & unixTypeMask) == unixLinkType)
+        return filePermissions;
+    return mode & highestPermissions;
+}
+
+Outcome failed(Failure failure, int error = 0, const QString &detail = QString())
+{
+    return Outcome{failure, error, detail};
+}
+
+QByteArray joinedParts(const QList<QByteArray> &parts, qsizetype count)
+{
+    QByteArray key;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i)
+            key += '/';
+        key += parts.at(i);
+    }
+    return key;
+}
+
+Outcome folderFailure(int error, const QList<QByteArray> &parts, qsizetype count)
+{
+    const QString folder = QFile::decodeName(joinedParts(parts, count));
+    if (error == ELOOP)
+        return failed(Failure::Outside);
+    if (error == ENOTDIR)
+        return failed(Failure::FileInTheWay, error, folder);
+    if (isNoSpace(error))
+        return failed(Failure::NoSpace, error);
+    return failed(Failure::MakeFolder, error, folder);
+}
+
+} // namespace
+
+qint64 EntryTimes::secondsOf(quint32 dosDateTime)
+{
+    QDate date;
+    QTime time;
+    if (!dosDateAndTime(dosDateTime, date, time))
+        return -1;
+    constexpr qsizetype keptHours = 4096;
+    const quint32 hour = dosDateTime >> 11;  // the date and the hour
+    auto known = m_offsetOfHour.constFind(hour);
+    if (known == m_offsetOfHour.constEnd()) {
+        const QDateTime start(date, QTime(time.hour(), 0), Qt::LocalTime);
+        if (!start.isValid())
+            return QDateTime(date, time, Qt::LocalTime).toSecsSinceEpoch();
+        if (m_offsetOfHour.size() >= keptHours)
+            m_offsetOfHour.clear();
+        known = m_offsetOfHour.insert(hour, start.offsetFromUtc());
+    }
+    return QDateTime(date, time, Qt::UTC).toSecsSinceEpoch() - known.value();
+}
+
+bool dosDateAndTime(quint32 dosDateTime, QDate &date, QTime &time)
+{
+    const quint32 dosDate = dosDateTime >> 16;
+    const quint32 dosTime = dosDateTime & 0xffff;
+    date = QDate(int(dosDate >> 9) + 1980, int((dosDate >> 5) & 0x0f), int(dosDate & 0x1f));
+    time = QTime(int(dosTime >> 11), int((dosTime >> 5) & 0x3f), int(dosTime & 0x1f) * 2);
+    return date.isValid() && time.isValid();
+}
+
+QString describe(const Outcome &outcome)
+{
+    const QString system = outcome.error ? platform::systemErrorText(outcome.error) : QString();
+    switch (outcome.failure) {
+    case Failure::None:
+        break;
+    case Failure::NoArchive:
+        return CUnzipper::tr("No archive is open");
+    case Failure::NoTarget:
+        return CUnzipper::tr("The target folder \"%1\" cannot be made").arg(outcome.detail);
+    case Failure::BadHeader:
+        return CUnzipper::tr("The entry's header cannot be read");
+    case Failure::NameRefused:
+        return CUnzipper::tr("The name is refused: it is absolute, has a drive letter or a \"..\" part");
+    case Failure::Outside:
+        return CUnzipper::tr("The path leads outside the target folder");
+    case Failure::Encrypted:
+        return CUnzipper::tr("The entry is encrypted");
+    case Failure::Method:
+        return CUnzipper::tr("The compression method %1 is not supported").arg(outcome.detail);
+    case Failure::FileInTheWay:
+        return CUnzipper::tr("A file is in the way of the folder \"%1\"").arg(outcome.detail);
+    case Failure::FolderInTheWay:
+        return CUnzipper::tr("A folder is in the way of the file");
+    case Failure::MakeFolder:
+        return CUnzipper::tr("Cannot make the folder \"%1\": %2").arg(outcome.detail, system);
+    case Failure::CreateFile:
+        return CUnzipper::tr("Cannot create the file: %1").arg(system);
+    case Failure::Read:
+        return CUnzipper::tr("Cannot read the archive: %1").arg(system);
+    case Failure::Damaged:
+        return CUnzipper::tr("The data is damaged");
+    case Failure::Short:
+        return CUnzipper::tr("The data ends before the entry's declared size");
+    case Failure::Over:
+        return CUnzipper::tr("The data runs past the entry's declared size");
+    case Failure::Crc:
+        return CUnzipper::tr("The data does not match the entry's CRC-32");
+    case Failure::NoSpace:
+        return CUnzipper::tr("No space left on the device");
+    case Failure::Write:
+        return CUnzipper::tr("Cannot write the file: %1").arg(system);
+    }
+    return CUnzipper::tr("Unknown error");
+}
+
+bool readEntryInfo(unzFile handle, ZipEntryInfo &info)
+{
+    info = ZipEntryInfo();
+    EntryHeader header;
+    if (!handle || !readEntryHeader(handle, header))
+        return false;
+    fillRecord(header, info);
+    return true;
+}
+
+bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan)
+{
+    plan = EntryPlan();
+    EntryHeader header;
+    if (!handle || !readEntryHeader(handle, header))
+        return false;
+    fillRecord(header, plan.info);
+    plan.nameBytes = quint32(header.name.size());
+    plan.zip64LocalHeader = header.zip64LocalHeader;
+    const ZipEntryInfo &info = plan.info;
+    plan.permissions = permissionsOf(info);
+    plan.modified = times.secondsOf(info.dosDateTime);
+    if (!relativeEntryParts(info.name, plan.parts)) {
+        plan.refusal = failed(Failure::NameRefused);
+        return true;
+    }
+    if (info.isFolder)
+        return true;
+    if (plan.parts.isEmpty())
+        plan.refusal = failed(Failure::NameRefused);
+    // Without a password the library would hand out the encrypted bytes.
+    else if (info.flags & encryptedFlag)
+        plan.refusal = failed(Failure::Encrypted);
+    else if (info.compressionMethod != storedMethod && info.compressionMethod != deflatedMethod)
+        plan.refusal = failed(Failure::Method, 0, QString::number(info.compressionMethod));
+    // Stored data is its own size: a difference shows before it is read.
+    else if (info.compressionMethod == storedMethod && info.compressedSize > info.uncompressedSize)
+        plan.refusal = failed(Failure::Over);
+    else if (info.compressionMethod == storedMethod && info.compressedSize < info.uncompressedSize)
+        plan.refusal = failed(Failure::Short);
+    if (plan.refusal.ok() && unzGetFilePos64(handle, &plan.position) != UNZ_OK)
+        plan.refusal = failed(Failure::BadHeader);
+    return true;
+}
+
+void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &plan, bool seek)
+{
+    if (!plan.refusal.ok() || plan.info.isFolder)
+        return;
+    // Opened raw, the library only reads the local header, which tells
+    // where the data begins.
+    int method = 0;
+    int level = 0;
+    const bool positioned = !seek || unzGoToFilePos64(handle, &plan.position) == UNZ_OK;
+    if (positioned && unzOpenCurrentFile2(handle, &method, &level, 1) == UNZ_OK) {
+        plan.dataOffset = unzGetCurrentFileZStreamPos64(handle);
+        unzCloseCurrentFile(handle);
+        return;
+    }
+    // The library cannot find a local header whose offset is in the zip64
+    // field; it is read here, its name length checked as the library does.
+    constexpr qint64 localHeaderSize = 30;
+    constexpr quint64 localSignature = 0x04034b50;
+    char local[localHeaderSize];
+    int error = 0;
+    if (plan.zip64LocalHeader
+        && archive.readAt(*plan.zip64LocalHeader, local, localHeaderSize, error) == localHeaderSize
+        && littleEndian(local, 4) == localSignature && littleEndian(local + 26, 2) == plan.nameBytes) {
+        plan.dataOffset = *plan.zip64LocalHeader + localHeaderSize + littleEndian(local + 26, 2)
+            + littleEndian(local + 28, 2);
+        return;
+    }
+    plan.refusal = failed(Failure::BadHeader);
+}
+
+Target::Target(const QString &folder)
+{
+    int error = 0;
+    m_root = std::make_shared<platform::FolderHandle>(platform::FolderHandle::open(folder, error));
+    m_error = error;
+}
+
+std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteArray> &parts, qsizetype count,
+                                                             Outcome &outcome)
+{
+    // Start from the deepest folder on the way that is open already.
+    std::shared_ptr<const platform::FolderHandle> at = m_root;
+    qsizetype done = 0;
+    {
+        QMutexLocker locker(&m_mutex);
+        for (qsizetype depth = count; depth > 0; --depth) {
+            const auto held = m_folders.constFind(joinedParts(parts, depth));
+            if (held != m_folders.constEnd()) {
+                at = held.value();
+                done = depth;
+                break;
+            }
+        }
+    }
+    for (; done < count; ++done) {
+        int error = 0;
+        auto next = std::make_shared<const platform::FolderHandle>(at->subfolder(parts.at(done), error));
+        // A link made by someone else is followed only to a folder inside.
+        if (error == ELOOP)
+            next = std::make_shared<const platform::FolderHandle>(
+                at->linkedFolderInside(parts.at(done), *m_root, error));
+        if (error != 0) {
+            outcome = folderFailure(error, parts, done + 1);
+            return nullptr;
+        }
+        QMutexLocker locker(&m_mutex);
+        const QByteArray key = joinedParts(parts, done + 1);
+        const auto held = m_folders.constFind(key);
+        if (held != m_folders.constEnd())
+            next = held.value();  // opened by another thread meanwhile
+        else if (m_folders.size() < maxHeldFolders)
+            m_folders.insert(key, next);
+        at = next;
+    }
+    return at;
+}
+
+Extractor::Extractor()
+    : m_input(size_t(inputBlock))
+    , m_output(size_t(outputBlock))
+{
+}
+
+Extractor::~Extractor()
+{
+    if (m_streamReady)
+        inflateEnd(&m_stream);
+}
+
+Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target)
+{
+    if (!plan.refusal.ok())
+        return plan.refusal;
+    Outcome outcome;
+    if (plan.info.isFolder) {
+        const auto folder = target.folder(plan.parts, plan.parts.size(), outcome);
+        // The target itself keeps its own permissions.
+        if (folder && !plan.parts.isEmpty())
+            folder->setPermissions(plan.permissions);
+        return outcome;
+    }
+    const auto folder = target.folder(plan.parts, plan.parts.size() - 1, outcome);
+    if (!folder)
+        return outcome;
+    platform::NewFile file;
+    int error = 0;
+    if (!file.create(*folder, plan.parts.last(), error)) {
+        if (error == EISDIR)
+            return failed(Failure::FolderInTheWay, error);
+        return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);
+    }
+    outcome = copyData(plan, archive, file);
+    if (!outcome.ok()) {
+        file.discard();
+        return outcome;
+    }
+    if (!file.finish(plan.permissions, plan.modified, error))
+        return writeFailure(error);
+    return outcome;
+}
+
+Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file)
+{
+    const ZipEntryInfo &info = plan.info;
+    const bool deflated = info.compressionMethod == deflatedMethod;
+    if (deflated) {
+        if (!m_streamReady) {
+            m_streamReady = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
+            if (!m_streamReady)
+                return failed(Failure::Damaged);
+        } else {
+            inflateReset(&m_stream);
+        }
+    }
+    const std::unique_ptr<Source> source = dataSource(archive, plan.dataOffset, info.compressedSize, m_input);
+    const std::unique_ptr<Sink> sink = dataSink(file, info.uncompressedSize, m_output);
+
+    Outcome outcome;
+    quint64 produced = 0;  // unpacked bytes
+    qint64 filled = 0;     // of the current output block
+    bool ended = false;
+    m_stream.avail_in = 0;
+    while (!ended) {
+        if (m_stream.avail_in == 0 && !source->atEnd()) {
+            const char *data = nullptr;
+            const qint64 got = source->next(data, outcome);
+            if (got < 0)
+                return outcome;
+            m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+            m_stream.avail_in = uInt(got);
+        }
+        const bool inputLeft = m_stream.avail_in > 0 || !source->atEnd();
+        char *block = sink->buffer();
+        const qint64 room = sink->blockSize() - filled;
+        qint64 got = 0;
+        if (deflated) {
+            m_stream.next_out = reinterpret_cast<Bytef *>(block + filled);
+            m_stream.avail_out = uInt(room);
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            got = room - qint64(m_stream.avail_out);
+            if (result == Z_STREAM_END)
+                ended = true;
+            else if (result == Z_BUF_ERROR && !inputLeft)
+                ended = true;  // no end marker: the size and CRC tell
+            else if (result != Z_OK && result != Z_BUF_ERROR)
+                return failed(Failure::Damaged);
+        } else {
+            got = qMin<qint64>(qint64(m_stream.avail_in), room);
+            std::memcpy(block + filled, m_stream.next_in, size_t(got));
+            m_stream.next_in += got;
+            m_stream.avail_in -= uInt(got);
+            ended = m_stream.avail_in == 0 && source->atEnd();
+        }
+        produced += quint64(got);
+        filled += got;
+        // Not a byte more than the entry declares reaches the file.
+        if (produced > info.uncompressedSize)
+            return failed(Failure::Over);
+        const bool full = filled == sink->blockSize();
+        if ((full || (ended && filled > 0)) && !sink->deliver(filled, outcome))
+            return outcome;
+        if (full || ended)
+            filled = 0;
+    }
+    uLong crc = 0;
+    if (!sink->finish(crc, outcome))
+        return outcome;
+    if (produced < info.uncompressedSize)
+        return failed(Failure::Short);
+    if (quint32(crc) != info.crc)
+        return failed(Failure::Crc);
+    return outcome;
+}
+
+} // namespace zipextraction

@@ -1,0 +1,154 @@
+#pragma once
+
+// How one zip entry is unpacked: shared by `CUnzipper`, which extracts one
+// entry at a time, and `UnzipRun`, which extracts many at once.
+
+#include "foundation/cunzipper.h"
+#include "platform/folderhandle.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QTime>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <zlib.h>
+
+namespace zipextraction {
+
+// Why an entry failed; `describe` words it.
+enum class Failure {
+    None,
+    NoArchive,
+    NoTarget,
+    BadHeader,
+    NameRefused,
+    Outside,
+    Encrypted,
+    Method,
+    FileInTheWay,
+    FolderInTheWay,
+    MakeFolder,
+    CreateFile,
+    Read,
+    Damaged,
+    Short,
+    Over,
+    Crc,
+    NoSpace,
+    Write,
+};
+
+struct Outcome
+{
+    Failure failure = Failure::None;
+    int error = 0;     // the system's error number, where one caused it
+    QString detail;    // a folder or a method, where the text names one
+    bool ok() const { return failure == Failure::None; }
+};
+
+// The date and time of an MS-DOS date (high 16 bits) and time (low 16 bits);
+// false when they are no valid date and time.
+bool dosDateAndTime(quint32 dosDateTime, QDate &date, QTime &time);
+
+// The text of an outcome, as `CUnzipper::errorString` gives it.
+QString describe(const Outcome &outcome);
+
+// Everything needed to extract an entry, read from the archive's directory
+// before any of its data.
+struct EntryPlan
+{
+    ZipEntryInfo info;
+    QList<QByteArray> parts;     // the path below the target, encoded; none: the target itself
+    Outcome refusal;             // set when the entry fails before anything is touched
+    unz64_file_pos position{};   // of its header in the archive's directory
+    quint32 nameBytes = 0;       // the length of its stored name
+    std::optional<quint64> zip64LocalHeader;  // its local header, when a zip64 field says where
+    quint64 dataOffset = 0;      // where its stored data begins, once located
+    quint32 permissions = 0;
+    qint64 modified = -1;        // seconds since the epoch; -1: no valid time
+};
+
+// Turns the entries' MS-DOS times, read as local times, into seconds since
+// the epoch. The system's conversion of a local time asks the file system,
+// each time, whether the time zone changed: this asks it once for each hour
+// of a day that the entries have.
+class EntryTimes
+{
+public:
+    // -1 when it is no valid date.
+    qint64 secondsOf(quint32 dosDateTime);
+
+private:
+    QHash<quint32, int> m_offsetOfHour;
+};
+
+// Fills the record of the current entry of `handle`; false when its header
+// cannot be read.
+bool readEntryInfo(unzFile handle, ZipEntryInfo &info);
+// Plans the current entry of `handle` from its header in the directory; an
+// entry that must fail gets its refusal. False only when the header cannot
+// be read.
+bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan);
+// Finds where the data of a planned file entry begins, from its local
+// header: on the current entry of `handle`, or, with `seek`, on the entry
+// the plan names (`handle` may then be another handle of `archive`). A
+// header that cannot be read becomes the refusal.
+void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &plan, bool seek);
+
+// The folder that entries are unpacked into, opened once, with every folder
+// below it that extraction made or entered, each made and opened once. The
+// folders are held open, so a folder swapped for a link later is not
+// followed. Safe to use from several threads at once.
+class Target
+{
+public:
+    // Opens the existing folder.
+    explicit Target(const QString &folder);
+
+    bool isOpen() const { return m_root->isOpen(); }
+    int error() const { return m_error; }
+    // Whether `folder` still names the folder opened.
+    bool isStillAt(const QString &folder) const { return m_root->isAt(folder); }
+
+    // The folder that the first `count` parts lead to, each part made when it
+    // is missing; a link on the way is followed only to a folder inside the
+    // target. Null, with `outcome` set, when it cannot be had.
+    std::shared_ptr<const platform::FolderHandle> folder(const QList<QByteArray> &parts, qsizetype count,
+                                                         Outcome &outcome);
+
+private:
+    std::shared_ptr<const platform::FolderHandle> m_root;
+    int m_error = 0;
+    QMutex m_mutex;
+    QHash<QByteArray, std::shared_ptr<const platform::FolderHandle>> m_folders;
+};
+
+// Extracts planned entries one after the other, with buffers and an inflate
+// state kept from entry to entry. One per thread.
+class Extractor
+{
+public:
+    Extractor();
+    ~Extractor();
+    Extractor(const Extractor &) = delete;
+    Extractor &operator=(const Extractor &) = delete;
+
+    Outcome extract(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target);
+
+private:
+    Outcome copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file);
+
+    std::vector<char> m_input;
+    std::vector<char> m_output;
+    z_stream m_stream{};
+    bool m_streamReady = false;
+};
+
+} // namespace zipextraction

@@ -1,0 +1,278 @@
+#include "platform/folderhandle.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// Deeper than any real tree; ends the walk up from a folder all the same.
+constexpr int maxFolderDepth = 4096;
+
+bool sameEntry(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the folder open as `fd` is the folder `root` or lies below it:
+// its parents are walked up by "..", which shows where it is now, whatever
+// path led to it.
+bool liesInside(int fd, const struct stat &root)
+{
+    struct stat current {};
+    if (::fstat(fd, &current) != 0)
+        return false;
+    int at = fd;
+    bool inside = false;
+    for (int depth = 0; depth < maxFolderDepth; ++depth) {
+        if (sameEntry(current, root)) {
+            inside = true;
+            break;
+        }
+        const int parent = ::openat(at, "..", folderFlags);
+        struct stat parentInfo {};
+        const bool stepped = parent >= 0 && ::fstat(parent, &parentInfo) == 0;
+        if (at != fd)
+            ::close(at);
+        at = parent;
+        // The top of the tree is its own parent.
+        if (!stepped || sameEntry(parentInfo, current))
+            break;
+        current = parentInfo;
+    }
+    if (at >= 0 && at != fd)
+        ::close(at);
+    return inside;
+}
+
+} // namespace
+
+FolderHandle::FolderHandle(int fd)
+    : m_fd(fd)
+{
+}
+
+FolderHandle::~FolderHandle()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FolderHandle::FolderHandle(FolderHandle &&other) noexcept
+    : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+FolderHandle &FolderHandle::operator=(FolderHandle &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+FolderHandle FolderHandle::open(const QString &path, int &error)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = encoded.isEmpty() ? -1 : ::open(encoded.constData(), folderFlags);
+    error = fd < 0 ? (encoded.isEmpty() ? ENOENT : errno) : 0;
+    return FolderHandle(fd);
+}
+
+bool FolderHandle::isAt(const QString &path) const
+{
+    struct stat here {};
+    struct stat there {};
+    return m_fd >= 0 && ::fstat(m_fd, &here) == 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0
+        && sameEntry(here, there);
+}
+
+FolderHandle FolderHandle::subfolder(const QByteArray &name, int &error) const
+{
+    int fd = ::openat(m_fd, name.constData(), folderFlags | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) {
+        // Made by another thread in between is as good as made here.
+        if (::mkdirat(m_fd, name.constData(), 0755) != 0 && errno != EEXIST) {
+            error = errno;
+            return FolderHandle();
+        }
+        fd = ::openat(m_fd, name.constData(), folderFlags | O_NOFOLLOW);
+    }
+    if (fd >= 0) {
+        error = 0;
+        return FolderHandle(fd);
+    }
+    error = errno;
+    if (error == ENOTDIR || error == ELOOP) {
+        // The kernel names a link either way; tell a link from a file.
+        struct stat info {};
+        if (::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+            error = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+    }
+    return FolderHandle();
+}
+
+FolderHandle FolderHandle::linkedFolderInside(const QByteArray &name, const FolderHandle &root, int &error) const
+{
+    struct stat rootInfo {};
+    if (::fstat(root.m_fd, &rootInfo) != 0) {
+        error = errno;
+        return FolderHandle();
+    }
+    const int fd = ::openat(m_fd, name.constData(), folderFlags);
+    if (fd < 0) {
+        error = errno;
+        return FolderHandle();
+    }
+    if (!liesInside(fd, rootInfo)) {
+        ::close(fd);
+        error = ELOOP;
+        return FolderHandle();
+    }
+    error = 0;
+    return FolderHandle(fd);
+}
+
+bool FolderHandle::setPermissions(quint32 permissions) const
+{
+    return m_fd >= 0 && ::fchmod(m_fd, mode_t(permissions)) == 0;
+}
+
+NewFile::~NewFile()
+{
+    discard();
+}
+
+bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error)
+{
+    discard();
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(folder.m_fd, name.constData(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        // Never opened in place: a link there would be followed, and a
+        // file another program holds open would change under it.
+        if (::unlinkat(folder.m_fd, name.constData(), 0) != 0) {
+            error = errno;
+            return false;
+        }
+        fd = ::openat(folder.m_fd, name.constData(), flags, 0644);
+    }
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    m_folder = folder.m_fd;
+    m_name = name;
+    m_fd = fd;
+    error = 0;
+    return true;
+}
+
+bool NewFile::write(const char *data, qint64 size, int &error)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    error = 0;
+    return true;
+}
+
+bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
+{
+    // Permissions and time are kept where the file system can keep them; a
+    // file system that cannot (FAT) still gets the file.
+    ::fchmod(m_fd, mode_t(permissions));
+    if (modified >= 0) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified), 0}};
+        ::futimens(m_fd, times);
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    m_folder = -1;
+    m_name.clear();
+    if (::close(fd) != 0 && errno != EINTR) {
+        error = errno;
+        return false;
+    }
+    error = 0;
+    return true;
+}
+
+void NewFile::discard()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    ::unlinkat(m_folder, m_name.constData(), 0);
+    m_fd = -1;
+    m_folder = -1;
+    m_name.clear();
+}
+
+ReadAtFile::~ReadAtFile()
+{
+    close();
+}
+
+void ReadAtFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+qint64 ReadAtFile::size() const
+{
+    struct stat info {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
+}
+
+bool ReadAtFile::open(const QString &path, int &error)
+{
+    close();
+    const QByteArray encoded = QFile::encodeName(path);
+    // Non-blocking, so that a FIFO of that name cannot hold the open; it
+    // fails at the first read.
+    m_fd = encoded.isEmpty() ? -1 : ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    error = m_fd < 0 ? (encoded.isEmpty() ? ENOENT : errno) : 0;
+    return m_fd >= 0;
+}
+
+qint64 ReadAtFile::readAt(quint64 offset, char *data, qint64 size, int &error) const
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(m_fd, data + done, size_t(size - done), off_t(offset + quint64(done)));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    error = 0;
+    return done;
+}
+
+} // namespace platform

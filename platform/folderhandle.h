@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+// A folder held open by its descriptor. Whatever is made or opened below it
+// goes by that descriptor and never through a symbolic link, so a folder
+// that is swapped for a link after it was opened cannot lead anything
+// elsewhere. Errors come back as errno numbers.
+class FolderHandle
+{
+public:
+    FolderHandle() = default;
+    ~FolderHandle();
+    FolderHandle(FolderHandle &&other) noexcept;
+    FolderHandle &operator=(FolderHandle &&other) noexcept;
+    FolderHandle(const FolderHandle &) = delete;
+    FolderHandle &operator=(const FolderHandle &) = delete;
+
+    // The existing folder at `path`; links on the way are followed, as for
+    // any path a user names.
+    static FolderHandle open(const QString &path, int &error);
+
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Whether `path` still names this folder (and not one made there since).
+    bool isAt(const QString &path) const;
+
+    // The folder `name` (one part of a path) inside this one, made with the
+    // mode 0755 (less the umask) when it is missing. A link of that name is
+    // not followed (ELOOP), a file there gives ENOTDIR.
+    FolderHandle subfolder(const QByteArray &name, int &error) const;
+
+    // The folder that the link `name` inside this one leads to, when that
+    // folder is `root` or lies below it as the folders are now; ELOOP when it
+    // lies elsewhere, ENOENT or ENOTDIR when it leads to no folder.
+    FolderHandle linkedFolderInside(const QByteArray &name, const FolderHandle &root, int &error) const;
+
+    // Gives the folder exactly these permission bits.
+    bool setPermissions(quint32 permissions) const;
+
+private:
+    explicit FolderHandle(int fd);
+    friend class NewFile;
+
+    int m_fd = -1;
+};
+
+// A file made afresh inside a folder and written through its descriptor.
+// The folder must stay open while the file is.
+class NewFile
+{
+public:
+    NewFile() = default;
+    // Discards a file that was not finished.
+    ~NewFile();
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+
+    // Creates `name` inside `folder` for writing, never through a link. When
+    // something is there already, a file or a link, it is removed and the
+    // file created once more; a folder there stays (EISDIR).
+    bool create(const FolderHandle &folder, const QByteArray &name, int &error);
+    // Writes the whole of `data`.
+    bool write(const char *data, qint64 size, int &error);
+    // Gives the file exactly these permission bits and the modification time
+    // (seconds since the epoch; the access time stays), then closes it.
+    bool finish(quint32 permissions, qint64 modified, int &error);
+    // Closes the file and removes it.
+    void discard();
+
+private:
+    int m_folder = -1;
+    QByteArray m_name;
+    int m_fd = -1;
+};
+
+// A file read at given offsets: one open file serves any number of threads
+// at once.
+class ReadAtFile
+{
+public:
+    ReadAtFile() = default;
+    ~ReadAtFile();
+    ReadAtFile(const ReadAtFile &) = delete;
+    ReadAtFile &operator=(const ReadAtFile &) = delete;
+
+    bool open(const QString &path, int &error);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    // The file's size in bytes, -1 on an error.
+    qint64 size() const;
+    // Reads up to `size` bytes at `offset`: the number read, 0 at the end of
+    // the file, -1 on an error.
+    qint64 readAt(quint64 offset, char *data, qint64 size, int &error) const;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace platform
