@@ -1,17 +1,10 @@
 #include "foundation/logfile.h"
 
-#include "foundation/appsupport.h"
 #include "foundation/clock.h"
 #include "platform/privatefile.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QScrollBar>
-#include <QWidget>
 
 QFile logDevice;
 LogFile *logFile = nullptr;
@@ -25,23 +18,9 @@ qsizetype logLinesReady = 0;
 int logViewBatches = 0;
 // The log's path: a file opened from a descriptor keeps no name of its own.
 QString logPath;
-QPointer<QWidget> logViewer;
-QPointer<QPlainTextEdit> logViewerText;
-QPointer<QPlainTextEdit> logMirror;
 
 const char *const buildDate = "20.09.2011";
 const char *const buildTime = "13:24";
-
-// A paragraph of the views holds one hand-over; its final line feed is the
-// paragraph's end, not an empty line.
-void appendParagraph(QPlainTextEdit *view, QString text)
-{
-    if (!view)
-        return;
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    view->appendPlainText(text);
-}
 
 void handOverToViews()
 {
@@ -50,51 +29,18 @@ void handOverToViews()
     const QString ready = logLineBuffer.left(logLinesReady);
     logLineBuffer.remove(0, logLinesReady);
     logLinesReady = 0;
-    appendParagraph(logViewerText, ready);
-    appendParagraph(logMirror, ready);
+    emit logLines()->handedOver(ready);
 }
 
-const char *const endFollowerName = "LogEndFollower";
+} // namespace
 
-// Keeps a view's scroll bar at its end while the view grows, unless the
-// user has moved it away from the end; moved back there, it follows again.
-class EndFollower : public QObject
+LogLines *logLines()
 {
-public:
-    explicit EndFollower(QScrollBar *bar)
-        : QObject(bar)
-    {
-        setObjectName(QLatin1String(endFollowerName));
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-            m_following = value >= bar->maximum();
-        });
-        connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
-            if (m_following)
-                bar->setValue(maximum);
-        });
-    }
-
-    void showEnd(QScrollBar *bar)
-    {
-        m_following = true;
-        bar->setValue(bar->maximum());
-    }
-
-private:
-    bool m_following = true;
-};
-
-void followEnd(QPlainTextEdit *view)
-{
-    QScrollBar *bar = view->verticalScrollBar();
-    auto *follower = static_cast<EndFollower *>(bar->findChild<QObject *>(QLatin1String(endFollowerName),
-                                                                           Qt::FindDirectChildrenOnly));
-    if (!follower)
-        follower = new EndFollower(bar);
-    follower->showEnd(bar);
+    static LogLines lines;
+    return &lines;
 }
 
-QString readWholeLog()
+QString logTextSoFar()
 {
     QFile file(logPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -108,7 +54,6 @@ QString readWholeLog()
     return text;
 }
 
-} // namespace
 
 LogFile::LogFile(const QString &path)
 {
@@ -228,42 +173,4 @@ LogViewBatch::~LogViewBatch()
 void flushLogViews()
 {
     handOverToViews();
-}
-
-void showLogViewer(QWidget *parent)
-{
-    if (!logViewer) {
-        logViewer = new QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                                            | Qt::WindowStaysOnTopHint);
-        logViewer->setObjectName(QStringLiteral("MainLogfile"));
-        logViewer->setPalette(mainWidget() ? mainWidget()->palette() : QApplication::palette());
-        auto *layout = new QGridLayout(logViewer);
-        layout->setContentsMargins(0, 0, 0, 0);
-
-        logViewerText = new QPlainTextEdit(logViewer);
-        logViewerText->setObjectName(QStringLiteral("TxtBrowser"));
-        logViewerText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        QFont font = logViewerText->font();
-        font.setFamily(QStringLiteral("Courier"));
-        font.setPixelSize(12);
-        font.setWeight(QFont::Normal);
-        logViewerText->setFont(font);
-        logViewerText->setLineWrapMode(QPlainTextEdit::NoWrap);
-        logViewerText->setPlainText(readWholeLog());
-        layout->addWidget(logViewerText, 0, 0);
-        logViewer->setGeometry(10, 100, 1000, 800);
-    }
-    logViewer->show();
-    logViewer->raise();
-}
-
-void attachLogMirror(QPlainTextEdit *edit)
-{
-    if (!edit)
-        return;
-    edit->setPlainText(readWholeLog());
-    edit->show();
-    followEnd(edit);
-    logMirror = edit;
 }

@@ -6,13 +6,10 @@
 #include <QStringList>
 #include <QTextStream>
 
-class QPlainTextEdit;
-class QWidget;
-
 // The log of a run: a fixed header, then every text the program writes,
 // flushed at once so that the file is complete at any moment. Besides the
-// file it feeds the log viewer and the mirror (the progress page's view),
-// a paragraph for every line feed written.
+// file it hands its lines to the views (the log viewer, the progress page's
+// mirror) through `logLines()`, a piece for every line feed written.
 class LogFile : public QObject, public QTextStream
 {
     Q_OBJECT
@@ -74,10 +71,17 @@ public:
 // Hands the lines held back by a batch to the views now.
 void flushLogViews();
 
-// Opens (building it on the first call) or raises the log viewer window.
-void showLogViewer(QWidget *parent);
-// Makes `edit` show the log so far and every line from now on; null changes
-// nothing, a second call moves the live lines to the new view. The view
-// shows its newest lines and follows each new one, unless the user has
-// scrolled up to read; scrolled back to the end, it follows again.
-void attachLogMirror(QPlainTextEdit *edit);
+// Where the lines of the run's log go for the views, whichever `LogFile`
+// writes them: `handedOver` carries the texts written since the last
+// hand-over, ending in a line feed.
+class LogLines : public QObject
+{
+    Q_OBJECT
+signals:
+    void handedOver(const QString &text);
+};
+LogLines *logLines();
+
+// The whole log file as it stands, for a view that opens during a run; its
+// last line feed is left out.
+QString logTextSoFar();

@@ -1,5 +1,6 @@
 #include "foundation/clock.h"
 #include "foundation/logfile.h"
+#include "widgets/logviewer.h"
 
 #include <QApplication>
 #include <QFile>

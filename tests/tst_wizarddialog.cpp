@@ -14,6 +14,7 @@
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
 #include "widgets/iqscrollview.h"
+#include "widgets/logviewer.h"
 #include "wizard/installerpage.h"
 #include "wizard/zerninstallerdialog.h"
 

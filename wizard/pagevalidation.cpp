@@ -5,6 +5,7 @@
 #include "foundation/messagebox.h"
 #include "foundation/winhelpers.h"
 #include "widgets/iqlistview.h"
+#include "widgets/logviewer.h"
 #include "wizard/installerpage.h"
 #include "wizard/zerninstallerdialog.h"
 

@@ -11,6 +11,7 @@
 #include "tetrix/qtetrix.h"
 #include "widgets/helppage.h"
 #include "widgets/iqcheckbox.h"
+#include "widgets/logviewer.h"
 #include "widgets/skinglobals.h"
 #include "wizard/autowizard.h"
 #include "wizard/firstpageprobe.h"

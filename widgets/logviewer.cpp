@@ -1,0 +1,112 @@
+#include "widgets/logviewer.h"
+
+#include "foundation/appsupport.h"
+#include "foundation/logfile.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget> logViewer;
+QPointer<QPlainTextEdit> logViewerText;
+QPointer<QPlainTextEdit> logMirror;
+
+// A paragraph of the views holds one hand-over; its final line feed is the
+// paragraph's end, not an empty line.
+void appendParagraph(QPlainTextEdit *view, QString text)
+{
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    view->appendPlainText(text);
+}
+
+const char *const endFollowerName = "LogEndFollower";
+
+// Keeps a view's scroll bar at its end while the view grows, unless the
+// user has moved it away from the end; moved back there, it follows again.
+class EndFollower : public QObject
+{
+public:
+    explicit EndFollower(QScrollBar *bar)
+        : QObject(bar)
+    {
+        setObjectName(QLatin1String(endFollowerName));
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            m_following = value >= bar->maximum();
+        });
+        connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+            if (m_following)
+                bar->setValue(maximum);
+        });
+    }
+
+    void showEnd(QScrollBar *bar)
+    {
+        m_following = true;
+        bar->setValue(bar->maximum());
+    }
+
+private:
+    bool m_following = true;
+};
+
+void followEnd(QPlainTextEdit *view)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    auto *follower = static_cast<EndFollower *>(bar->findChild<QObject *>(QLatin1String(endFollowerName),
+                                                                           Qt::FindDirectChildrenOnly));
+    if (!follower)
+        follower = new EndFollower(bar);
+    follower->showEnd(bar);
+}
+
+} // namespace
+
+void showLogViewer(QWidget *parent)
+{
+    if (!logViewer) {
+        logViewer = new QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                            | Qt::WindowStaysOnTopHint);
+        logViewer->setObjectName(QStringLiteral("MainLogfile"));
+        logViewer->setPalette(mainWidget() ? mainWidget()->palette() : QApplication::palette());
+        auto *layout = new QGridLayout(logViewer);
+        layout->setContentsMargins(0, 0, 0, 0);
+
+        logViewerText = new QPlainTextEdit(logViewer);
+        logViewerText->setObjectName(QStringLiteral("TxtBrowser"));
+        logViewerText->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        QFont font = logViewerText->font();
+        font.setFamily(QStringLiteral("Courier"));
+        font.setPixelSize(12);
+        font.setWeight(QFont::Normal);
+        logViewerText->setFont(font);
+        logViewerText->setLineWrapMode(QPlainTextEdit::NoWrap);
+        logViewerText->setPlainText(logTextSoFar());
+        layout->addWidget(logViewerText, 0, 0);
+        QObject::connect(logLines(), &LogLines::handedOver, logViewerText,
+                         [view = logViewerText.data()](const QString &text) { appendParagraph(view, text); });
+        logViewer->setGeometry(10, 100, 1000, 800);
+    }
+    logViewer->show();
+    logViewer->raise();
+}
+
+void attachLogMirror(QPlainTextEdit *edit)
+{
+    if (!edit)
+        return;
+    edit->setPlainText(logTextSoFar());
+    edit->show();
+    followEnd(edit);
+    if (logMirror)
+        QObject::disconnect(logLines(), &LogLines::handedOver, logMirror, nullptr);
+    logMirror = edit;
+    QObject::connect(logLines(), &LogLines::handedOver, edit,
+                     [edit](const QString &text) { appendParagraph(edit, text); });
+}
