@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QtTest>
 
-#include <unzip.h>
+#include <minizip/unzip.h>
 
 // The installation configuration loaded into products and records, the
 // skin and per-platform rules, and the errors that end the installer.
