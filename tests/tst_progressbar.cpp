@@ -15,6 +15,7 @@ private slots:
     void stopWithoutAnimationChangesNothing();
     void animation();
     void secondStartKeepsOneTimer();
+    void stepsRepaintOnlyWhatChanges();
 };
 
 void TestProgressBar::advance_data()
@@ -125,6 +126,43 @@ void TestProgressBar::secondStartKeepsOneTimer()
     QCOMPARE(bar.findChildren<QTimer *>().size(), 1);
     bar.stopAnimation();
     QVERIFY(bar.findChildren<QTimer *>().isEmpty());
+}
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestProgressBar::stepsRepaintOnlyWhatChanges()
+{
+    // A run advances the bar once for every unpacked entry; the bar must
+    // not paint itself at once for each of them, only when what it shows
+    // has changed noticeably.
+    IQProgressBar bar;
+    bar.resize(400, 20);
+    bar.setMaximum(20000);
+    bar.setValue(0);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    PaintCounter counter;
+    bar.installEventFilter(&counter);
+    for (int entry = 0; entry < 2000; ++entry)
+        bar.advance(1);
+    QCOMPARE(bar.value(), 2000);
+    QVERIFY2(counter.paints <= 40, qPrintable(QString::number(counter.paints)));
 }
 
 QTEST_MAIN(TestProgressBar)

@@ -3,7 +3,6 @@
 #include "widgets/indicatorpalette.h"
 
 #include <QStyleOptionButton>
-#include <QStylePainter>
 
 IQCheckBox::IQCheckBox(QWidget *parent, const QString &name)
     : QCheckBox(parent)
@@ -11,11 +10,8 @@ IQCheckBox::IQCheckBox(QWidget *parent, const QString &name)
     setObjectName(name);
 }
 
-void IQCheckBox::paintEvent(QPaintEvent *)
+void IQCheckBox::initStyleOption(QStyleOptionButton *option) const
 {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.palette = indicatorPalette(option.palette);
-    painter.drawControl(QStyle::CE_CheckBox, option);
+    QCheckBox::initStyleOption(option);
+    option->palette = indicatorPalette(option->palette);
 }

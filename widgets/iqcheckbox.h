@@ -11,5 +11,6 @@ public:
     explicit IQCheckBox(QWidget *parent = nullptr, const QString &name = QString());
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    // The base's painting and hit test with the indicator palette.
+    void initStyleOption(QStyleOptionButton *option) const override;
 };

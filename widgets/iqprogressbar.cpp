@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QStyleOptionProgressBar>
-#include <QStylePainter>
 #include <QTimer>
 
 namespace {
@@ -62,13 +61,10 @@ void IQProgressBar::stopAnimation()
     reset();
 }
 
-void IQProgressBar::paintEvent(QPaintEvent *)
+void IQProgressBar::initStyleOption(QStyleOptionProgressBar *option) const
 {
-    QStylePainter painter(this);
-    QStyleOptionProgressBar option;
-    initStyleOption(&option);
-    option.palette = indicatorPalette(option.palette);
-    painter.drawControl(QStyle::CE_ProgressBar, option);
+    QProgressBar::initStyleOption(option);
+    option->palette = indicatorPalette(option->palette);
 }
 
 void IQProgressBar::slotAnimateProgressBar()

@@ -29,7 +29,10 @@ public slots:
     void reset();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    // The base's painting with the indicator palette: the base keeps track
+    // of what it painted last, so that a step that changes nothing on the
+    // screen repaints nothing.
+    void initStyleOption(QStyleOptionProgressBar *option) const override;
 
 private slots:
     void slotAnimateProgressBar();
