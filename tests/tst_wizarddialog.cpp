@@ -763,12 +763,7 @@ void TestWizardDialog::headlessDemoRun()
 {
     QTemporaryDir system;
     QTemporaryDir temp;
-    ProgramOptions options;
-    options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)};
-    options.environment.insert(QStringLiteral("ZERN_SYSTEM_ROOT"), system.path());
-    options.environment.insert(QStringLiteral("TMPDIR"), temp.path());
-    options.environment.insert(QStringLiteral("ZERN_ADMINISTRATOR"), QStringLiteral("1"));
-    options.environment.insert(QStringLiteral("ZERN_FREE_SPACE"), QString::number(Q_UINT64_C(10) << 30));
+    const ProgramOptions options = demoMediumRun(system.path(), temp.path());
     const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
     QVERIFY(run.finished);
     QVERIFY(!run.crashed);

@@ -370,14 +370,8 @@ void TestWizardLanguages::demoRun()
     QFETCH(QString, recordGone);
     QTemporaryDir system;
     QTemporaryDir temp;
-    ProgramOptions options;
-    options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM), QStringLiteral("-ul"),
-                                    language};
+    ProgramOptions options = demoMediumRun(system.path(), temp.path(), {QStringLiteral("-ul"), language});
     options.workingDirectory = m_work.path();
-    options.environment.insert(QStringLiteral("ZERN_SYSTEM_ROOT"), system.path());
-    options.environment.insert(QStringLiteral("TMPDIR"), temp.path());
-    options.environment.insert(QStringLiteral("ZERN_ADMINISTRATOR"), QStringLiteral("1"));
-    options.environment.insert(QStringLiteral("ZERN_FREE_SPACE"), QString::number(Q_UINT64_C(10) << 30));
     const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);

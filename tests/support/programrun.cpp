@@ -40,3 +40,14 @@ ProgramRun runProgram(const QString &program, const ProgramOptions &options)
     run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
     return run;
 }
+
+ProgramOptions demoMediumRun(const QString &systemRoot, const QString &tempFolder, const QStringList &arguments)
+{
+    ProgramOptions options;
+    options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)} + arguments;
+    options.environment.insert(QStringLiteral("ZERN_SYSTEM_ROOT"), systemRoot);
+    options.environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+    options.environment.insert(QStringLiteral("ZERN_ADMINISTRATOR"), QStringLiteral("1"));
+    options.environment.insert(QStringLiteral("ZERN_FREE_SPACE"), QString::number(Q_UINT64_C(10) << 30));
+    return options;
+}

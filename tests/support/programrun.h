@@ -25,6 +25,13 @@ struct ProgramOptions
     int timeoutMs = 60000;
 };
 
+// The installer on the build's demo medium, as `scripts/demo` starts it
+// without a display: as administrator, with room enough on every file
+// system, the stand-in's system below `systemRoot` and the log in
+// `tempFolder`; `arguments` follow the medium's "-r".
+ProgramOptions demoMediumRun(const QString &systemRoot, const QString &tempFolder,
+                             const QStringList &arguments = QStringList());
+
 // `program` is a name in the build's bin folder ("ZERNInstaller").
 ProgramRun runProgram(const QString &program, const ProgramOptions &options);
 
