@@ -8,8 +8,8 @@
 //   bench_unzip DATA_FOLDER [rounds]
 
 #include "bench/benchsets.h"
-#include "foundation/cunzipper.h"
-#include "foundation/unziprun.h"
+#include "extraction/cunzipper.h"
+#include "extraction/unziprun.h"
 
 #include <QCoreApplication>
 #include <QDir>

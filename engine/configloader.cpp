@@ -1,12 +1,13 @@
 #include "engine/configloader.h"
 
+#include "boxes/messagebox.h"
 #include "engine/product.h"
 #include "engine/productrecords.h"
 #include "engine/zri.h"
 #include "foundation/commonconstants.h"
 #include "foundation/installerglobals.h"
-#include "foundation/messagebox.h"
 #include "foundation/winhelpers.h"
+#include "images/installercolours.h"
 #include "inifile/cconfigfile.h"
 #include "widgets/skinglobals.h"
 

@@ -1,7 +1,7 @@
 #include "engine/installfile.h"
 
+#include "boxes/messagebox.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 #include "engine/merix.h"
 
+#include "boxes/messagebox.h"
+#include "boxes/waitcursor.h"
 #include "engine/addin.h"
 #include "engine/specialcheck.h"
 #include "foundation/commonconstants.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/processwait.h"
-#include "foundation/waitcursor.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

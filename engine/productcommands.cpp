@@ -1,9 +1,9 @@
 #include "engine/product.h"
 
+#include "boxes/messagebox.h"
 #include "engine/installlog.h"
 #include "engine/zri.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/processwait.h"
 #include "widgets/iqprogressbar.h"
 

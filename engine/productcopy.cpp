@@ -1,11 +1,11 @@
 #include "engine/product.h"
 
+#include "boxes/messagebox.h"
 #include "engine/installlog.h"
+#include "extraction/cunzipper.h"
+#include "extraction/unziprun.h"
 #include "foundation/appsupport.h"
-#include "foundation/cunzipper.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
-#include "foundation/unziprun.h"
 #include "foundation/winhelpers.h"
 #include "widgets/iqprogressbar.h"
 

@@ -5,8 +5,8 @@
 #include "engine/productrecords.h"
 
 #include "engine/installlog.h"
+#include "extraction/cunzipper.h"
 #include "foundation/appsupport.h"
-#include "foundation/cunzipper.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
 #include "inifile/wildcard.h"

@@ -3,13 +3,13 @@
 
 #include "engine/product.h"
 
+#include "boxes/messagebox.h"
 #include "engine/installfile.h"
 #include "engine/merix.h"
 #include "engine/zfm.h"
 #include "engine/zri.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
 #include "widgets/iqlistview.h"

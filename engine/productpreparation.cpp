@@ -1,14 +1,14 @@
 #include "engine/product.h"
 
+#include "boxes/messagebox.h"
+#include "boxes/waitcursor.h"
 #include "engine/installlog.h"
 #include "engine/merix.h"
 #include "engine/zfm.h"
 #include "foundation/appsupport.h"
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
-#include "foundation/waitcursor.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
 

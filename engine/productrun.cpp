@@ -1,9 +1,9 @@
 #include "engine/product.h"
 
+#include "boxes/messagebox.h"
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
 

@@ -5,11 +5,11 @@
 #include "engine/product.h"
 #include "engine/productrecords.h"
 
+#include "boxes/messagebox.h"
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "engine/zri.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
 #include "foundation/winhelpers.h"

@@ -1,7 +1,7 @@
 #include "engine/versioncontrolfile.h"
 
+#include "boxes/messagebox.h"
 #include "engine/addin.h"
-#include "foundation/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "engine/zfm.h"
 
+#include "boxes/messagebox.h"
+#include "boxes/waitcursor.h"
 #include "engine/addin.h"
 #include "engine/merix.h"
 #include "engine/specialcheck.h"
 #include "engine/versioncontrolfile.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
-#include "foundation/waitcursor.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 // Backups of the add-in product before a newer level replaces its platform
 // directory, and the version-control file's entries for them.
 
+#include "boxes/messagebox.h"
 #include "engine/addin.h"
 #include "engine/specialcheck.h"
 #include "engine/versioncontrolfile.h"
@@ -8,7 +9,6 @@
 #include "foundation/clock.h"
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 
 #include <QDir>

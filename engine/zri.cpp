@@ -1,8 +1,8 @@
 #include "engine/zri.h"
 
+#include "boxes/messagebox.h"
 #include "engine/product.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/winhelpers.h"
 #include "inifile/cconfigfile.h"
 

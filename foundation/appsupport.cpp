@@ -1,22 +1,6 @@
 #include "foundation/appsupport.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QWidget>
-
-namespace {
-QPointer<QWidget> theMainWidget;
-}
-
-QWidget *mainWidget()
-{
-    return theMainWidget.data();
-}
-
-void setMainWidget(QWidget *widget)
-{
-    theMainWidget = widget;
-}
 
 void processPendingEvents(int maxMs)
 {

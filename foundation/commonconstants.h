@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 // The constants every unit of both programs shares.
@@ -11,6 +10,3 @@ inline const QString osFamily = QStringLiteral("win");
 inline const QString defaultPlatform = QStringLiteral("win32");
 // The wizard's window title and the caption of every message box.
 inline const QString installerTitle = QStringLiteral("ZERN Installer");
-// The two colours of the skins.
-inline const QColor installerBlue = QColor(0, 117, 189);
-inline const QColor installerDark = QColor(6, 8, 8);

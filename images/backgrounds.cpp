@@ -1,6 +1,6 @@
 #include "images/backgrounds.h"
 
-#include "foundation/commonconstants.h"
+#include "images/installercolours.h"
 
 #include <QFont>
 #include <QLinearGradient>

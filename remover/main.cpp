@@ -1,5 +1,5 @@
+#include "boxes/messagebox.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/pathhelpers.h"
 #include "platform/settings.h"
 #include "remover/myapplication.h"

@@ -1,9 +1,9 @@
 #include "remover/myapplication.h"
 
+#include "boxes/messagebox.h"
 #include "foundation/appsupport.h"
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "images/waitanimation.h"
 #include "remover/waitdialog.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/commonconstants.h"
 #include "images/backgrounds.h"
+#include "images/installercolours.h"
 #include "wizard/form1.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "foundation/messagebox.h"
+#include "boxes/messagebox.h"
 #include "tests/support/scriptedboxes.h"
 
 #include <QApplication>

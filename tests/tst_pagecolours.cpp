@@ -1,5 +1,5 @@
 #include "engine/product.h"
-#include "foundation/commonconstants.h"
+#include "images/installercolours.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testmedium.h"
 #include "tests/support/wizardfixture.h"

@@ -1,5 +1,5 @@
-#include "foundation/cunzipper.h"
-#include "foundation/unziprun.h"
+#include "extraction/cunzipper.h"
+#include "extraction/unziprun.h"
 #include "tests/support/zipwriter.h"
 
 #include <QDir>

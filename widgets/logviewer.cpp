@@ -1,6 +1,6 @@
 #include "widgets/logviewer.h"
 
-#include "foundation/appsupport.h"
+#include "boxes/mainwidget.h"
 #include "foundation/logfile.h"
 
 #include <QApplication>

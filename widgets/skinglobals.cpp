@@ -1,6 +1,6 @@
 #include "widgets/skinglobals.h"
 
-#include "foundation/commonconstants.h"
+#include "images/installercolours.h"
 
 // The values without a skin, until the configuration is read.
 int skinType = 0;

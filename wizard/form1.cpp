@@ -1,6 +1,6 @@
 #include "wizard/form1.h"
 
-#include "foundation/commonconstants.h"
+#include "images/installercolours.h"
 
 #include <QLabel>
 

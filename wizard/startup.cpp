@@ -1,7 +1,7 @@
 #include "wizard/startup.h"
 
+#include "boxes/messagebox.h"
 #include "foundation/installerglobals.h"
-#include "foundation/messagebox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

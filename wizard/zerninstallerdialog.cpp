@@ -1,11 +1,11 @@
 #include "wizard/zerninstallerdialog.h"
 
+#include "boxes/messagebox.h"
 #include "engine/configloader.h"
 #include "engine/product.h"
 #include "foundation/commonconstants.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
-#include "foundation/messagebox.h"
 #include "foundation/winhelpers.h"
 #include "platform/settings.h"
 #include "tetrix/qtetrix.h"

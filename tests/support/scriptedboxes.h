@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/messagebox.h"
+#include "boxes/messagebox.h"
 
 #include <QList>
 #include <QQueue>

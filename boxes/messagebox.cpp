@@ -1,5 +1,6 @@
-#include "foundation/messagebox.h"
+#include "boxes/messagebox.h"
 
+#include "boxes/mainwidget.h"
 #include "foundation/appsupport.h"
 #include "foundation/commonconstants.h"
 #include "platform/settings.h"

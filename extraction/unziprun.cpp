@@ -1,7 +1,7 @@
-#include "foundation/unziprun.h"
+#include "extraction/unziprun.h"
 
-#include "foundation/zipextraction.h"
-#include "foundation/zipfilereader.h"
+#include "extraction/zipextraction.h"
+#include "extraction/zipfilereader.h"
 #include "platform/folderhandle.h"
 
 #include <QDeadlineTimer>

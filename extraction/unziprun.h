@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/cunzipper.h"
+#include "extraction/cunzipper.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "foundation/entrystreams.h"
+#include "extraction/entrystreams.h"
 
-#include "foundation/blockpipe.h"
+#include "extraction/blockpipe.h"
 
 #include <cerrno>
 #include <thread>

@@ -1,6 +1,6 @@
-#include "foundation/zipextraction.h"
+#include "extraction/zipextraction.h"
 
-#include "foundation/entrystreams.h"
+#include "extraction/entrystreams.h"
 
 #include "platform/systeminfo.h"
 

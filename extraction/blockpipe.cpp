@@ -1,4 +1,4 @@
-#include "foundation/blockpipe.h"
+#include "extraction/blockpipe.h"
 
 #include <QMutexLocker>
 

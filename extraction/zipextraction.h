@@ -3,7 +3,7 @@
 // How one zip entry is unpacked: shared by `CUnzipper`, which extracts one
 // entry at a time, and `UnzipRun`, which extracts many at once.
 
-#include "foundation/cunzipper.h"
+#include "extraction/cunzipper.h"
 #include "platform/folderhandle.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 // bytes go, block by block. A large entry has its reading and its writing
 // done in threads of their own, beside the thread that inflates it.
 
-#include "foundation/zipextraction.h"
+#include "extraction/zipextraction.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "foundation/waitcursor.h"
+#include "boxes/waitcursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "foundation/zipfilereader.h"
+#include "extraction/zipfilereader.h"
 
 #include "platform/folderhandle.h"
 

@@ -1,8 +1,8 @@
-#include "foundation/cunzipper.h"
+#include "extraction/cunzipper.h"
 
+#include "extraction/zipextraction.h"
+#include "extraction/zipfilereader.h"
 #include "foundation/pathhelpers.h"
-#include "foundation/zipextraction.h"
-#include "foundation/zipfilereader.h"
 #include "platform/folderhandle.h"
 
 #include <QDir>
