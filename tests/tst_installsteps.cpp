@@ -125,6 +125,8 @@ void TestInstallSteps::externalCommand_data()
                            << " - 0]   failed!  [Process return code: ";
     QTest::newRow("failed expansion") << "" << "/bin/echo ZRIVAR(NOSUCHTHING)" << false << "";
     QTest::newRow("expression never closed") << "" << "/bin/echo ZRIENVVAR(HOME -x" << false << "";
+    // The loader leaves product variables to the run, so only the run finds this one open.
+    QTest::newRow("product variable never closed") << "" << "/bin/echo ZRIVAR(INSTALLDIR -x" << false << "";
 }
 
 void TestInstallSteps::externalCommand()
