@@ -32,6 +32,18 @@ QString setting(const CConfigFile &config, const QString &key, const QString &de
     return expandConfigValue(config.readEntry(key, defaultValue));
 }
 
+// A command of the current section as written: the run splits it into
+// program and arguments before it expands each part, so no expanded value
+// can add an argument or change what runs. Empty when its expansion without
+// a product fails or leaves nothing (a registry value that is not there):
+// the run then has no step for it, which media use for commands that only
+// make sense where something is installed.
+QString commandSetting(const CConfigFile &config, const QString &key)
+{
+    const QString command = config.readEntry(key, QString());
+    return expandConfigValue(command).isEmpty() ? QString() : command;
+}
+
 QString field(const QStringList &fields, int index)
 {
     return fields.value(index);
@@ -164,11 +176,8 @@ void ConfigLoader::readProduct(CConfigFile &config, Product *product, double ver
     product->setPerformSpecialCheck(setting(config, QStringLiteral("performspecialcheck")));
     product->startmenufolder = setting(config, QStringLiteral("startmenufolder"), QStringLiteral("ZERN Torvanic"));
     product->uninstallinfoinregistry = setting(config, QStringLiteral("uninstallinfoinregistry"));
-    // Commands stay as written: the run splits them into program and
-    // arguments before it expands each part, so no expanded value can add
-    // an argument or change what runs.
-    product->externalapp_pre = config.readEntry(QStringLiteral("externalapp.pre.") + platform, QString());
-    product->externalapp_post = config.readEntry(QStringLiteral("externalapp.post.") + platform, QString());
+    product->externalapp_pre = commandSetting(config, QStringLiteral("externalapp.pre.") + platform);
+    product->externalapp_post = commandSetting(config, QStringLiteral("externalapp.post.") + platform);
     product->postinstallmsg = setting(config, QStringLiteral("postinstallmsg.") + uiLanguage);
     product->uninstaller_ext = setting(config, QStringLiteral("uninstaller_ext"));
     product->nofileinusecheck = setting(config, QStringLiteral("nofileinusecheck"), on);

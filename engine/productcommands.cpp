@@ -52,7 +52,7 @@ std::optional<QStringList> Product::commandArguments(const QString &command)
     // syntax, and must stay exactly the one argument (or the program) that
     // the configuration wrote there. An empty expansion stays in its place.
     QStringList arguments;
-    for (const QString &part : QProcess::splitCommand(command)) {
+    for (const QString &part : splitCommandLine(command)) {
         QString argument = part;
         if (!expandInPlace(argument, this))
             return std::nullopt;

@@ -20,6 +20,7 @@ const QString zriMark = QStringLiteral("ZRI");
 const QString defType = QStringLiteral("ZRIDEF");
 const QString regKeyType = QStringLiteral("ZRIREGKEY");
 const QString envVarType = QStringLiteral("ZRIENVVAR");
+const QString varType = QStringLiteral("ZRIVAR");
 
 // Bounds of one pass: no configuration value needs more, and a chain of
 // definitions that doubles at each step reaches them after a few steps
@@ -212,6 +213,48 @@ bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve)
     }
     value = copy;
     return result;
+}
+
+QStringList splitCommandLine(const QString &command)
+{
+    const QStringList openings{defType + QLatin1Char('('), regKeyType + QLatin1Char('('),
+                               envVarType + QLatin1Char('('), varType + QLatin1Char('(')};
+    QStringList parts;
+    QString part;
+    int quotes = 0;  // consecutive double quotes just read
+    bool quoted = false;
+    int openExpressions = 0;
+    for (const QChar c : command) {
+        if (c == QLatin1Char('"')) {
+            if (++quotes == 3) {
+                quotes = 0;
+                part += c;
+            }
+            continue;
+        }
+        if (quotes == 1)
+            quoted = !quoted;
+        quotes = 0;
+        if (c.isSpace() && !quoted && openExpressions == 0) {
+            if (!part.isEmpty())
+                parts << part;
+            part.clear();
+            continue;
+        }
+        part += c;
+        // The expansion sees the part with its quotes removed, so an opening
+        // counts as it stands there.
+        if (c == QLatin1Char('(')) {
+            const auto opens = [&part](const QString &opening) { return part.endsWith(opening); };
+            if (std::any_of(openings.cbegin(), openings.cend(), opens))
+                ++openExpressions;
+        } else if (c == QLatin1Char(')') && openExpressions > 0) {
+            --openExpressions;
+        }
+    }
+    if (!part.isEmpty())
+        parts << part;
+    return parts;
 }
 
 bool ReplaceZRIExpressionInString(const QString &type, QString &value)

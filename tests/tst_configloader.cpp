@@ -5,8 +5,11 @@
 #include "foundation/installerglobals.h"
 #include "images/installercolours.h"
 #include "inifile/cconfigfile.h"
+#include "platform/registry.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/programrun.h"
 #include "tests/support/scriptedboxes.h"
+#include "tests/support/systemroot.h"
 #include "tests/support/testmedium.h"
 #include "widgets/skinglobals.h"
 
@@ -27,6 +30,8 @@ private slots:
 
     void realisticConfiguration();
     void perPlatformEntriesOfTheRunningPlatform();
+    void commandsThatExpandToNothingAreLeftOut_data();
+    void commandsThatExpandToNothingAreLeftOut();
     void skin_data();
     void skin();
     void version_data();
@@ -238,6 +243,63 @@ void TestConfigLoader::perPlatformEntriesOfTheRunningPlatform()
     QCOMPARE(m_products.first()->externalapp_pre, QStringLiteral("pre64"));
     QCOMPARE(m_products.first()->checkforfileininstalldir, QString());
     QCOMPARE(m_products.first()->postinstallmsg, QStringLiteral("Danke"));
+}
+
+void TestConfigLoader::commandsThatExpandToNothingAreLeftOut_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("kept");  // as written; else empty
+    QTest::addColumn<QString>("log");  // once for each of the two commands
+
+    const QString path = QStringLiteral("ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERN Loader Test\\%1)");
+    QTest::newRow("registry value there") << "tool " + path.arg("Path") << true << "";
+    QTest::newRow("registry value missing")
+        << "tool " + path.arg("Missing") << false
+        << "readRegKey failed! HKEY_LOCAL_MACHINE  SOFTWARE\\ZERN Loader Test  Missing\n";
+    QTest::newRow("registry key missing")
+        << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\Nowhere\\Tool) -x" << false
+        << "readRegKey failed! HKEY_LOCAL_MACHINE  SOFTWARE\\Nowhere  Tool\n";
+    QTest::newRow("expression never closed")
+        << "tool ZRIDEF(NAME -x" << false << "ZRIDEF expression without closing bracket! ZRIDEF(NAME -x\n";
+    QTest::newRow("nothing but an undefined name") << "ZRIDEF(NOPE)" << false << "";
+    QTest::newRow("nothing but an unset variable")
+        << "ZRIENVVAR(CONFIG_TEST_UNSET)" << false << "varvalue isEmpty()! CONFIG_TEST_UNSET\n";
+    QTest::newRow("an unset variable among other text")
+        << "tool ZRIENVVAR(CONFIG_TEST_UNSET)" << true << "varvalue isEmpty()! CONFIG_TEST_UNSET\n";
+    // Product variables are known only when the command runs, and fail then.
+    QTest::newRow("unknown product variable") << "tool ZRIVAR(NOSUCHNAME)" << true << "";
+}
+
+void TestConfigLoader::commandsThatExpandToNothingAreLeftOut()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, kept);
+    QFETCH(QString, log);
+
+    TestSystemRoot system;
+    using platform::registry::Root;
+    const QString key = QStringLiteral("SOFTWARE\\ZERN Loader Test");
+    QCOMPARE(platform::registry::createKey(Root::LocalMachine, key), 0);
+    QCOMPARE(platform::registry::setValue(Root::LocalMachine, key, "Path", "/opt/tool"), 0);
+    qunsetenv("CONFIG_TEST_UNSET");
+    TestMedium medium;
+    medium.writeConfig("[header]\r\nversion = 0.14\r\ninclude = defs.ini\r\n[products]\r\np1 = Tool\r\n"
+                       "[p1.win]\r\nexternalapp.pre.win32 = " + command + "\r\nexternalapp.post.win32 = " + command
+                       + "\r\n");
+    medium.writeInstallFile(QStringLiteral("defs.ini"), QStringLiteral("[defines]\r\nNAME = tool\r\n"));
+    ScriptedBoxes boxes;
+    LogCapture capture;
+    QVERIFY(load(medium));
+
+    const Product *tool = m_products.first();
+    const QString stored = kept ? command : QString();
+    QCOMPARE(tool->externalapp_pre, stored);
+    QCOMPARE(tool->externalapp_post, stored);
+    QCOMPARE(capture.takeNew(), log + log);
+    // The run has a step for a command only when one is stored.
+    const QList<InstallStep> steps = tool->installSteps();
+    QCOMPARE(steps.contains(InstallStep::PreCommand), kept);
+    QCOMPARE(steps.contains(InstallStep::PostCommand), kept);
 }
 
 void TestConfigLoader::skin_data()

@@ -47,10 +47,11 @@ private slots:
 
 namespace {
 
-// The products of a medium whose one product "Tool" (installdir "Tool") has
-// the pre-installation command `command`, as written in its configuration,
-// and the definitions `definitions`. The registry, the definitions file and
-// the environment are this object's own while it lives.
+// A medium whose one product "Tool" (installdir "Tool") has the
+// pre-installation command `command`, as written in its configuration, and
+// the definitions `definitions`; `load` reads it into `products`. The
+// registry, the definitions file and the environment are this object's own
+// while it lives.
 struct ConfiguredCommand
 {
     ConfiguredCommand(const QString &command, const QString &definitions)
@@ -61,10 +62,24 @@ struct ConfiguredCommand
                            "[products]\r\np1 = Tool\r\n[p1.win]\r\ninstalldir = Tool\r\n"
                            "externalapp.pre.win32 = " + command + "\r\n");
         medium.writeInstallFile("defs.ini", "[defines]\r\n" + definitions);
+    }
+    // Loads the configuration as the installer does; the registry values a
+    // command reads must be there before, as on a real machine.
+    bool load()
+    {
         mediaRoot = medium.root();
-        loaded = ConfigLoader().load(products);
-        if (loaded && products.size() == 1)
-            products.first()->setInstallDirEdit(&edit);
+        if (!ConfigLoader().load(products) || products.size() != 1)
+            return false;
+        products.first()->setInstallDirEdit(&edit);
+        return true;
+    }
+    // Writes the registry value `name` of the key `key` below
+    // HKEY_LOCAL_MACHINE.
+    static bool setMachineValue(const QString &key, const QString &name, const QString &value)
+    {
+        using platform::registry::Root;
+        return platform::registry::createKey(Root::LocalMachine, key) == 0
+               && platform::registry::setValue(Root::LocalMachine, key, name, value) == 0;
     }
     ~ConfiguredCommand()
     {
@@ -88,7 +103,6 @@ struct ConfiguredCommand
     TestMedium medium;
     QLineEdit edit;
     QList<Product *> products;
-    bool loaded = false;
 };
 
 } // namespace
@@ -110,6 +124,9 @@ void TestInstallSteps::externalCommand_data()
     QTest::newRow("crash") << "skiv" << "/bin/sh -c \"kill -9 $$\"" << false
                            << " - 0]   failed!  [Process return code: ";
     QTest::newRow("failed expansion") << "" << "/bin/echo ZRIVAR(NOSUCHTHING)" << false << "";
+    QTest::newRow("expression never closed") << "" << "/bin/echo ZRIENVVAR(HOME -x" << false << "";
+    // The loader leaves product variables to the run, so only the run finds this one open.
+    QTest::newRow("product variable never closed") << "" << "/bin/echo ZRIVAR(INSTALLDIR -x" << false << "";
 }
 
 void TestInstallSteps::externalCommand()
@@ -164,13 +181,34 @@ void TestInstallSteps::commandArgumentsStayWhole()
 void TestInstallSteps::configuredCommandRunsAsWritten_data()
 {
     QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("value");
 
     const QStringList values{"two  words", "say \"hi\" 'there'", "x; touch evil", "$(touch evil)", "`touch evil`",
                              "a | touch evil", ""};
-    for (const char *type : {"ZRIDEF", "ZRIENVVAR", "ZRIREGKEY", "ZRIVAR"}) {
+    const QList<std::pair<const char *, QString>> expressions{
+        {"ZRIDEF", "ZRIDEF(VALUE)"},
+        {"ZRIENVVAR", "ZRIENVVAR(ZERN_TEST_COMMAND_VALUE)"},
+        {"ZRIREGKEY", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERNCommandTest\\Value)"},
+        // The last folder of the typed directory, after "_"; nothing when it
+        // is the configured one.
+        {"ZRIVAR", "ZRIVAR(INSTALLDIRUSERINPUT)"}};
+    for (const auto &[type, expression] : expressions) {
         for (const QString &value : values)
-            QTest::addRow("%s, %s", type, value.isEmpty() ? "empty" : qPrintable(value)) << type << value;
+            QTest::addRow("%s, %s", type, value.isEmpty() ? "empty" : qPrintable(value)) << type << expression << value;
+    }
+    // A blank inside an expression belongs to it, wherever the expression
+    // stands in its argument.
+    const QList<std::pair<const char *, QString>> withBlanks{
+        {"ZRIDEF", "ZRIDEF(MY VALUE)"},
+        {"ZRIENVVAR", "ZRIENVVAR(ZERN TEST COMMAND VALUE)"},
+        {"ZRIREGKEY", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERN Command Test\\Value)"},
+        {"ZRIREGKEY", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZRIDEF(COMPANY KEY)\\Value)"},
+        {"ZRIVAR", "ZRIVAR(ZRIDEF(VARIABLE NAME))"}};
+    for (const auto &[type, expression] : withBlanks) {
+        QTest::addRow("blank inside %s", qPrintable(expression)) << type << expression << "two  words";
+        QTest::addRow("blank inside %s, with text around", qPrintable(expression))
+            << type << "--value=" + expression + "/" << "two  words";
     }
 }
 
@@ -179,37 +217,34 @@ void TestInstallSteps::configuredCommandRunsAsWritten()
     // Whatever a value holds, it is exactly the one argument its expression
     // stands for; an empty one keeps its place.
     QFETCH(QString, type);
+    QFETCH(QString, expression);
     QFETCH(QString, value);
-    const QMap<QString, QString> expressions{
-        {"ZRIDEF", "ZRIDEF(VALUE)"},
-        {"ZRIENVVAR", "ZRIENVVAR(ZERN_TEST_COMMAND_VALUE)"},
-        {"ZRIREGKEY", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\ZERNCommandTest\\Value)"},
-        // The last folder of the typed directory, after "_"; nothing when it
-        // is the configured one.
-        {"ZRIVAR", "ZRIVAR(INSTALLDIRUSERINPUT)"}};
-    ConfiguredCommand fixture(QStringLiteral(ZERN_ARGV_RECORDER " before ") + expressions.value(type) + " after",
-                              "VALUE = " + value + "\r\n");
-    QVERIFY(fixture.loaded);
+    ConfiguredCommand fixture(QStringLiteral(ZERN_ARGV_RECORDER " before ") + expression + " after",
+                              "VALUE = " + value + "\r\nMY VALUE = " + value
+                                  + "\r\nCOMPANY KEY = ZERN Command Test\r\nVARIABLE NAME = INSTALLDIRUSERINPUT\r\n");
     qputenv("ZERN_TEST_COMMAND_VALUE", value.toLocal8Bit());
-    QCOMPARE(platform::registry::createKey(platform::registry::Root::LocalMachine, "SOFTWARE\\ZERNCommandTest"), 0);
-    QCOMPARE(platform::registry::setValue(platform::registry::Root::LocalMachine, "SOFTWARE\\ZERNCommandTest",
-                                          "Value", value),
-             0);
+    qputenv("ZERN TEST COMMAND VALUE", value.toLocal8Bit());
+    for (const char *key : {"SOFTWARE\\ZERNCommandTest", "SOFTWARE\\ZERN Command Test"})
+        QVERIFY(fixture.setMachineValue(key, "Value", value));
+    QVERIFY(fixture.load());
     QTemporaryDir target;
     fixture.edit.setText(target.filePath(value.isEmpty() ? QStringLiteral("Tool") : value));
     QString expanded = value;
     if (type == "ZRIVAR" && !value.isEmpty())
         expanded = "_" + value;
+    if (expression.startsWith("--value="))
+        expanded = "--value=" + expanded + "/";
     Product *tool = fixture.products.first();
     LogCapture log;
 
     QVERIFY(tool->slotExecuteExternalAppPre());
     qunsetenv("ZERN_TEST_COMMAND_VALUE");
+    qunsetenv("ZERN TEST COMMAND VALUE");
 
     const QStringList expected{ZERN_ARGV_RECORDER, "before", expanded, "after"};
     QCOMPARE(fixture.recordedArguments(), expected);
     // The configuration keeps the command as written.
-    QVERIFY(tool->externalapp_pre.contains(expressions.value(type)));
+    QVERIFY(tool->externalapp_pre.contains(expression));
     QVERIFY(!QFileInfo::exists("evil"));
     QVERIFY(!QFileInfo::exists(target.filePath("evil")));
     const QString text = log.takeNew();
@@ -223,11 +258,8 @@ void TestInstallSteps::expandedProgramIsOnePath()
     QTemporaryDir target;
     const QString touched = target.filePath("X");
     ConfiguredCommand fixture("ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\Tool) --setup", "");
-    QVERIFY(fixture.loaded);
-    QCOMPARE(platform::registry::createKey(platform::registry::Root::LocalMachine, "SOFTWARE\\Vendor"), 0);
-    QCOMPARE(platform::registry::setValue(platform::registry::Root::LocalMachine, "SOFTWARE\\Vendor", "Tool",
-                                          "/usr/bin/touch " + touched + " /opt/vendor"),
-             0);
+    QVERIFY(fixture.setMachineValue("SOFTWARE\\Vendor", "Tool", "/usr/bin/touch " + touched + " /opt/vendor"));
+    QVERIFY(fixture.load());
     fixture.edit.setText(target.filePath("Tool"));
     LogCapture log;
     ScriptedBoxes boxes;

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +31,8 @@ private slots:
     void expandValue_data();
     void expandValue();
     void expandConfigValueLeavesTheCallersText();
+    void splitCommandLine_data();
+    void splitCommandLine();
 
     void productVariables_data();
     void productVariables();
@@ -223,6 +226,62 @@ void TestZri::expandConfigValueLeavesTheCallersText()
     const QString value = QStringLiteral("ZRIDEF(BASE)");
     QCOMPARE(expandConfigValue(value), QStringLiteral("/tmp/t/tools"));
     QCOMPARE(value, QStringLiteral("ZRIDEF(BASE)"));
+}
+
+void TestZri::splitCommandLine_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("parts");
+
+    // Without expressions: the parts QProcess::splitCommand gives.
+    QTest::newRow("blanks and tabs") << " tool  -a\tb \t" << QStringList{"tool", "-a", "b"};
+    QTest::newRow("quoted blank") << "tool \"a b\" c" << QStringList{"tool", "a b", "c"};
+    QTest::newRow("quotes inside a word") << "tool a\"b c\"d" << QStringList{"tool", "ab cd"};
+    QTest::newRow("empty quotes") << "tool \"\" x" << QStringList{"tool", "x"};
+    QTest::newRow("three quotes are one") << "tool \"\"\"a b\"\"\"" << QStringList{"tool", "\"a", "b\""};
+    QTest::newRow("three quotes inside quotes") << "tool \"a \"\"\" b\"" << QStringList{"tool", "a \" b"};
+    QTest::newRow("quote left open") << "tool \"a b" << QStringList{"tool", "a b"};
+    QTest::newRow("brackets alone") << "tool (a b) c)" << QStringList{"tool", "(a", "b)", "c)"};
+    QTest::newRow("unknown type") << "tool ZRIFOO(a b)" << QStringList{"tool", "ZRIFOO(a", "b)"};
+    QTest::newRow("type in lower case") << "tool zridef(a b)" << QStringList{"tool", "zridef(a", "b)"};
+    QTest::newRow("type without its bracket") << "tool ZRIDEF (a b)" << QStringList{"tool", "ZRIDEF", "(a", "b)"};
+
+    // A blank inside an expression does not end the part.
+    QTest::newRow("definition") << "tool ZRIDEF(MY NAME) -x" << QStringList{"tool", "ZRIDEF(MY NAME)", "-x"};
+    QTest::newRow("registry value")
+        << "tool ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\My Company\\Path) -x"
+        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\My Company\\Path)", "-x"};
+    QTest::newRow("environment variable") << "tool ZRIENVVAR(A\tB)" << QStringList{"tool", "ZRIENVVAR(A\tB)"};
+    QTest::newRow("product variable") << "ZRIVAR(A B) x" << QStringList{"ZRIVAR(A B)", "x"};
+    QTest::newRow("text around") << "tool --key=ZRIDEF(A  B)/bin x"
+                                 << QStringList{"tool", "--key=ZRIDEF(A  B)/bin", "x"};
+    QTest::newRow("two in one part") << "tool ZRIDEF(A B)-ZRIENVVAR(C D) e"
+                                     << QStringList{"tool", "ZRIDEF(A B)-ZRIENVVAR(C D)", "e"};
+    QTest::newRow("definition inside a registry path")
+        << "tool ZRIREGKEY(HKEY_LOCAL_MACHINE\\ZRIDEF(KEY PATH)\\My Value) -x"
+        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\ZRIDEF(KEY PATH)\\My Value)", "-x"};
+    QTest::newRow("definition naming a variable")
+        << "tool ZRIVAR(ZRIDEF(VAR NAME)) -x" << QStringList{"tool", "ZRIVAR(ZRIDEF(VAR NAME))", "-x"};
+    QTest::newRow("quoted expression") << "tool \"ZRIDEF(A B)\" x" << QStringList{"tool", "ZRIDEF(A B)", "x"};
+    QTest::newRow("quotes inside an expression")
+        << "tool ZRIDEF(\"A B\") x" << QStringList{"tool", "ZRIDEF(A B)", "x"};
+    QTest::newRow("opening made of quoted pieces")
+        << "tool ZRI\"DEF\"(A B) x" << QStringList{"tool", "ZRIDEF(A B)", "x"};
+    // The expansion ends the argument at the first ")", and so does the split.
+    QTest::newRow("a plain bracket inside an expression")
+        << "tool ZRIREGKEY(HKEY_LOCAL_MACHINE\\A (x86) B\\V) c"
+        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\A (x86)", "B\\V)", "c"};
+    // Left for the expansion to report.
+    QTest::newRow("never closed") << "tool ZRIENVVAR(HOME -x  y" << QStringList{"tool", "ZRIENVVAR(HOME -x  y"};
+}
+
+void TestZri::splitCommandLine()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, parts);
+    QCOMPARE(::splitCommandLine(command), parts);
+    if (!command.contains(QStringLiteral("ZRI")))
+        QCOMPARE(QProcess::splitCommand(command), parts);
 }
 
 void TestZri::productVariables_data()
