@@ -16,22 +16,36 @@ QString timeOfDay()
 
 } // namespace
 
+const QList<Product::StepRule> &Product::stepRules()
+{
+    const auto always = [](const Product &) { return true; };
+    static const QList<StepRule> rules{
+        {InstallStep::Preparation, always, &Product::runPreparation},
+        {InstallStep::PreCommand, [](const Product &product) { return !product.externalapp_pre.isEmpty(); },
+         &Product::runPreCommand},
+        {InstallStep::InstallFiles, always, &Product::runInstallFiles},
+        {InstallStep::Shortcuts, [](const Product &product) { return !product.shortcuts.isEmpty(); },
+         &Product::runShortcuts},
+        // The associations name the programs the links start.
+        {InstallStep::FileExtensions,
+         [](const Product &product) { return !product.shortcuts.isEmpty() && !product.extensions.isEmpty(); },
+         &Product::runFileExtensions},
+        {InstallStep::UninstallEntry, [](const Product &product) { return !product.uninstallinfoinregistry.isEmpty(); },
+         &Product::runUninstallEntry},
+        {InstallStep::PostCommand, [](const Product &product) { return !product.externalapp_post.isEmpty(); },
+         &Product::runPostCommand},
+        {InstallStep::CleanUp, always, &Product::runCleanUp},
+    };
+    return rules;
+}
+
 QList<InstallStep> Product::installSteps() const
 {
-    QList<InstallStep> steps{InstallStep::Preparation};
-    if (!externalapp_pre.isEmpty())
-        steps << InstallStep::PreCommand;
-    steps << InstallStep::InstallFiles;
-    if (!shortcuts.isEmpty()) {
-        steps << InstallStep::Shortcuts;
-        if (!extensions.isEmpty())
-            steps << InstallStep::FileExtensions;
+    QList<InstallStep> steps;
+    for (const StepRule &rule : stepRules()) {
+        if (rule.applies(*this))
+            steps << rule.step;
     }
-    if (!uninstallinfoinregistry.isEmpty())
-        steps << InstallStep::UninstallEntry;
-    if (!externalapp_post.isEmpty())
-        steps << InstallStep::PostCommand;
-    steps << InstallStep::CleanUp;
     return steps;
 }
 
@@ -56,13 +70,6 @@ QString Product::installStepText(InstallStep step)
         return tr("Clean up.");
     }
     return QString();
-}
-
-void Product::setStepState(InstallStep step, StepState state)
-{
-    const qsizetype line = installSteps().indexOf(step);
-    if (line >= 0)
-        setInstallStepState(int(line) + 1, state);
 }
 
 void Product::addInstallStep(const QString &text)
