@@ -173,6 +173,9 @@ private:
     };
     // Every step a run can take, in the order of the step list.
     static const QList<StepRule> &stepRules();
+    // The rules of the steps this product's configuration asks for, in the
+    // order of the step list: the list's lines and the run's steps.
+    QList<const StepRule *> appliedStepRules() const;
 
     // The members that run the steps, each marking its own line.
     StepFlow runPreparation(Run &run);

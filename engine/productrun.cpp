@@ -99,14 +99,15 @@ void Product::runInstallation()
     Run run;
     cancelled = false;
     createdInstallDir.clear();
-    // Lines are counted as the list counts them, also those of the steps a
-    // skip to clean-up passes over.
-    for (const StepRule &rule : stepRules()) {
-        if (!rule.applies(*this))
-            continue;
-        ++run.line;
+    // The steps are those the list was built from, taken once: a step's line
+    // is its place among them, also for the steps a skip to clean-up passes
+    // over.
+    const QList<const StepRule *> steps = appliedStepRules();
+    for (qsizetype index = 0; index < steps.size(); ++index) {
+        const StepRule &rule = *steps[index];
         if (run.toCleanUp && rule.step != InstallStep::CleanUp)
             continue;
+        run.line = int(index) + 1;
         const StepFlow flow = (this->*rule.run)(run);
         if (flow == StepFlow::Stop)
             break;

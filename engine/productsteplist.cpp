@@ -26,7 +26,7 @@ const QList<Product::StepRule> &Product::stepRules()
         {InstallStep::InstallFiles, always, &Product::runInstallFiles},
         {InstallStep::Shortcuts, [](const Product &product) { return !product.shortcuts.isEmpty(); },
          &Product::runShortcuts},
-        // The associations name the programs the links start.
+        // A product registers file extensions only along with its shortcuts.
         {InstallStep::FileExtensions,
          [](const Product &product) { return !product.shortcuts.isEmpty() && !product.extensions.isEmpty(); },
          &Product::runFileExtensions},
@@ -39,13 +39,21 @@ const QList<Product::StepRule> &Product::stepRules()
     return rules;
 }
 
+QList<const Product::StepRule *> Product::appliedStepRules() const
+{
+    QList<const StepRule *> applied;
+    for (const StepRule &rule : stepRules()) {
+        if (rule.applies(*this))
+            applied << &rule;
+    }
+    return applied;
+}
+
 QList<InstallStep> Product::installSteps() const
 {
     QList<InstallStep> steps;
-    for (const StepRule &rule : stepRules()) {
-        if (rule.applies(*this))
-            steps << rule.step;
-    }
+    for (const StepRule *rule : appliedStepRules())
+        steps << rule->step;
     return steps;
 }
 
