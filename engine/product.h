@@ -126,6 +126,8 @@ public:
     void runInstallation();
     // The step list's lines for this product's configuration, in order.
     QList<InstallStep> installSteps() const;
+    // Every step a product can have, in the step list's order.
+    static QList<InstallStep> everyInstallStep();
     // The text a step's line shows.
     static QString installStepText(InstallStep step);
 

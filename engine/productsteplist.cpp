@@ -57,6 +57,14 @@ QList<InstallStep> Product::installSteps() const
     return steps;
 }
 
+QList<InstallStep> Product::everyInstallStep()
+{
+    QList<InstallStep> steps;
+    for (const StepRule &rule : stepRules())
+        steps << rule.step;
+    return steps;
+}
+
 QString Product::installStepText(InstallStep step)
 {
     switch (step) {

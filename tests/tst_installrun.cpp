@@ -253,6 +253,7 @@ void TestInstallRun::stepListFollowsTheConfiguration()
     const QList<Step> all{Step::Preparation, Step::PreCommand,     Step::InstallFiles, Step::Shortcuts,
                           Step::FileExtensions, Step::UninstallEntry, Step::PostCommand, Step::CleanUp};
     QCOMPARE(product.installSteps(), all);
+    QCOMPARE(Product::everyInstallStep(), all);
 
     // The lines the page shows for them.
     ScriptedBoxes boxes;
@@ -326,9 +327,7 @@ void TestInstallRun::runTakesTheListedSteps()
     QCOMPARE(marks, expectedMarks);
 
     const QString text = fixture.log.takeNew();
-    for (const InstallStep step : {InstallStep::Preparation, InstallStep::PreCommand, InstallStep::InstallFiles,
-                                   InstallStep::Shortcuts, InstallStep::FileExtensions, InstallStep::UninstallEntry,
-                                   InstallStep::PostCommand, InstallStep::CleanUp}) {
+    for (const InstallStep step : Product::everyInstallStep()) {
         for (const QString &title : frameTitles(step))
             QVERIFY2(text.contains("------------ " + title + " ") == listed.contains(step), qPrintable(title));
     }
