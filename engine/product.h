@@ -126,6 +126,8 @@ public:
     void runInstallation();
     // The step list's lines for this product's configuration, in order.
     QList<InstallStep> installSteps() const;
+    // Every step a product can have, in the step list's order.
+    static QList<InstallStep> everyInstallStep();
     // The text a step's line shows.
     static QString installStepText(InstallStep step);
 
@@ -153,8 +155,42 @@ public:
     QString createdInstallDir;
 
 private:
-    // Shows `state` on the line of `step`, when the step list has one.
-    void setStepState(InstallStep step, StepState state);
+    // What a run carries from step to step: the results, whether it skips to
+    // clean-up, and the step list's line of the step that runs.
+    struct Run;
+    // Where a run goes after one of its steps.
+    enum class StepFlow {
+        Next,       // on to the next step that applies
+        ToCleanUp,  // past the remaining steps to clean-up
+        Stop,       // to the closing result: nothing to clean up
+    };
+    // One step of a run: whether it applies to a product's configuration
+    // and the member that runs it. The one table of them gives both the step
+    // list and the run, so a run marks exactly the lines the list shows.
+    struct StepRule
+    {
+        InstallStep step;
+        bool (*applies)(const Product &product);
+        StepFlow (Product::*run)(Run &run);
+    };
+    // Every step a run can take, in the order of the step list.
+    static const QList<StepRule> &stepRules();
+    // The rules of the steps this product's configuration asks for, in the
+    // order of the step list: the list's lines and the run's steps.
+    QList<const StepRule *> appliedStepRules() const;
+
+    // The members that run the steps, each marking its own line.
+    StepFlow runPreparation(Run &run);
+    StepFlow runPreCommand(Run &run);
+    StepFlow runInstallFiles(Run &run);
+    StepFlow runShortcuts(Run &run);
+    StepFlow runFileExtensions(Run &run);
+    StepFlow runUninstallEntry(Run &run);
+    StepFlow runPostCommand(Run &run);
+    StepFlow runCleanUp(Run &run);
+    // Shows `state` on the line of the step `run` is taking; only the run
+    // knows that line, so no step can mark a line the list does not have.
+    void setStepState(const Run &run, StepState state);
     [[nodiscard]] bool executeExternalApp(const QString &setting, const QString &which);
     // The program and its arguments: the command split as written, then
     // each part expanded on its own; none when an expression failed.

@@ -28,8 +28,7 @@ bool Product::showClosingNotices()
                 break;
             if (!component.contains(QLatin1String("Plenk Archive"), Qt::CaseInsensitive))
                 continue;
-            if (logFile)
-                *logFile << tr("Creating Plenk directories") << " ...\n";
+            writeLog(tr("Creating Plenk directories") + QStringLiteral(" ...\n"));
             makeDirectoryPath(QDir(defaultDir1(true)));
             makeDirectoryPath(QDir(defaultDir2(true)));
         }

@@ -55,50 +55,91 @@ void Product::slotInitInstallation()
     // A run whose cancel is confirmed ends at its next test of the flag.
 }
 
-void Product::runInstallation()
+struct Product::Run
 {
-    struct Results
+    // Every result starts true: a step that does not run leaves its own so.
+    bool preparation = true;
+    bool header = true;  // the record's header and the entries it begins with
+    bool pre = true;
+    bool copy = true;
+    bool shortcuts = true;
+    bool extensions = true;
+    bool post = true;
+    bool closing = true;
+    bool record = true;
+    bool cleanUp = true;
+    bool all() const
     {
-        bool preparation = true;
-        bool header = true;
-        bool pre = true;
-        bool copy = true;
-        bool shortcuts = true;
-        bool extensions = true;
-        bool post = true;
-        bool closing = true;
-        bool record = true;
-        bool cleanUp = true;
-        bool all() const
-        {
-            return preparation && header && pre && copy && shortcuts && extensions && post && closing && record
-                   && cleanUp;
-        }
-    } results;
-
-    const QString failedText = tr("failed!\n");
-    const auto stateOf = [](bool ok) { return ok ? StepState::Ok : StepState::Failed; };
-
-    cancelled = false;
-    createdInstallDir.clear();
-    setStepState(InstallStep::Preparation, StepState::Running);
-
-    results.preparation = prepareInstallation();
-    setStepState(InstallStep::Preparation, stateOf(results.preparation));
-    // A failed or cancelled preparation leaves nothing to clean up.
-    if (cancelled || !results.preparation) {
-        closeInstallation(results.all());
-        return;
+        return preparation && header && pre && copy && shortcuts && extensions && post && closing && record
+               && cleanUp;
     }
 
+    // Set once a step sends the run past the remaining steps.
+    bool toCleanUp = false;
+    // The step list's line of the step that runs, from 1.
+    int line = 0;
+};
+
+namespace {
+
+StepState stateOf(bool ok)
+{
+    return ok ? StepState::Ok : StepState::Failed;
+}
+
+QString failedText()
+{
+    return Product::tr("failed!\n");
+}
+
+} // namespace
+
+void Product::runInstallation()
+{
+    Run run;
+    cancelled = false;
+    createdInstallDir.clear();
+    // The steps are those the list was built from, taken once: a step's line
+    // is its place among them, also for the steps a skip to clean-up passes
+    // over.
+    const QList<const StepRule *> steps = appliedStepRules();
+    for (qsizetype index = 0; index < steps.size(); ++index) {
+        const StepRule &rule = *steps[index];
+        if (run.toCleanUp && rule.step != InstallStep::CleanUp)
+            continue;
+        run.line = int(index) + 1;
+        const StepFlow flow = (this->*rule.run)(run);
+        if (flow == StepFlow::Stop)
+            break;
+        if (flow == StepFlow::ToCleanUp)
+            run.toCleanUp = true;
+    }
+    closeInstallation(run.all());
+}
+
+void Product::setStepState(const Run &run, StepState state)
+{
+    setInstallStepState(run.line, state);
+}
+
+Product::StepFlow Product::runPreparation(Run &run)
+{
+    setStepState(run, StepState::Running);
+    run.preparation = prepareInstallation();
+    setStepState(run, stateOf(run.preparation));
+    // A failed or cancelled preparation leaves nothing to clean up.
+    if (cancelled || !run.preparation)
+        return StepFlow::Stop;
+
+    // The install record begins with the prepared directory, before any
+    // later step has something to record in it.
     delete installFile;
     installFile = new InstallFile(installDir(true, true), QStringLiteral("product.zri"));
     const int skintype = plainName.contains(QLatin1String("Skiv"), Qt::CaseInsensitive) ? 0 : 1;
     if (!installFile->createHeader(configVersion, skintype)) {
-        results.header = false;
-        reportInstallError(QStringLiteral("installFile->createHeader ") + failedText);
-        closeInstallation(results.all());
-        return;
+        run.header = false;
+        reportInstallError(QStringLiteral("installFile->createHeader ") + failedText());
+        return StepFlow::Stop;
     }
     // Without these the uninstaller cannot use the record: nothing is
     // installed then, and what the run made so far goes again.
@@ -107,100 +148,110 @@ void Product::runInstallation()
                                        mustbeadmin == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"), 0)
         && installFile->writeEntryAndSave(QStringLiteral("DirMain"), installDir(true, true), 1);
     if (!recorded) {
-        results.header = false;
-        reportInstallError(tr("Write install file") + QStringLiteral(" ") + failedText);
+        run.header = false;
+        reportInstallError(tr("Write install file") + QStringLiteral(" ") + failedText());
+        return StepFlow::ToCleanUp;
     }
+    return StepFlow::Next;
+}
 
-    // The steps up to the closing stage; false when the run must skip to
-    // clean-up.
-    const auto runSteps = [&]() {
-        if (!externalapp_pre.isEmpty()) {
-            if (installButton)
-                installButton->setEnabled(false);
-            setStepState(InstallStep::PreCommand, StepState::Running);
-            results.pre = slotExecuteExternalAppPre();
-            setStepState(InstallStep::PreCommand, stateOf(results.pre));
-            if (installButton)
-                installButton->setEnabled(true);
-            if (!results.pre) {
-                reportInstallError(tr("Executing external command") + QStringLiteral(" ") + failedText);
-                return false;
-            }
+Product::StepFlow Product::runPreCommand(Run &run)
+{
+    if (installButton)
+        installButton->setEnabled(false);
+    setStepState(run, StepState::Running);
+    run.pre = slotExecuteExternalAppPre();
+    setStepState(run, stateOf(run.pre));
+    if (installButton)
+        installButton->setEnabled(true);
+    if (!run.pre) {
+        reportInstallError(tr("Executing external command") + QStringLiteral(" ") + failedText());
+        return StepFlow::ToCleanUp;
+    }
+    return StepFlow::Next;
+}
+
+Product::StepFlow Product::runInstallFiles(Run &run)
+{
+    setStepState(run, StepState::Running);
+    run.copy = copyFiles();
+    setStepState(run, stateOf(run.copy && !cancelled));
+    if (!run.copy)
+        reportInstallError(tr("Copy files") + QStringLiteral(" ") + failedText());
+    return cancelled || !run.copy ? StepFlow::ToCleanUp : StepFlow::Next;
+}
+
+Product::StepFlow Product::runShortcuts(Run &run)
+{
+    setStepState(run, StepState::Running);
+    run.shortcuts = createShortcuts();
+    setStepState(run, stateOf(run.shortcuts && !cancelled));
+    return cancelled ? StepFlow::ToCleanUp : StepFlow::Next;
+}
+
+Product::StepFlow Product::runFileExtensions(Run &run)
+{
+    setStepState(run, StepState::Running);
+    run.extensions = registerFileExtensions();
+    setStepState(run, stateOf(run.extensions));
+    return StepFlow::Next;
+}
+
+Product::StepFlow Product::runUninstallEntry(Run &run)
+{
+    // Its failure only marks the line: the installation stands without it.
+    setStepState(run, StepState::Running);
+    const bool created = createUninstallInfo();
+    setStepState(run, stateOf(created && !cancelled));
+    return cancelled ? StepFlow::ToCleanUp : StepFlow::Next;
+}
+
+Product::StepFlow Product::runPostCommand(Run &run)
+{
+    if (installButton)
+        installButton->setEnabled(false);
+    setStepState(run, StepState::Running);
+    if (m_specialCheck.kind == ProductKind::ZfmDocu) {
+        // Once for every installation the documentation attaches to.
+        const QStringList targets = attachView ? attachView->checkedItems() : QStringList();
+        for (const QString &target : targets) {
+            attachEntry = target;
+            run.post = slotExecuteExternalAppPost();
+            if (!run.post)
+                break;
         }
+    } else {
+        run.post = slotExecuteExternalAppPost();
+    }
+    setStepState(run, stateOf(run.post));
+    if (installButton)
+        installButton->setEnabled(true);
+    if (!run.post) {
+        reportInstallError(tr("Executing external command") + QStringLiteral(" ") + tr("failed! (post)\n"));
+        return StepFlow::ToCleanUp;
+    }
+    return StepFlow::Next;
+}
 
-        setStepState(InstallStep::InstallFiles, StepState::Running);
-        results.copy = copyFiles();
-        setStepState(InstallStep::InstallFiles, stateOf(results.copy && !cancelled));
-        if (!results.copy)
-            reportInstallError(tr("Copy files") + QStringLiteral(" ") + failedText);
-        if (cancelled || !results.copy)
-            return false;
-
-        if (!shortcuts.isEmpty()) {
-            setStepState(InstallStep::Shortcuts, StepState::Running);
-            results.shortcuts = createShortcuts();
-            setStepState(InstallStep::Shortcuts, stateOf(results.shortcuts && !cancelled));
-            if (cancelled)
-                return false;
-            if (!extensions.isEmpty()) {
-                setStepState(InstallStep::FileExtensions, StepState::Running);
-                results.extensions = registerFileExtensions();
-                setStepState(InstallStep::FileExtensions, stateOf(results.extensions));
-            }
-        }
-
-        if (!uninstallinfoinregistry.isEmpty()) {
-            setStepState(InstallStep::UninstallEntry, StepState::Running);
-            const bool created = createUninstallInfo();
-            setStepState(InstallStep::UninstallEntry, stateOf(created && !cancelled));
-            if (cancelled)
-                return false;
-        }
-
-        if (!externalapp_post.isEmpty()) {
-            if (installButton)
-                installButton->setEnabled(false);
-            setStepState(InstallStep::PostCommand, StepState::Running);
-            if (m_specialCheck.kind == ProductKind::ZfmDocu) {
-                // Once for every installation the documentation attaches to.
-                const QStringList targets = attachView ? attachView->checkedItems() : QStringList();
-                for (const QString &target : targets) {
-                    attachEntry = target;
-                    results.post = slotExecuteExternalAppPost();
-                    if (!results.post)
-                        break;
-                }
-            } else {
-                results.post = slotExecuteExternalAppPost();
-            }
-            setStepState(InstallStep::PostCommand, stateOf(results.post));
-            if (installButton)
-                installButton->setEnabled(true);
-            if (!results.post) {
-                reportInstallError(tr("Executing external command") + QStringLiteral(" ") + tr("failed! (post)\n"));
-                return false;
-            }
-        }
-        return true;
-    };
-
+Product::StepFlow Product::runCleanUp(Run &run)
+{
     // The closing notices follow a run that got past its last command.
-    if (recorded && runSteps())
-        results.closing = showClosingNotices();
+    if (!run.toCleanUp)
+        run.closing = showClosingNotices();
     // An entry the record could not take is something the uninstaller
     // will miss.
-    results.record = installFile->isComplete();
+    run.record = installFile->isComplete();
 
     // Nothing of a failed pre-installation command was unpacked either: the
     // run is cleaned up as a failure, so a hotfix is not committed and a
-    // directory the run made goes again.
-    setStepState(InstallStep::CleanUp, StepState::Running);
-    results.cleanUp = cleanUp(!recorded || !results.copy || !results.pre);
-    setStepState(InstallStep::CleanUp, stateOf(results.cleanUp));
+    // directory the run made goes again. So is a run whose record lacks the
+    // entries the uninstaller needs.
+    setStepState(run, StepState::Running);
+    run.cleanUp = cleanUp(!run.header || !run.copy || !run.pre);
+    setStepState(run, stateOf(run.cleanUp));
     delete installFile;
     installFile = nullptr;
-
-    closeInstallation(results.all());
+    return StepFlow::Next;
 }
 
 void Product::closeInstallation(bool succeeded)

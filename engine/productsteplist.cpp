@@ -16,22 +16,52 @@ QString timeOfDay()
 
 } // namespace
 
+const QList<Product::StepRule> &Product::stepRules()
+{
+    const auto always = [](const Product &) { return true; };
+    static const QList<StepRule> rules{
+        {InstallStep::Preparation, always, &Product::runPreparation},
+        {InstallStep::PreCommand, [](const Product &product) { return !product.externalapp_pre.isEmpty(); },
+         &Product::runPreCommand},
+        {InstallStep::InstallFiles, always, &Product::runInstallFiles},
+        {InstallStep::Shortcuts, [](const Product &product) { return !product.shortcuts.isEmpty(); },
+         &Product::runShortcuts},
+        // A product registers file extensions only along with its shortcuts.
+        {InstallStep::FileExtensions,
+         [](const Product &product) { return !product.shortcuts.isEmpty() && !product.extensions.isEmpty(); },
+         &Product::runFileExtensions},
+        {InstallStep::UninstallEntry, [](const Product &product) { return !product.uninstallinfoinregistry.isEmpty(); },
+         &Product::runUninstallEntry},
+        {InstallStep::PostCommand, [](const Product &product) { return !product.externalapp_post.isEmpty(); },
+         &Product::runPostCommand},
+        {InstallStep::CleanUp, always, &Product::runCleanUp},
+    };
+    return rules;
+}
+
+QList<const Product::StepRule *> Product::appliedStepRules() const
+{
+    QList<const StepRule *> applied;
+    for (const StepRule &rule : stepRules()) {
+        if (rule.applies(*this))
+            applied << &rule;
+    }
+    return applied;
+}
+
 QList<InstallStep> Product::installSteps() const
 {
-    QList<InstallStep> steps{InstallStep::Preparation};
-    if (!externalapp_pre.isEmpty())
-        steps << InstallStep::PreCommand;
-    steps << InstallStep::InstallFiles;
-    if (!shortcuts.isEmpty()) {
-        steps << InstallStep::Shortcuts;
-        if (!extensions.isEmpty())
-            steps << InstallStep::FileExtensions;
-    }
-    if (!uninstallinfoinregistry.isEmpty())
-        steps << InstallStep::UninstallEntry;
-    if (!externalapp_post.isEmpty())
-        steps << InstallStep::PostCommand;
-    steps << InstallStep::CleanUp;
+    QList<InstallStep> steps;
+    for (const StepRule *rule : appliedStepRules())
+        steps << rule->step;
+    return steps;
+}
+
+QList<InstallStep> Product::everyInstallStep()
+{
+    QList<InstallStep> steps;
+    for (const StepRule &rule : stepRules())
+        steps << rule.step;
     return steps;
 }
 
@@ -56,13 +86,6 @@ QString Product::installStepText(InstallStep step)
         return tr("Clean up.");
     }
     return QString();
-}
-
-void Product::setStepState(InstallStep step, StepState state)
-{
-    const qsizetype line = installSteps().indexOf(step);
-    if (line >= 0)
-        setInstallStepState(int(line) + 1, state);
 }
 
 void Product::addInstallStep(const QString &text)

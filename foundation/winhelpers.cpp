@@ -24,12 +24,10 @@ constexpr quint64 freeSpaceLimit = 1000000000000ULL;
 
 void logSystemError(int code, const QString &context)
 {
-    if (!logFile)
-        return;
     const QString block = QStringLiteral("   %1\n   (0x%2)\n   %3\n")
                               .arg(context, QString::number(uint(code), 16).toUpper(),
                                    platform::systemErrorText(code));
-    *logFile << QStringLiteral("\n\nsysErrMsg: ") + block + QStringLiteral("\n\n");
+    writeLog(QStringLiteral("\n\nsysErrMsg: ") + block + QStringLiteral("\n\n"));
 }
 
 int windowsVersion()

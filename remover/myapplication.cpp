@@ -21,8 +21,7 @@ constexpr int maximumAttempts = 10;
 
 void logFailure(const QString &what)
 {
-    if (logFile)
-        *logFile << "Failed to remove: " << logSafe(what) << "\n";
+    writeLog(QStringLiteral("Failed to remove: ") + logSafe(what) + QStringLiteral("\n"));
 }
 
 } // namespace
@@ -75,8 +74,8 @@ void MyApplication::slotStartRemoval()
 
     const QString caption = QStringLiteral("ZERN Uninstaller");
     if (removed) {
-        if (logFile)
-            *logFile << "Successfully removed ZERN Application: " << logSafe(m_targetDir) << "\n";
+        writeLog(QStringLiteral("Successfully removed ZERN Application: ") + logSafe(m_targetDir)
+                 + QStringLiteral("\n"));
         standardInformationBox(caption, tr("Successfully removed ZERN Application."));
     } else {
         logFailure(m_targetDir);

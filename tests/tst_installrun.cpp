@@ -32,6 +32,8 @@ private slots:
     void reportInstallError();
 
     void stepListFollowsTheConfiguration();
+    void runTakesTheListedSteps_data();
+    void runTakesTheListedSteps();
     void declinedStart();
     void wholeRun_data();
     void wholeRun();
@@ -89,17 +91,22 @@ struct RunFixture : ProductFixture
         return texts;
     }
 
-    // The states of the step list's lines: W waiting, R running, + ok, - failed.
+    // The state of a line of the step list: W waiting, R running, + ok, - failed.
+    QChar stepState(int row) const
+    {
+        const QImage image = imageOf(steps.item(row)->icon());
+        return image == imageOf(StepIcon::Waiting) ? 'W'
+            : image == imageOf(StepIcon::Running)  ? 'R'
+            : image == imageOf(StepIcon::Ok)       ? '+'
+                                                   : '-';
+    }
+
+    // The states of the step list's lines.
     QString stepStates() const
     {
         QString states;
-        for (int row = 0; row < steps.count(); ++row) {
-            const QImage image = imageOf(steps.item(row)->icon());
-            states += image == imageOf(StepIcon::Waiting) ? 'W'
-                : image == imageOf(StepIcon::Running)     ? 'R'
-                : image == imageOf(StepIcon::Ok)          ? '+'
-                                                          : '-';
-        }
+        for (int row = 0; row < steps.count(); ++row)
+            states += stepState(row);
         return states;
     }
 
@@ -107,6 +114,30 @@ struct RunFixture : ProductFixture
     IQProgressBar bar;
     QPushButton button;
 };
+
+// The titles of the log frames a step writes when it runs.
+QStringList frameTitles(InstallStep step)
+{
+    switch (step) {
+    case InstallStep::Preparation:
+        return {"Preparation", "Prepare file list"};
+    case InstallStep::PreCommand:
+        return {"Execute external command(pre)"};
+    case InstallStep::InstallFiles:
+        return {"Copy files"};
+    case InstallStep::Shortcuts:
+        return {"Create Shortcuts"};
+    case InstallStep::FileExtensions:
+        return {"Register file extensions"};
+    case InstallStep::UninstallEntry:
+        return {"Create uninstallation info in the registry."};
+    case InstallStep::PostCommand:
+        return {"Execute external command(post)"};
+    case InstallStep::CleanUp:
+        return {"Clean up"};
+    }
+    return {};
+}
 
 const QList<ZipEntry> toolEntries{{"bin/", {}}, {"bin/tool", "#!tool\n"}, {"doc/readme.txt", "read me\n"}};
 
@@ -222,6 +253,7 @@ void TestInstallRun::stepListFollowsTheConfiguration()
     const QList<Step> all{Step::Preparation, Step::PreCommand,     Step::InstallFiles, Step::Shortcuts,
                           Step::FileExtensions, Step::UninstallEntry, Step::PostCommand, Step::CleanUp};
     QCOMPARE(product.installSteps(), all);
+    QCOMPARE(Product::everyInstallStep(), all);
 
     // The lines the page shows for them.
     ScriptedBoxes boxes;
@@ -232,6 +264,73 @@ void TestInstallRun::stepListFollowsTheConfiguration()
                           "Create shortcuts.", "Register file extensions.",
                           "Create uninstallation info in the registry.", "Starting external command. (post)",
                           "Clean up."}));
+}
+
+void TestInstallRun::runTakesTheListedSteps_data()
+{
+    QTest::addColumn<bool>("pre");
+    QTest::addColumn<bool>("withShortcuts");
+    QTest::addColumn<bool>("withExtensions");
+    QTest::addColumn<bool>("uninstall");
+    QTest::addColumn<bool>("post");
+
+    QTest::newRow("plain") << false << false << false << false << false;
+    QTest::newRow("commands") << true << false << false << false << true;
+    QTest::newRow("shortcuts") << false << true << false << false << false;
+    QTest::newRow("extensions without shortcuts") << false << false << true << false << false;
+    QTest::newRow("shortcuts and extensions") << false << true << true << false << false;
+    QTest::newRow("uninstall entry") << false << false << false << true << false;
+    QTest::newRow("extensions and post command") << false << false << true << false << true;
+    QTest::newRow("everything") << true << true << true << true << true;
+}
+
+// Whatever the configuration, a whole run takes exactly the steps its list
+// shows, in the list's order, and marks each of their lines running, then
+// ok; a step the list leaves out does not run at all.
+void TestInstallRun::runTakesTheListedSteps()
+{
+    QFETCH(bool, pre);
+    QFETCH(bool, withShortcuts);
+    QFETCH(bool, withExtensions);
+    QFETCH(bool, uninstall);
+    QFETCH(bool, post);
+    RunFixture fixture;
+    Product &product = fixture.product;
+    fixture.addArchive("base.zip", toolEntries);
+    if (pre)
+        product.externalapp_pre = "/bin/true";
+    if (withShortcuts)
+        product.shortcuts << new Shortcut("Desktop", "1");
+    if (withExtensions)
+        product.extensions << new Extension(".tl", "bin/tool", "0", "Tool.Doc", "Tool document", "1");
+    if (uninstall)
+        product.uninstallinfoinregistry = "uninstall/remove";
+    if (post)
+        product.externalapp_post = "/bin/true";
+
+    QStringList marks;
+    connect(fixture.steps.model(), &QAbstractItemModel::dataChanged, &product, [&](const QModelIndex &index) {
+        marks << QString::number(index.row() + 1) + fixture.stepState(index.row());
+    });
+    fixture.boxes.answer(1).answer(1);
+    product.slotInitInstallation();
+    QCOMPARE(fixture.boxes.texts(), (QStringList{"Begin installation?", "Successfully installed\nTool\n"}));
+
+    const QList<InstallStep> listed = product.installSteps();
+    QStringList texts;
+    QStringList expectedMarks;
+    for (const InstallStep step : listed) {
+        texts << Product::installStepText(step);
+        expectedMarks << QString::number(texts.size()) + 'R' << QString::number(texts.size()) + '+';
+    }
+    QCOMPARE(fixture.stepTexts(), texts);
+    QCOMPARE(marks, expectedMarks);
+
+    const QString text = fixture.log.takeNew();
+    for (const InstallStep step : Product::everyInstallStep()) {
+        for (const QString &title : frameTitles(step))
+            QVERIFY2(text.contains("------------ " + title + " ") == listed.contains(step), qPrintable(title));
+    }
 }
 
 void TestInstallRun::declinedStart()

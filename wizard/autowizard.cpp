@@ -47,9 +47,8 @@ void AutoWizard::step()
     if (next->isVisible() && next->isEnabled())
         next->click();
     if (m_wizard->currentPage() == page) {
-        if (logFile)
-            *logFile << QStringLiteral("Automatic wizard: the page \"%1\" cannot be left; cancelling.\n")
-                            .arg(page->objectName());
+        writeLog(QStringLiteral("Automatic wizard: the page \"%1\" cannot be left; cancelling.\n")
+                     .arg(page->objectName()));
         m_wizard->cancelButton()->setEnabled(true);
         m_wizard->cancelButton()->click();
         if (m_wizard->isVisible())

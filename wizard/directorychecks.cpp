@@ -164,10 +164,9 @@ bool ZERNInstallerDialog::checkFileInInstallDir(Product *product)
     const bool exists = QFileInfo::exists(path);
     if (needed == exists)
         return true;
-    if (logFile)
-        *logFile << QStringLiteral("checkForFileInInstallDir: ") + logSafe(path) + QStringLiteral("   needed: ")
-                        + (needed ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("    file exists: ")
-                        + (exists ? QStringLiteral("1") : QStringLiteral("0"));
+    writeLog(QStringLiteral("checkForFileInInstallDir: ") + logSafe(path) + QStringLiteral("   needed: ")
+             + (needed ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("    file exists: ")
+             + (exists ? QStringLiteral("1") : QStringLiteral("0")));
     fieldError(product->installDirEdit,
                needed ? tr("Please select another installation directory!\nThis directory does not contain the needed files.")
                       : tr("Please select another installation directory!\nThis directory already exists."));

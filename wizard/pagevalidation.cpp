@@ -112,8 +112,7 @@ bool ZERNInstallerDialog::promptForMedium(Product *product)
             const QString text = product->name(1) + QStringLiteral("\n\n") + tr("Please insert the product CD and press Ok!")
                 + QStringLiteral("\n\n") + entry + QStringLiteral("\n\n");
             if (warningBox(text, 1, tr("Ok"), tr("Cancel")) != 1) {
-                if (logFile)
-                    *logFile << tr("User has canceled the installation!") + QStringLiteral(" (120)");
+                writeLog(tr("User has canceled the installation!") + QStringLiteral(" (120)"));
                 return false;
             }
         }

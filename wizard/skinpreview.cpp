@@ -96,9 +96,7 @@ bool renderSkin(int skin, const QString &folder)
             && render(dialog, tool->pages.at(1), base + QStringLiteral("details.png"))
             && render(dialog, tool->pages.at(2), base + QStringLiteral("progress-idle.png"));
         // A run half-way through every step a product can have.
-        for (const InstallStep step : {InstallStep::Preparation, InstallStep::PreCommand, InstallStep::InstallFiles,
-                                       InstallStep::Shortcuts, InstallStep::FileExtensions,
-                                       InstallStep::UninstallEntry, InstallStep::PostCommand, InstallStep::CleanUp})
+        for (const InstallStep step : Product::everyInstallStep())
             tool->addInstallStep(Product::installStepText(step));
         tool->setInstallStepState(1, StepState::Ok);
         tool->setInstallStepState(2, StepState::Ok);
