@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -177,19 +178,21 @@ private:
 QStringList subFolders(const FolderHandle &folder, const QString &relative, const FolderHandle &root)
 {
     int error = 0;
-    QStringList names;
+    // By the name as shown, but opened by the name as stored: a name that is
+    // not valid in the local encoding would not survive the way back.
+    QList<std::pair<QString, QByteArray>> names;
     for (const FolderHandle::Entry &entry : folder.entries(error)) {
         if (entry.kind == FolderHandle::EntryKind::Folder)
-            names << QFile::decodeName(entry.name);
+            names.append({QFile::decodeName(entry.name), entry.name});
     }
-    names.sort(Qt::CaseSensitive);
+    std::sort(names.begin(), names.end());
 
     QStringList folders;
-    for (const QString &name : std::as_const(names)) {
+    for (const auto &[name, stored] : std::as_const(names)) {
         // Opened without following a link, so a folder swapped for one since
         // it was listed is no part of the list, and neither is a folder where
         // something else is mounted.
-        const FolderHandle sub = folder.existingSubfolder(QFile::encodeName(name), error);
+        const FolderHandle sub = folder.existingSubfolder(stored, error);
         if (!sub.isOpen() || sub.isOtherFileSystemThan(root))
             continue;
         const QString path = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;

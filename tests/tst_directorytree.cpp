@@ -122,6 +122,7 @@ private slots:
     void subFoldersOfEmptyOrMissingBase();
     void subFoldersStayOnTheirFileSystem();
     void subFoldersNeverListAFolderSwappedForALink();
+    void walksTakeNamesNotValidInTheLocalEncoding();
     void startMenuFoldersOfUserAndAllUsers();
 
 private:
@@ -680,6 +681,26 @@ void TestDirectoryTree::subFoldersNeverListAFolderSwappedForALink()
     QCOMPARE(listed, QStringList());
     QCOMPARE(subFolderList(QStringLiteral("base"), QString()),
              (QStringList{QStringLiteral("A"), QStringLiteral("A/B"), QStringLiteral("C")}));
+}
+
+void TestDirectoryTree::walksTakeNamesNotValidInTheLocalEncoding()
+{
+    // Names are bytes to the file system; these are no valid UTF-8.
+    QVERIFY(QDir().mkpath(QStringLiteral("install/deep")));
+    QCOMPARE(::mkdir("install/\xfe", 0755), 0);
+    QCOMPARE(::mkdir("install/\xfe/inner", 0755), 0);
+    const int fd = ::open("install/deep/\xff.txt", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const QString shown = QFile::decodeName("\xfe");
+    QCOMPARE(subFolderList(QStringLiteral("install"), QString()),
+             (QStringList{QStringLiteral("deep"), shown, shown + QStringLiteral("/inner")}));
+    QStringList files;
+    QVERIFY(removeDirectoryRecursive(QDir(QStringLiteral("install")),
+                                     {{}, [&files](const QString &p) { files << p; }, {}}));
+    QCOMPARE(files, QStringList());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("install")));
 }
 
 void TestDirectoryTree::startMenuFoldersOfUserAndAllUsers()
