@@ -2,13 +2,16 @@
 
 #include "foundation/appsupport.h"
 #include "foundation/logfile.h"
-#include "platform/fileinuse.h"
-#include "platform/filesystemboundary.h"
+#include "platform/folderhandle.h"
 #include "platform/specialfolders.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -23,104 +26,177 @@ QString cleanAbsolutePath(const QDir &dir)
     return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
-// checkFilesNotInUse for a tree that stays within `boundary`.
-bool checkTreeNotInUse(const QDir &dir, const bool *cancelled, const QString &filter,
-                       const platform::FileSystemBoundary &boundary)
+using platform::FolderHandle;
+
+// The path of the entry `name` of the folder at `folder`, as the log lines
+// and the hooks name it.
+QString entryPath(const QString &folder, const QByteArray &name)
 {
-    if (!dir.exists())
-        return true;
+    const QString decoded = QFile::decodeName(name);
+    return folder.endsWith(QLatin1Char('/')) ? folder + decoded : folder + QLatin1Char('/') + decoded;
+}
 
-    QDir listing(dir);
-    // AllDirs: the name filter applies to files only.
-    listing.setFilter(QDir::Files | QDir::AllDirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    listing.setSorting(QDir::Unsorted);
-    listing.setNameFilters(filter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
-
+// checkFilesNotInUse for the folder held as `folder` (named `path`) of the
+// tree that starts at `root`.
+bool checkFolderNotInUse(const FolderHandle &folder, const QString &path, const FolderHandle &root,
+                         const bool *cancelled, const QStringList &filters)
+{
     bool result = true;
-    const QFileInfoList entries = listing.entryInfoList();
-    for (const QFileInfo &entry : entries) {
+    int error = 0;
+    const QList<FolderHandle::Entry> entries = folder.entries(error);
+    for (const FolderHandle::Entry &entry : entries) {
         if (cancelled && *cancelled)
             break;
-        const QString path = entry.filePath();
-        if (!entry.isWritable()) {
-            writeLog(QStringLiteral("     (0): ") + logSafe(path) + QStringLiteral("\n"));
+        const bool isFolder = entry.kind == FolderHandle::EntryKind::Folder;
+        // Links are left out; the filter applies to files only.
+        if (entry.kind == FolderHandle::EntryKind::Link || entry.kind == FolderHandle::EntryKind::Special
+            || (!isFolder && !filters.isEmpty() && !QDir::match(filters, QFile::decodeName(entry.name))))
+            continue;
+        const QString filePath = entryPath(path, entry.name);
+        if (!folder.canWriteEntry(entry.name)) {
+            writeLog(QStringLiteral("     (0): ") + logSafe(filePath) + QStringLiteral("\n"));
             result = false;
             continue;
         }
         // Lets a Cancel button be pressed while the walk goes on.
         processPendingEvents(100);
-        if (entry.isDir()) {
+        if (isFolder) {
+            // Opened without following a link: a folder swapped for one
+            // since it was listed is left out like any link.
+            const FolderHandle sub = folder.existingSubfolder(entry.name, error);
+            if (!sub.isOpen())
+                continue;
             // What is mounted there is not the installation's: it is named,
             // not examined.
-            if (boundary.isBeyond(path))
-                writeLog(QStringLiteral("     Not checked, another file system: ") + logSafe(path)
+            if (sub.isOtherFileSystemThan(root))
+                writeLog(QStringLiteral("     Not checked, another file system: ") + logSafe(filePath)
                          + QStringLiteral("\n"));
-            else if (!checkTreeNotInUse(QDir(path), cancelled, QStringLiteral("*.exe *.dll"), boundary))
+            else if (!checkFolderNotInUse(sub, filePath, root, cancelled,
+                                          {QStringLiteral("*.exe"), QStringLiteral("*.dll")}))
                 result = false;
-        } else if (platform::isFileInUse(path)) {
-            writeLog(QStringLiteral("     (1): ") + logSafe(path) + QStringLiteral("\n"));
+        } else if (folder.isEntryInUse(entry.name)) {
+            writeLog(QStringLiteral("     (1): ") + logSafe(filePath) + QStringLiteral("\n"));
             result = false;
         }
     }
     return result;
 }
 
-// Removes the tree at `path` (cleaned and absolute), listed with the
-// settings of `dir`, and then the directory itself.
-bool removeTree(const QDir &dir, const QString &path, const TreeRemovalHooks &hooks,
-                const platform::FileSystemBoundary &boundary)
+// The entries of `folder` in the order of a default directory listing:
+// by name, ignoring case.
+QList<FolderHandle::Entry> entriesByName(const FolderHandle &folder)
 {
-    const QFileInfo self(path);
-    if (self.isDir() && !self.isSymLink()) {
-        QDir listing(dir);
-        listing.setPath(path);
-        // System: broken links are listed too, and so removed.
-        listing.setFilter(listing.filter() | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        const QFileInfoList entries = listing.entryInfoList();
-        for (const QFileInfo &entry : entries) {
-            if (hooks.beforeEntry)
-                hooks.beforeEntry();
-            if (entry.isDir() && !entry.isSymLink()) {
-                // Left like a file that resists: what is mounted there stays,
-                // and the directory holding it cannot be removed.
-                if (boundary.isBeyond(entry.filePath())) {
-                    if (hooks.otherFileSystem)
-                        hooks.otherFileSystem(entry.filePath());
-                } else if (!removeTree(listing, entry.filePath(), hooks, boundary)) {
-                    return false;
-                }
-            } else if (!QFile::remove(entry.filePath()) && hooks.fileNotRemoved) {
-                hooks.fileNotRemoved(entry.filePath());
-            }
-        }
-    }
-
-    const QString name = self.fileName();
-    const QDir parent = self.dir();
-    if (!parent.exists())
-        return false;
-    if (parent.rmdir(name))
-        return true;
-    if (hooks.directoryNotRemoved)
-        hooks.directoryNotRemoved(name);
-    return false;
+    int error = 0;
+    QList<FolderHandle::Entry> entries = folder.entries(error);
+    std::sort(entries.begin(), entries.end(), [](const FolderHandle::Entry &a, const FolderHandle::Entry &b) {
+        const QString first = QFile::decodeName(a.name);
+        const QString second = QFile::decodeName(b.name);
+        const int order = first.compare(second, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : first < second;
+    });
+    return entries;
 }
 
-// subFolderList for a tree that stays within `boundary`.
-QStringList subFolders(const QString &base, const QString &relative, const platform::FileSystemBoundary &boundary)
+// A tree removal under way: the tree's start folder and the hooks.
+class TreeRemoval
 {
+public:
+    TreeRemoval(const FolderHandle &root, const TreeRemovalHooks &hooks)
+        : m_root(root)
+        , m_hooks(hooks)
+    {
+    }
+
+    // Removes every entry of the folder held as `folder` (named `path`):
+    // false when a sub-folder could not be removed, which ends the walk.
+    bool empty(const FolderHandle &folder, const QString &path) const
+    {
+        const QList<FolderHandle::Entry> entries = entriesByName(folder);
+        for (const FolderHandle::Entry &entry : entries) {
+            if (m_hooks.beforeEntry)
+                m_hooks.beforeEntry();
+            const QString filePath = entryPath(path, entry.name);
+            if (entry.kind != FolderHandle::EntryKind::Folder)
+                removeNonFolder(folder, entry.name, filePath);
+            else if (!removeSubfolder(folder, entry.name, filePath))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void removeNonFolder(const FolderHandle &folder, const QByteArray &name, const QString &path) const
+    {
+        int error = 0;
+        if (!folder.removeEntry(name, error) && m_hooks.fileNotRemoved)
+            m_hooks.fileNotRemoved(path);
+    }
+
+    // Removes the sub-folder `name` of `folder` with its tree; true also when
+    // it is left because it lies on another file system.
+    bool removeSubfolder(const FolderHandle &folder, const QByteArray &name, const QString &path) const
+    {
+        int error = 0;
+        const FolderHandle sub = folder.existingSubfolder(name, error);
+        if (sub.isOpen()) {
+            // Left like a file that resists: what is mounted there stays, and
+            // the folder holding it cannot be removed.
+            if (sub.isOtherFileSystemThan(m_root)) {
+                if (m_hooks.otherFileSystem)
+                    m_hooks.otherFileSystem(path);
+                return true;
+            }
+            if (!empty(sub, path))
+                return false;
+        } else if (error == ENOENT) {
+            return true;  // gone since it was listed
+        } else if (error == ELOOP || error == ENOTDIR) {
+            // Swapped for a link (or a file) since it was listed: removed as
+            // such, never followed.
+            removeNonFolder(folder, name, path);
+            return true;
+        }
+        if (folder.removeFolderEntry(name, error))
+            return true;
+        if (error == ENOTDIR) {
+            // Swapped for a link once it was open: the folder emptied went
+            // elsewhere, the link in its place goes.
+            removeNonFolder(folder, name, path);
+            return true;
+        }
+        if (m_hooks.directoryNotRemoved)
+            m_hooks.directoryNotRemoved(QFile::decodeName(name));
+        return false;
+    }
+
+    const FolderHandle &m_root;
+    const TreeRemovalHooks &m_hooks;
+};
+
+// subFolderList for the folder held as `folder` (base + "/" + relative) of
+// the tree that starts at `root`.
+QStringList subFolders(const FolderHandle &folder, const QString &relative, const FolderHandle &root)
+{
+    int error = 0;
+    // By the name as shown, but opened by the name as stored: a name that is
+    // not valid in the local encoding would not survive the way back.
+    QList<std::pair<QString, QByteArray>> names;
+    for (const FolderHandle::Entry &entry : folder.entries(error)) {
+        if (entry.kind == FolderHandle::EntryKind::Folder)
+            names.append({QFile::decodeName(entry.name), entry.name});
+    }
+    std::sort(names.begin(), names.end());
+
     QStringList folders;
-    if (base.isEmpty())
-        return folders;
-    const QStringList names = QDir(base + QLatin1Char('/') + relative)
-                                  .entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                                             QDir::Name);
-    for (const QString &name : names) {
-        const QString folder = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
-        // A folder where something else is mounted is no part of the list.
-        if (boundary.isBeyond(base + QLatin1Char('/') + folder))
+    for (const auto &[name, stored] : std::as_const(names)) {
+        // Opened without following a link, so a folder swapped for one since
+        // it was listed is no part of the list, and neither is a folder where
+        // something else is mounted.
+        const FolderHandle sub = folder.existingSubfolder(stored, error);
+        if (!sub.isOpen() || sub.isOtherFileSystemThan(root))
             continue;
-        folders << folder << subFolders(base, folder, boundary);
+        const QString path = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        folders << path << subFolders(sub, path, root);
     }
     return folders;
 }
@@ -168,7 +244,12 @@ bool moveFile(const QString &source, const QString &destination)
 
 bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter)
 {
-    return checkTreeNotInUse(dir, cancelled, filter, platform::FileSystemBoundary(dir.path()));
+    // The start is a folder a user names: a link to one stands for it.
+    int error = 0;
+    const FolderHandle start = FolderHandle::open(dir.path(), error);
+    if (!start.isOpen())
+        return true;
+    return checkFolderNotInUse(start, dir.path(), start, cancelled, filter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks)
@@ -178,7 +259,22 @@ bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks)
     const QString path = cleanAbsolutePath(dir);
     if (QDir(path).isRoot())
         return false;
-    return removeTree(dir, path, hooks, platform::FileSystemBoundary(path));
+    const QFileInfo self(path);
+    int error = 0;
+    const FolderHandle parent = FolderHandle::open(self.path(), error);
+    if (!parent.isOpen())
+        return false;
+    // A start given as a link is not opened, so not emptied; its removal as
+    // a folder then fails.
+    const QByteArray name = QFile::encodeName(self.fileName());
+    const FolderHandle start = parent.existingSubfolder(name, error);
+    if (start.isOpen() && !TreeRemoval(start, hooks).empty(start, path))
+        return false;
+    if (parent.removeFolderEntry(name, error))
+        return true;
+    if (hooks.directoryNotRemoved)
+        hooks.directoryNotRemoved(self.fileName());
+    return false;
 }
 
 void logOtherFileSystem(const QString &path)
@@ -188,7 +284,23 @@ void logOtherFileSystem(const QString &path)
 
 QStringList subFolderList(const QString &base, const QString &relative)
 {
-    return subFolders(base, relative, platform::FileSystemBoundary(base));
+    if (base.isEmpty())
+        return {};
+    // The base is a folder a user names (a link to one stands for it); what
+    // lies below it is opened step by step without following links.
+    int error = 0;
+    const FolderHandle root = FolderHandle::open(base, error);
+    if (!root.isOpen())
+        return {};
+    FolderHandle below;
+    const FolderHandle *folder = &root;
+    for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        below = folder->existingSubfolder(QFile::encodeName(part), error);
+        if (!below.isOpen() || below.isOtherFileSystemThan(root))
+            return {};
+        folder = &below;
+    }
+    return subFolders(*folder, relative, root);
 }
 
 QStringList startMenuFolders(bool allUsers)

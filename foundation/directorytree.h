@@ -33,7 +33,9 @@ bool moveFile(const QString &source, const QString &destination);
 // logged as "     (1): path" (in use) or "     (0): path" (not writable)
 // and the walk goes on. Pending events are processed between entries, and
 // the walk stops before the next entry once `*cancelled` is set (a null
-// pointer never cancels). A directory that does not exist gives true.
+// pointer never cancels). A directory that does not exist gives true. Each
+// folder below `dir` is opened from its parent without following a link, so
+// a folder swapped for a link while the walk runs is left out.
 bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter);
 
 // Writes "Not removed, another file system: path" to the run's log.
@@ -64,15 +66,20 @@ struct TreeRemovalHooks
 // mounted (a bind mount included) is neither entered nor removed. Such a
 // directory, and files that resist, are passed over, so the final removal
 // then fails; a sub-directory that cannot be removed ends the walk with
-// false. Partial removals are not undone. Entries are taken in the
-// directory object's sort order.
+// false. Partial removals are not undone. Entries are taken in name order,
+// ignoring case (a default directory object's order). Each folder is held
+// open while it is emptied and every entry is removed by its name in the
+// folder held, so a folder swapped for a link while the walk runs leads
+// nowhere: the link in its place is removed as a link.
 bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks = {});
 
 // The sub-folders below base + "/" + relative, relative to base with "/"
 // between the parts, depth first, each folder before its own sub-folders, in
 // case-sensitive name order (A, A/B, A/B/C, D, a). Hidden folders are
 // listed; links to folders are not, so a looping link cannot recurse, and
-// neither are folders on another file system than base (mount points).
+// neither are folders on another file system than base (mount points). Each
+// folder is opened from its parent without following a link, so a folder
+// swapped for a link while the list is made is no part of it.
 QStringList subFolderList(const QString &base, const QString &relative);
 
 // Every folder below the start menu's Programs folder: the one of all users

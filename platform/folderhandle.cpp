@@ -1,9 +1,13 @@
 #include "platform/folderhandle.h"
 
+#include "platform/filesystemboundary.h"
+
 #include <QFile>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +150,109 @@ FolderHandle FolderHandle::linkedFolderInside(const QByteArray &name, const Fold
 bool FolderHandle::setPermissions(quint32 permissions) const
 {
     return m_fd >= 0 && ::fchmod(m_fd, mode_t(permissions)) == 0;
+}
+
+// Walking an existing tree.
+
+FolderHandle FolderHandle::existingSubfolder(const QByteArray &name, int &error) const
+{
+    const int fd = ::openat(m_fd, name.constData(), folderFlags | O_NOFOLLOW);
+    if (fd >= 0) {
+        error = 0;
+        return FolderHandle(fd);
+    }
+    error = errno;
+    if (error == ENOTDIR || error == ELOOP) {
+        // The kernel names a link either way; tell a link from a file.
+        struct stat info {};
+        if (::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+            error = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+    }
+    return FolderHandle();
+}
+
+QList<FolderHandle::Entry> FolderHandle::entries(int &error) const
+{
+    QList<Entry> found;
+    // The listing owns (and closes) the descriptor it is given.
+    const int listed = m_fd >= 0 ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1;
+    DIR *listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing) {
+        error = m_fd >= 0 ? errno : EBADF;
+        if (listed >= 0)
+            ::close(listed);
+        return found;
+    }
+    // The copy shares its position with this handle: start from the top
+    // whatever an earlier listing left.
+    ::rewinddir(listing);
+    error = 0;
+    for (;;) {
+        errno = 0;
+        const struct dirent *entry = ::readdir(listing);
+        if (!entry) {
+            error = errno;
+            break;
+        }
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            // Some file systems leave the type to a look at the entry itself.
+            struct stat info {};
+            if (::fstatat(m_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISDIR(info.st_mode)   ? DT_DIR
+                       : S_ISLNK(info.st_mode) ? DT_LNK
+                       : S_ISREG(info.st_mode) ? DT_REG
+                                               : DT_FIFO;
+        }
+        const EntryKind kind = type == DT_DIR   ? EntryKind::Folder
+                               : type == DT_LNK ? EntryKind::Link
+                               : type == DT_REG ? EntryKind::File
+                                                : EntryKind::Special;
+        found.append({name, kind});
+    }
+    ::closedir(listing);
+    return found;
+}
+
+bool FolderHandle::removeEntry(const QByteArray &name, int &error) const
+{
+    const bool removed = ::unlinkat(m_fd, name.constData(), 0) == 0;
+    error = removed ? 0 : errno;
+    return removed;
+}
+
+bool FolderHandle::removeFolderEntry(const QByteArray &name, int &error) const
+{
+    const bool removed = ::unlinkat(m_fd, name.constData(), AT_REMOVEDIR) == 0;
+    error = removed ? 0 : errno;
+    return removed;
+}
+
+bool FolderHandle::isOtherFileSystemThan(const FolderHandle &root) const
+{
+    return FileSystemBoundary(root.m_fd).isBeyond(m_fd);
+}
+
+bool FolderHandle::canWriteEntry(const QByteArray &name) const
+{
+    return m_fd >= 0 && ::faccessat(m_fd, name.constData(), W_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool FolderHandle::isEntryInUse(const QByteArray &name) const
+{
+    // Non-blocking, so that a FIFO cannot hold the probe.
+    const int fd = m_fd < 0 ? -1
+                            : ::openat(m_fd, name.constData(),
+                                       O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    // Closing the descriptor also drops the lock taken here.
+    ::close(fd);
+    return locked;
 }
 
 NewFile::~NewFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -41,6 +42,47 @@ public:
 
     // Gives the folder exactly these permission bits.
     bool setPermissions(quint32 permissions) const;
+
+    // Walking an existing tree: entries are looked at and removed by name inside this folder, links never followed.
+    enum class EntryKind { Folder, Link, File, Special };
+    struct Entry
+    {
+        QByteArray name;
+        EntryKind kind = EntryKind::File;
+    };
+
+    // The existing folder `name` inside this one, never made: a link of that
+    // name is not followed (ELOOP), a missing one gives ENOENT, anything else
+    // there ENOTDIR.
+    FolderHandle existingSubfolder(const QByteArray &name, int &error) const;
+
+    // Every entry of this folder, hidden ones included and "." and ".." left
+    // out, in the file system's own order. A link is a link, whatever it
+    // leads to; pipes, sockets and devices are Special.
+    QList<Entry> entries(int &error) const;
+
+    // Removes the entry `name` that is no folder (a file, a link, a pipe): a
+    // link goes, what it leads to stays. A folder there stays (EISDIR).
+    bool removeEntry(const QByteArray &name, int &error) const;
+
+    // Removes the empty folder `name`; a link or a file there stays (ENOTDIR),
+    // and so does a folder that is not empty (ENOTEMPTY).
+    bool removeFolderEntry(const QByteArray &name, int &error) const;
+
+    // Whether this folder belongs to another file system than the folder
+    // `root` (another device, or where something is mounted), or either
+    // cannot be looked at.
+    bool isOtherFileSystemThan(const FolderHandle &root) const;
+
+    // Whether this program may write the entry `name` (not followed when it
+    // is a link).
+    bool canWriteEntry(const QByteArray &name) const;
+
+    // Whether another program holds the entry `name`: it cannot be opened
+    // for reading and writing (a link is not followed and so counts as held),
+    // or a non-blocking exclusive lock on it cannot be taken. The probe
+    // changes nothing and keeps no lock.
+    bool isEntryInUse(const QByteArray &name) const;
 
 private:
     explicit FolderHandle(int fd);

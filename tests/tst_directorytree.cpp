@@ -6,6 +6,7 @@
 #include "tests/support/testfiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,8 +19,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -53,6 +57,27 @@ private:
     int m_fd;
 };
 
+// Every file below `folder` with its content, hidden ones included, sorted.
+QStringList treeContents(const QString &folder)
+{
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        files << QDir(folder).relativeFilePath(path) + QLatin1Char('=') + QString::fromLatin1(readFile(path));
+    }
+    files.sort();
+    return files;
+}
+
+// What another process may do while a walk runs: moves the folder away to
+// `parking` and puts a link to `target` in its place.
+void swapForLink(const QString &folder, const QString &parking, const QString &target)
+{
+    QVERIFY(QDir().rename(folder, parking));
+    QVERIFY(QFile::link(QDir(target).absolutePath(), folder));
+}
+
 } // namespace
 
 class TestDirectoryTree : public QObject
@@ -78,6 +103,8 @@ private slots:
     void checkStopsWhenCancelled();
     void checkStaysOnItsFileSystem();
     void checkNamesCannotForgeLogLines();
+    void checkNeverFollowsAFolderSwappedForALink_data();
+    void checkNeverFollowsAFolderSwappedForALink();
 
     void removesNestedTreeWithHiddenFiles();
     void removalLeavesLinkTargetsAlone();
@@ -87,10 +114,15 @@ private slots:
     void removalFailsOnFileOrMissingDirectory();
     void removalStaysOnItsFileSystem_data();
     void removalStaysOnItsFileSystem();
+    void removalNeverFollowsAFolderSwappedForALink_data();
+    void removalNeverFollowsAFolderSwappedForALink();
+    void removalOfStartSwappedOnceListedTouchesNothingElse();
 
     void subFoldersDepthFirstInCaseSensitiveOrder();
     void subFoldersOfEmptyOrMissingBase();
     void subFoldersStayOnTheirFileSystem();
+    void subFoldersNeverListAFolderSwappedForALink();
+    void walksTakeNamesNotValidInTheLocalEncoding();
     void startMenuFoldersOfUserAndAllUsers();
 
 private:
@@ -99,6 +131,9 @@ private:
     // `mountPoint`, relative to the test's folder.
     static std::unique_ptr<ScratchMount> bindScratch(const QString &mountPoint);
     QStringList logLines() const;
+    // A few files, named like those of the trees the walks are given, that
+    // no walk may touch.
+    static void writeVictims();
 
     QTemporaryDir m_dir;
     QString m_logPath;
@@ -130,6 +165,13 @@ std::unique_ptr<ScratchMount> TestDirectoryTree::bindScratch(const QString &moun
     QDir().mkpath(QStringLiteral("scratch"));
     return std::make_unique<ScratchMount>(ScratchMount::BindMount, QDir(QStringLiteral("scratch")).absolutePath(),
                                           QDir(mountPoint).absolutePath());
+}
+
+void TestDirectoryTree::writeVictims()
+{
+    for (const char *file : {"victims/file.txt", "victims/more.txt", "victims/.hidden", "victims/deep/more.txt",
+                             "victims/deep/inner/x.txt", "victims/sub/file.txt", "victims/sub/deep/more.txt"})
+        writeFile(QString::fromLatin1(file), QByteArray("victim ") + file);
 }
 
 QStringList TestDirectoryTree::logLines() const
@@ -343,6 +385,33 @@ void TestDirectoryTree::checkNamesCannotForgeLogLines()
     QCOMPARE(logLines(), QStringList{QStringLiteral("     (1): app/a\\x0A     (1): app/forged.exe")});
 }
 
+void TestDirectoryTree::checkNeverFollowsAFolderSwappedForALink_data()
+{
+    QTest::addColumn<QString>("swapped");
+    QTest::newRow("sub-folder swapped before it is opened") << QStringLiteral("app/sub");
+    QTest::newRow("start folder swapped once it is listed") << QStringLiteral("app");
+}
+
+void TestDirectoryTree::checkNeverFollowsAFolderSwappedForALink()
+{
+    QFETCH(QString, swapped);
+    writeFile(QStringLiteral("app/sub/tool.dll"), "t");
+    writeFile(QStringLiteral("app/sub/deep/lib.dll"), "l");
+    for (const char *file : {"victims/tool.dll", "victims/deep/lib.dll", "victims/sub/tool.dll"})
+        writeFile(QString::fromLatin1(file), "victim");
+    HeldLock tool(QStringLiteral("victims/tool.dll"));
+    HeldLock lib(QStringLiteral("victims/deep/lib.dll"));
+    HeldLock subTool(QStringLiteral("victims/sub/tool.dll"));
+
+    // The walk lets events through before it enters "sub", the one entry
+    // of "app".
+    QTimer::singleShot(0, [swapped] { swapForLink(swapped, QStringLiteral("parked"), QStringLiteral("victims")); });
+    const bool result = checkFilesNotInUse(QDir(QStringLiteral("app")), nullptr, QString());
+    QCOMPARE(logLines(), QStringList());
+    QVERIFY(result);
+    QVERIFY(QFileInfo(swapped).isSymLink());
+}
+
 void TestDirectoryTree::removesNestedTreeWithHiddenFiles()
 {
     writeFile(QStringLiteral("install/bin/app"), "x");
@@ -459,6 +528,91 @@ void TestDirectoryTree::removalStaysOnItsFileSystem()
     QCOMPARE(logLines(), QStringList{QStringLiteral("Not removed, another file system: ") + mountPoint});
 }
 
+void TestDirectoryTree::removalNeverFollowsAFolderSwappedForALink_data()
+{
+    QTest::addColumn<QString>("swapped");
+    QTest::addColumn<int>("atEntry");
+    QTest::addColumn<QString>("parking");
+    QTest::addColumn<bool>("removed");
+    // The entries in the walk's order: 1 "sub", 2 "sub/deep", 3
+    // "sub/deep/inner", 4 "sub/deep/inner/x.txt", 5 "sub/deep/more.txt".
+    QTest::newRow("folder swapped before it is opened")
+        << QStringLiteral("install/sub") << 1 << QStringLiteral("parked") << true;
+    QTest::newRow("folder swapped before it is opened, moved within the tree")
+        << QStringLiteral("install/sub") << 1 << QStringLiteral("install/parked") << false;
+    QTest::newRow("folder swapped once it is listed")
+        << QStringLiteral("install/sub") << 2 << QStringLiteral("parked") << true;
+    QTest::newRow("inner folder swapped once it is listed")
+        << QStringLiteral("install/sub/deep") << 3 << QStringLiteral("parked") << true;
+}
+
+void TestDirectoryTree::removalNeverFollowsAFolderSwappedForALink()
+{
+    QFETCH(QString, swapped);
+    QFETCH(int, atEntry);
+    QFETCH(QString, parking);
+    QFETCH(bool, removed);
+    writeFile(QStringLiteral("install/sub/file.txt"), "f");
+    writeFile(QStringLiteral("install/sub/deep/more.txt"), "m");
+    writeFile(QStringLiteral("install/sub/deep/inner/x.txt"), "x");
+    writeVictims();
+    const QStringList victims = treeContents(QStringLiteral("victims"));
+
+    int entries = 0;
+    QStringList files;
+    QStringList refused;
+    TreeRemovalHooks hooks;
+    hooks.beforeEntry = [&] {
+        if (++entries == atEntry)
+            swapForLink(swapped, parking, QStringLiteral("victims"));
+    };
+    hooks.fileNotRemoved = [&files](const QString &path) { files << path; };
+    hooks.directoryNotRemoved = [&refused](const QString &name) { refused << name; };
+    const bool result = removeDirectoryRecursive(QDir(QStringLiteral("install")), hooks);
+
+    QCOMPARE(treeContents(QStringLiteral("victims")), victims);
+    QCOMPARE(result, removed);
+    QCOMPARE(files, QStringList());
+    // The link went like any other; a folder moved into the tree after its
+    // listing is all that keeps the tree's folder from going.
+    if (removed) {
+        QVERIFY(!QFileInfo::exists(QStringLiteral("install")));
+        QCOMPARE(refused, QStringList());
+    } else {
+        QCOMPARE(QDir(QStringLiteral("install")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                           | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("parked")});
+        QCOMPARE(refused, QStringList{QStringLiteral("install")});
+    }
+    QCOMPARE(logLines(), QStringList());
+}
+
+void TestDirectoryTree::removalOfStartSwappedOnceListedTouchesNothingElse()
+{
+    writeFile(QStringLiteral("install/sub/file.txt"), "f");
+    writeFile(QStringLiteral("install/more.txt"), "m");
+    writeVictims();
+    const QStringList victims = treeContents(QStringLiteral("victims"));
+
+    // The folder held is emptied where it went; the link now at its name is
+    // a start given as a link, which stays, and the removal fails.
+    bool swapped = false;
+    QStringList refused;
+    TreeRemovalHooks hooks;
+    hooks.beforeEntry = [&swapped] {
+        if (!std::exchange(swapped, true))
+            swapForLink(QStringLiteral("install"), QStringLiteral("parked"), QStringLiteral("victims"));
+    };
+    hooks.directoryNotRemoved = [&refused](const QString &name) { refused << name; };
+    QVERIFY(!removeDirectoryRecursive(QDir(QStringLiteral("install")), hooks));
+
+    QCOMPARE(treeContents(QStringLiteral("victims")), victims);
+    QVERIFY(QFileInfo(QStringLiteral("install")).isSymLink());
+    QCOMPARE(refused, QStringList{QStringLiteral("install")});
+    QCOMPARE(QDir(QStringLiteral("parked")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
 void TestDirectoryTree::subFoldersDepthFirstInCaseSensitiveOrder()
 {
     for (const char *folder : {"base/A/B/C", "base/D", "base/a", "base/.hidden/inner"})
@@ -493,6 +647,60 @@ void TestDirectoryTree::subFoldersStayOnTheirFileSystem()
         QSKIP(qPrintable(QStringLiteral("mounting refused: ") + mount->error()));
 
     QCOMPARE(subFolderList(QStringLiteral("base"), QString()), (QStringList{QStringLiteral("A"), QStringLiteral("Z")}));
+}
+
+void TestDirectoryTree::subFoldersNeverListAFolderSwappedForALink()
+{
+    for (const char *folder : {"base/A/B", "base/C", "victims/victim/deeper"})
+        QVERIFY(QDir().mkpath(QString::fromLatin1(folder)));
+    const QByteArray victims = QFile::encodeName(QDir(QStringLiteral("victims")).absolutePath());
+
+    // Another process swaps "base/A" for a link to the victims and back
+    // while the lists are made.
+    std::atomic<bool> done{false};
+    std::thread swapper([&done, &victims] {
+        while (!done) {
+            ::rename("base/A", "parked");
+            ::symlink(victims.constData(), "base/A");
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            ::unlink("base/A");
+            ::rename("parked", "base/A");
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    QStringList listed;
+    for (int round = 0; round < 10000; ++round) {
+        for (const QString &folder : subFolderList(QStringLiteral("base"), QString())) {
+            if (folder.contains(QLatin1String("victim")))
+                listed << folder;
+        }
+    }
+    done = true;
+    swapper.join();
+    listed.removeDuplicates();
+    QCOMPARE(listed, QStringList());
+    QCOMPARE(subFolderList(QStringLiteral("base"), QString()),
+             (QStringList{QStringLiteral("A"), QStringLiteral("A/B"), QStringLiteral("C")}));
+}
+
+void TestDirectoryTree::walksTakeNamesNotValidInTheLocalEncoding()
+{
+    // Names are bytes to the file system; these are no valid UTF-8.
+    QVERIFY(QDir().mkpath(QStringLiteral("install/deep")));
+    QCOMPARE(::mkdir("install/\xfe", 0755), 0);
+    QCOMPARE(::mkdir("install/\xfe/inner", 0755), 0);
+    const int fd = ::open("install/deep/\xff.txt", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const QString shown = QFile::decodeName("\xfe");
+    QCOMPARE(subFolderList(QStringLiteral("install"), QString()),
+             (QStringList{QStringLiteral("deep"), shown, shown + QStringLiteral("/inner")}));
+    QStringList files;
+    QVERIFY(removeDirectoryRecursive(QDir(QStringLiteral("install")),
+                                     {{}, [&files](const QString &p) { files << p; }, {}}));
+    QCOMPARE(files, QStringList());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("install")));
 }
 
 void TestDirectoryTree::startMenuFoldersOfUserAndAllUsers()

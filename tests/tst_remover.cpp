@@ -57,6 +57,7 @@ private slots:
     void failureAfterTenAttemptsNamesLog();
     void namesCannotForgeLogLines();
     void removedOnSecondAttempt();
+    void folderSwappedForLinkLeavesItsTargetAlone();
 
 private:
     QString logText() const;
@@ -299,6 +300,38 @@ void TestRemover::removedOnSecondAttempt()
     QVERIFY(logText().endsWith(QStringLiteral("Failed to remove: app\nSuccessfully removed ZERN Application: ")
                                + target + QStringLiteral("\n")));
     QCOMPARE(boxes.shown().value(0).text, QStringLiteral("Successfully removed ZERN Application."));
+}
+
+void TestRemover::folderSwappedForLinkLeavesItsTargetAlone()
+{
+    // Once the walk has listed the installation, another process moves it
+    // away and puts a link to another folder in its place, with files of
+    // the same names.
+    const QString target = m_work + QStringLiteral("/app");
+    const QString victims = m_work + QStringLiteral("/victims");
+    const QString parked = m_work + QStringLiteral("/parked");
+    for (const QString &folder : {target, victims}) {
+        writeFile(folder + QStringLiteral("/bin/app"), "x");
+        writeFile(folder + QStringLiteral("/readme.txt"), "r");
+    }
+    QTimer::singleShot(0, [&] {
+        QVERIFY(QDir().rename(target, parked));
+        QVERIFY(QFile::link(victims, target));
+    });
+
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+    remover()->setTargetDir(target);
+    remover()->slotStartRemoval();
+
+    QCOMPARE(readFile(victims + QStringLiteral("/bin/app")), QByteArray("x"));
+    QCOMPARE(readFile(victims + QStringLiteral("/readme.txt")), QByteArray("r"));
+    // What the walk held went where it was moved; the link is not the
+    // installation and stays, so the removal is reported as failed.
+    QCOMPARE(QDir(parked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(QFileInfo(target).isSymLink());
+    QCOMPARE(count(QStringLiteral("Failed to remove: app")), 10);
+    QCOMPARE(boxes.shown().value(0).icon, 3);
 }
 
 // The test process is the remover application itself, as the program's main
