@@ -146,6 +146,8 @@ private slots:
     void extractedFilesCarryTheEntryTime();
     void entryTimesAreLocalTimes();
     void existingFileOrLinkIsReplaced();
+    void failedUpgradeKeepsTheOldFiles_data();
+    void failedUpgradeKeepsTheOldFiles();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
     void extractionNeedsAnArchiveAndAFolder();
@@ -469,6 +471,75 @@ void TestUnzipper::existingFileOrLinkIsReplaced()
     QVERIFY(!QFileInfo(path("target/linked.txt")).isSymLink());
     QCOMPARE(readFile(path("target/linked.txt")), QByteArray("replaced"));
     QCOMPARE(readFile(path("outside/victim.txt")), QByteArray("keep me"));
+}
+
+void TestUnzipper::failedUpgradeKeepsTheOldFiles_data()
+{
+    QTest::addColumn<bool>("severalAtOnce");
+    QTest::addColumn<bool>("wrongCrc");  // else the disk is too small for them
+
+    QTest::newRow("no space, one by one") << false << false;
+    QTest::newRow("no space, several at once") << true << false;
+    QTest::newRow("wrong CRC, one by one") << false << true;
+    QTest::newRow("wrong CRC, several at once") << true << true;
+}
+
+void TestUnzipper::failedUpgradeKeepsTheOldFiles()
+{
+    QFETCH(bool, severalAtOnce);
+    QFETCH(bool, wrongCrc);
+
+    // An earlier installation of ten files; the new level of every other
+    // one cannot be unpacked.
+    constexpr qsizetype room = 64 * 1024;
+    QList<ZipWriterEntry> entries;
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i) + ".bin";
+        QVERIFY(writeFile(path("target/" + name), "old " + name));
+        const bool fails = i % 2 == 1;
+        entries << ZipWriterEntry::file(name, QByteArray(fails && !wrongCrc ? 2 * room : 100, char('a' + i)));
+        names << QString::fromLatin1(name);
+    }
+    const QString file = archive("upgrade.zip", entries);
+    if (wrongCrc) {
+        QByteArray bytes = readFile(file);
+        for (int i = 1; i < 10; i += 2) {
+            const HeaderOffsets at = headersOf(bytes, entries.at(i).name);
+            putLittleEndian32(bytes, at.local + 14, 0x12345678);
+            putLittleEndian32(bytes, at.central + 16, 0x12345678);
+        }
+        QVERIFY(writeFile(file, bytes));
+    }
+
+    QList<bool> extracted;
+    {
+        FileSizeLimit limit(room);
+        CUnzipper unzipper(file);
+        QVERIFY(unzipper.firstEntry());
+        if (severalAtOnce) {
+            for (const UnzippedEntry &entry : unzipAll(unzipper, path("target")))
+                extracted << entry.extracted;
+        } else {
+            do
+                extracted << unzipper.extractEntry(path("target"));
+            while (unzipper.nextEntry());
+        }
+    }
+
+    QCOMPARE(extracted.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray content = readFile(path("target/" + names.at(i)));
+        if (i % 2 == 1) {
+            QVERIFY2(!extracted.at(i), qPrintable(names.at(i)));
+            QCOMPARE(content, "old " + entries.at(i).name);
+        } else {
+            QVERIFY2(extracted.at(i), qPrintable(names.at(i)));
+            QCOMPARE(content, entries.at(i).data);
+        }
+    }
+    // No file of an unfinished entry is left beside them.
+    QCOMPARE(treeOf(path("target")), names);
 }
 
 void TestUnzipper::folderInTheWayFailsTheEntry()
