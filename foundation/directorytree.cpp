@@ -177,6 +177,12 @@ bool renameBelow(const QString &root, const QString &from, const QString &to, bo
     return platform::renameInside(root, from, to, replace, error);
 }
 
+bool makeFolderBelow(const QString &root, const QString &path)
+{
+    int error = 0;
+    return platform::FolderHandle::madeInside(root, path, error).isOpen();
+}
+
 bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter)
 {
     return checkTreeNotInUse(dir, cancelled, filter, platform::FileSystemBoundary(dir.path()));

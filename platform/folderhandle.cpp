@@ -185,6 +185,35 @@ bool FolderHandle::setPermissions(quint32 permissions) const
     return m_fd >= 0 && ::fchmod(m_fd, mode_t(permissions)) == 0;
 }
 
+FolderHandle FolderHandle::walkInside(const QString &root, const QList<QByteArray> &parts, bool make, int &error)
+{
+    const FolderHandle top = open(root, error);
+    if (!top.isOpen())
+        return FolderHandle();
+    FolderHandle at(::fcntl(top.m_fd, F_DUPFD_CLOEXEC, 0));
+    for (const QByteArray &part : parts) {
+        FolderHandle next;
+        if (make) {
+            next = at.subfolder(part, error);
+        } else {
+            next = FolderHandle(::openat(at.m_fd, part.constData(), folderFlags | O_NOFOLLOW));
+            error = next.isOpen() ? 0 : errno;
+            struct stat info {};
+            if (error == ENOTDIR || error == ELOOP)
+                error = ::fstatat(at.m_fd, part.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                        && S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+        }
+        // A link is followed only to a folder inside, as extraction does.
+        if (error == ELOOP)
+            next = at.linkedFolderInside(part, top, error);
+        if (!next.isOpen())
+            return FolderHandle();
+        at = std::move(next);
+    }
+    error = at.isOpen() ? 0 : errno;
+    return at;
+}
+
 FolderHandle FolderHandle::parentInside(const QString &root, const QString &path, QByteArray &name, int &error)
 {
     QList<QByteArray> parts;
@@ -192,28 +221,20 @@ FolderHandle FolderHandle::parentInside(const QString &root, const QString &path
         error = EINVAL;
         return FolderHandle();
     }
-    const FolderHandle top = open(root, error);
-    if (!top.isOpen())
-        return FolderHandle();
     name = parts.takeLast();
-    FolderHandle at(::fcntl(top.m_fd, F_DUPFD_CLOEXEC, 0));
-    for (const QByteArray &part : std::as_const(parts)) {
-        FolderHandle next(::openat(at.m_fd, part.constData(), folderFlags | O_NOFOLLOW));
-        if (!next.isOpen()) {
-            error = errno;
-            struct stat info {};
-            const bool link = ::fstatat(at.m_fd, part.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISLNK(info.st_mode);
-            if (!link)
-                return FolderHandle();
-            next = at.linkedFolderInside(part, top, error);
-            if (!next.isOpen())
-                return FolderHandle();
-        }
-        at = std::move(next);
+    return walkInside(root, parts, false, error);
+}
+
+FolderHandle FolderHandle::madeInside(const QString &root, const QString &path, int &error)
+{
+    QList<QByteArray> parts;
+    const bool isRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!isRoot && !partsBelow(root, path, parts)) {
+        error = EINVAL;
+        return FolderHandle();
     }
-    error = at.isOpen() ? 0 : errno;
-    return at;
+    return walkInside(root, parts, true, error);
 }
 
 bool FolderHandle::renameTo(const QByteArray &from, const FolderHandle &target, const QByteArray &to, bool replace,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -49,6 +50,10 @@ public:
     // to a folder inside `root` (ELOOP for one that leads out). `path` must
     // lie below `root` (EINVAL otherwise); missing folders are not made.
     static FolderHandle parentInside(const QString &root, const QString &path, QByteArray &name, int &error);
+    // The folder `path` below `root`, entered as `parentInside` enters the
+    // folders on the way, with the missing ones made (mode 0755 less the
+    // umask); `path` may be `root` itself.
+    static FolderHandle madeInside(const QString &root, const QString &path, int &error);
     // Renames `from` in this folder to `to` in `target`. With `replace`, a
     // file or link at `to` is replaced without being followed; without it,
     // anything at `to` fails the rename (EEXIST).
@@ -58,6 +63,11 @@ public:
 private:
     explicit FolderHandle(int fd);
     friend class NewFile;
+
+    // The folders `parts` below `root`, entered one by one from `root`
+    // without following a link that leads out of it; with `make`, missing
+    // ones are made.
+    static FolderHandle walkInside(const QString &root, const QList<QByteArray> &parts, bool make, int &error);
 
     int m_fd = -1;
 };

@@ -333,7 +333,8 @@ void TestZFM::prepareInstallStaysInside_data()
     QTest::addColumn<QString>("file");  // empty: as it was
 
     const QString levels = QStringLiteral("[inst]|intel_a = 18,1,0,old,older|");
-    const QString updated = QStringLiteral("[inst]\r\nintel_a = 18,2,0,%1,%1\r\nintel_a_SP1 = 18,1,0,%1,old\r\n").arg(now);
+    const QString updated =
+        QStringLiteral("[inst]\r\nintel_a = 18,2,0,%1,%1\r\nintel_a_SP1 = 18,1,0,%1,old\r\n").arg(now);
     QTest::newRow("backup folder leading elsewhere")
         << QStringList{"intel_a/bin.dll=x", "ZFM_VersionControl.txt=" + levels, "../elsewhere/keep=x",
                        "setup->../elsewhere"}
