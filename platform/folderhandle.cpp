@@ -240,8 +240,18 @@ FolderHandle FolderHandle::madeInside(const QString &root, const QString &path, 
 bool FolderHandle::renameTo(const QByteArray &from, const FolderHandle &target, const QByteArray &to, bool replace,
                             int &error) const
 {
-    const int result = replace ? ::renameat(m_fd, from.constData(), target.m_fd, to.constData())
-                               : ::renameat2(m_fd, from.constData(), target.m_fd, to.constData(), RENAME_NOREPLACE);
+    int result = replace ? ::renameat(m_fd, from.constData(), target.m_fd, to.constData())
+                         : ::renameat2(m_fd, from.constData(), target.m_fd, to.constData(), RENAME_NOREPLACE);
+    if (result != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse in the same step: looked at
+        // first, which leaves only a short race.
+        struct stat info {};
+        if (::fstatat(target.m_fd, to.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            error = EEXIST;
+            return false;
+        }
+        result = ::renameat(m_fd, from.constData(), target.m_fd, to.constData());
+    }
     error = result == 0 ? 0 : errno;
     return result == 0;
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <climits>
 #include <ctime>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -459,14 +460,21 @@ void TestUnzipper::existingFileOrLinkIsReplaced()
     QVERIFY(writeFile(path("target/old.txt"), "an older and longer content"));
     QVERIFY(writeFile(path("outside/victim.txt"), "keep me"));
     QVERIFY(QFile::link(path("outside/victim.txt"), path("target/linked.txt")));
+    // The longest name a file can have leaves no room to write beside it
+    // under a longer name.
+    const QByteArray longest(NAME_MAX, 'n');
+    QVERIFY(writeFile(path("target/" + longest), "old"));
 
     CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("old.txt", "new"),
-                                         ZipWriterEntry::file("linked.txt", "replaced")}));
+                                         ZipWriterEntry::file("linked.txt", "replaced"),
+                                         ZipWriterEntry::file(longest, "new and long")}));
     QVERIFY(unzipper.firstEntry());
-    QVERIFY(unzipper.extractEntry(target));
-    QVERIFY(unzipper.nextEntry());
-    QVERIFY(unzipper.extractEntry(target));
+    do
+        QVERIFY(unzipper.extractEntry(target));
+    while (unzipper.nextEntry());
 
+    QCOMPARE(treeOf(target), QStringList({"linked.txt", QString::fromLatin1(longest), "old.txt"}));
+    QCOMPARE(readFile(path("target/" + longest)), QByteArray("new and long"));
     QCOMPARE(readFile(path("target/old.txt")), QByteArray("new"));
     QVERIFY(!QFileInfo(path("target/linked.txt")).isSymLink());
     QCOMPARE(readFile(path("target/linked.txt")), QByteArray("replaced"));
