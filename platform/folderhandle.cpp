@@ -185,7 +185,7 @@ bool FolderHandle::setPermissions(quint32 permissions) const
     return m_fd >= 0 && ::fchmod(m_fd, mode_t(permissions)) == 0;
 }
 
-FolderHandle FolderHandle::walkInside(const QString &root, const QList<QByteArray> &parts, bool make, int &error)
+FolderHandle FolderHandle::openedBelow(const QString &root, const QList<QByteArray> &parts, bool make, int &error)
 {
     const FolderHandle top = open(root, error);
     if (!top.isOpen())
@@ -222,7 +222,7 @@ FolderHandle FolderHandle::parentInside(const QString &root, const QString &path
         return FolderHandle();
     }
     name = parts.takeLast();
-    return walkInside(root, parts, false, error);
+    return openedBelow(root, parts, false, error);
 }
 
 FolderHandle FolderHandle::madeInside(const QString &root, const QString &path, int &error)
@@ -234,7 +234,7 @@ FolderHandle FolderHandle::madeInside(const QString &root, const QString &path, 
         error = EINVAL;
         return FolderHandle();
     }
-    return walkInside(root, parts, true, error);
+    return openedBelow(root, parts, true, error);
 }
 
 bool FolderHandle::renameTo(const QByteArray &from, const FolderHandle &target, const QByteArray &to, bool replace,

@@ -67,7 +67,7 @@ private:
     // The folders `parts` below `root`, entered one by one from `root`
     // without following a link that leads out of it; with `make`, missing
     // ones are made.
-    static FolderHandle walkInside(const QString &root, const QList<QByteArray> &parts, bool make, int &error);
+    static FolderHandle openedBelow(const QString &root, const QList<QByteArray> &parts, bool make, int &error);
 
     int m_fd = -1;
 };
