@@ -10,11 +10,13 @@
 #include <QTimeZone>
 #include <QTest>
 
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -149,6 +151,7 @@ private slots:
     void existingFileOrLinkIsReplaced();
     void failedUpgradeKeepsTheOldFiles_data();
     void failedUpgradeKeepsTheOldFiles();
+    void killedUpgradeKeepsTheOldFile();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
     void extractionNeedsAnArchiveAndAFolder();
@@ -548,6 +551,35 @@ void TestUnzipper::failedUpgradeKeepsTheOldFiles()
     }
     // No file of an unfinished entry is left beside them.
     QCOMPARE(treeOf(path("target")), names);
+}
+
+void TestUnzipper::killedUpgradeKeepsTheOldFile()
+{
+    // The kernel ends a process that writes past its file-size limit, in
+    // the middle of the entry's data.
+    constexpr rlim_t room = 64 * 1024;
+    QVERIFY(writeFile(path("target/big.bin"), "old big"));
+    const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", QByteArray(4 * room, 'b'))});
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CUnzipper unzipper(file);
+        if (unzipper.firstEntry())
+            unzipper.extractEntry(path("target"));
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGXFSZ);
+
+    QCOMPARE(readFile(path("target/big.bin")), QByteArray("old big"));
 }
 
 void TestUnzipper::folderInTheWayFailsTheEntry()
