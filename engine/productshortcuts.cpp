@@ -9,6 +9,7 @@
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "engine/zri.h"
+#include "foundation/directorytree.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
@@ -113,7 +114,9 @@ bool Product::createShortcuts()
                                 continue;
                             }
                             const QString folder = QDir::toNativeSeparators(programs + QLatin1Char('/') + programFolder());
-                            if (!QDir(folder).exists() && !makeDirectoryPath(QDir(folder))) {
+                            // Made inside the start menu: a folder there that
+                            // leads elsewhere takes no links.
+                            if (!makeFolderBelow(programs, folder)) {
                                 reportInstallError(tr("Failed to create program folder in start menu!"));
                                 result = false;
                                 continue;

@@ -25,9 +25,11 @@ QString pathIn(const QString &dir, const QString &relative)
     return normalizePath(dir + relative, true);
 }
 
-bool renamePath(const QString &from, const QString &to)
+// Renames within the installation `dir`; a backup never takes the place of
+// something there, and never lands outside through a linked folder.
+bool renamePath(const QString &dir, const QString &from, const QString &to)
 {
-    return QDir().rename(from, to);
+    return renameBelow(dir, from, to, false);
 }
 
 // The first name "<name>.bak<k>" (k = 1, 2, ...) that is free in `folder`.
@@ -98,7 +100,7 @@ bool ZFM::prepareInstall(const SpecialCheck &specialCheck, const QString &instal
                 // What cannot be removed is put aside, so that the new
                 // backup gets its name.
                 const QString aside = freeBackupName(setup, mediaName);
-                if (renamePath(mediaBackup, setup + QStringLiteral("/") + aside)) {
+                if (renamePath(dir, mediaBackup, setup + QStringLiteral("/") + aside)) {
                     log.line(QObject::tr("Successfully renamed backup directory to: %1").arg(aside));
                 } else {
                     log.line(QObject::tr("Rename directory failed! %1").arg(aside));
@@ -112,7 +114,7 @@ bool ZFM::prepareInstall(const SpecialCheck &specialCheck, const QString &instal
         const QString oldLevel = QString::number(oldSP);
         if (ok) {
             const QString target = pathIn(dir, QStringLiteral("setup/") + P + QStringLiteral("_SP") + oldLevel);
-            if (renamePath(pathIn(dir, P), target)) {
+            if (renamePath(dir, pathIn(dir, P), target)) {
                 log.line(QObject::tr("Backup created: %1").arg(logSafe(target)));
             } else {
                 ok = false;
@@ -124,7 +126,7 @@ bool ZFM::prepareInstall(const SpecialCheck &specialCheck, const QString &instal
         if (QFileInfo::exists(media)) {
             if (ok) {
                 const QString target = pathIn(dir, QStringLiteral("setup/media_SP") + oldLevel);
-                if (renamePath(media, target)) {
+                if (renamePath(dir, media, target)) {
                     log.line(QObject::tr("Backup created: %1").arg(logSafe(target)));
                 } else {
                     ok = false;
@@ -208,7 +210,7 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
             writeLog(QStringLiteral("\n") + QObject::tr("Backup directory already exists!") + QStringLiteral("\n"));
             ok = false;
-        } else if (!renamePath(pathIn(dir, P), target)) {
+        } else if (!renamePath(dir, pathIn(dir, P), target)) {
             ok = false;
             reportZFMError(QObject::tr("Create Hotfix backup") + QStringLiteral(" ") + QObject::tr("failed!\n")
                            + QObject::tr("Directory in use?"));
@@ -231,7 +233,7 @@ bool ZFM::prepareHotfix(const QString &installDir, const QString &P, const QStri
         const QString failure = QObject::tr("Remove Hotfix directory") + QStringLiteral(" ")
                                 + QObject::tr("failed!\n") + QObject::tr("Directory in use?");
         const QString removed = pathIn(dir, P + Clock::now().toString(QStringLiteral("-hh-mm-ss")));
-        if (renamePath(pathIn(dir, P), removed)) {
+        if (renamePath(dir, pathIn(dir, P), removed)) {
             if (removeDirectoryRecursive(QDir(removed)))
                 writeLog(QObject::tr("Successfully removed!") + QStringLiteral(" [1]") + QStringLiteral("\n"));
             else

@@ -111,7 +111,8 @@ public:
     // Extracts the current entry below `folder`, or below the target folder
     // when none is given. A folder entry only creates its folder; a file
     // entry gets its folders made, replaces a file or link of the same path
-    // and takes the entry's time and permissions. Folders made or entered
+    // (only once its data is whole and checked: an entry that fails leaves
+    // the old file as it was) and takes the entry's time and permissions. Folders made or entered
     // stay open until the archive is closed or another folder is given.
     bool extractEntry(const QString &folder = QString());
 

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -217,21 +216,26 @@ bool copyFile(const QString &source, const QString &destination, bool removeSour
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
+    int error = 0;
+    QByteArray name;
+    const platform::FolderHandle folder = platform::FolderHandle::parentInside(
+        destinationInfo.absolutePath(), destinationInfo.absoluteFilePath(), name, error);
+    platform::NewFile out;
+    if (!folder.isOpen() || !out.create(folder, name, error))
         return false;
 
-    char block[1024];
+    constexpr quint32 permissions = 0644;
+    char block[64 * 1024];
     while (!in.atEnd()) {
         const qint64 got = in.read(block, sizeof block);
         if (got < 0)
             return false;  // the unfinished destination is discarded
         if (got == 0)
             break;
-        if (out.write(block, got) != got)
+        if (!out.write(block, got, error))
             return false;
     }
-    if (!out.commit())
+    if (!out.finish(permissions, -1, error))
         return false;
     in.close();
     return removeSource ? QFile::remove(source) : true;
@@ -240,6 +244,18 @@ bool copyFile(const QString &source, const QString &destination, bool removeSour
 bool moveFile(const QString &source, const QString &destination)
 {
     return copyFile(source, destination, true);
+}
+
+bool renameBelow(const QString &root, const QString &from, const QString &to, bool replace)
+{
+    int error = 0;
+    return platform::renameInside(root, from, to, replace, error);
+}
+
+bool makeFolderBelow(const QString &root, const QString &path)
+{
+    int error = 0;
+    return platform::FolderHandle::madeInside(root, path, error).isOpen();
 }
 
 bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter)

@@ -16,12 +16,26 @@
 // result of that removal. A missing source is no failure: true, nothing
 // created. The destination is written beside its final name and put in
 // place only once every byte is written, so a failed or short write gives
-// false and leaves both the source and an old destination as they were. A
+// false and leaves both the source and an old destination as they were; a
+// link at the destination is replaced, never written through. A
 // file copied onto itself (the same path, or a link to it) stays as it is.
 bool copyFile(const QString &source, const QString &destination, bool removeSource);
 
 // copyFile with removeSource set.
 bool moveFile(const QString &source, const QString &destination);
+
+// Renames `from` to `to`, both below the folder `root` (the installation
+// or backup folder they belong to), by the folders' descriptors: a folder
+// on the way that is a link leading out of `root` fails the rename. With
+// `replace`, a file or link at `to` is replaced, never followed; without
+// it, anything at `to` fails the rename.
+bool renameBelow(const QString &root, const QString &from, const QString &to, bool replace);
+
+// Makes the folder `path` (`root` or below it) with its missing parents,
+// entering the folders on the way by descriptor from `root`: a link on the
+// way that leads out of `root` fails it, and nothing is made there. True
+// when the folder exists afterwards.
+bool makeFolderBelow(const QString &root, const QString &path);
 
 // True when no file below `dir` whose name matches `filter` (blank-separated
 // wildcards; empty for every name) is in use or read-only. Sub-directories

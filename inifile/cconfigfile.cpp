@@ -3,10 +3,12 @@
 #include "inifile/expressioncache.h"
 #include "inifile/wildcard.h"
 
+#include "platform/folderhandle.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -182,10 +184,7 @@ bool CConfigFile::write()
 {
     if (m_fileName.isEmpty())
         return false;
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-
+    QByteArray bytes;
     for (const auto &[name, section] : m_sections) {
         if (section->entries().isEmpty())
             continue;
@@ -193,13 +192,11 @@ bool CConfigFile::write()
         const QMap<QString, QString> &entries = section->entries();
         for (auto it = entries.cbegin(); it != entries.cend(); ++it)
             text += it.key() + QStringLiteral(" = ") + it.value() + QStringLiteral("\r\n");
-        const QByteArray bytes = text.toLatin1();
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return false;
-        }
+        bytes += text.toLatin1();
     }
-    return file.commit();
+    constexpr quint32 permissions = 0644;
+    int error = 0;
+    return platform::replaceFileInside(QFileInfo(m_fileName).absolutePath(), m_fileName, bytes, permissions, error);
 }
 
 QString CConfigFile::readEntry(const QString &key, const QString &defaultValue) const

@@ -66,7 +66,9 @@ public:
     // be opened.
     bool read();
     // Writes the whole object to the file, replacing it in one step so that
-    // an interrupted write leaves the earlier file in place.
+    // an interrupted write leaves the earlier file in place. The file's own
+    // folder is opened as the path names it; a link at the file's name is
+    // replaced by the file, never written through.
     bool write();
 
     QString readEntry(const QString &key, const QString &defaultValue = QString()) const;

@@ -2,9 +2,14 @@
 
 #include "platform/filesystemboundary.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +21,7 @@ namespace platform {
 namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr int newFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 // Deeper than any real tree; ends the walk up from a folder all the same.
 constexpr int maxFolderDepth = 4096;
 
@@ -53,6 +59,37 @@ bool liesInside(int fd, const struct stat &root)
     if (at >= 0 && at != fd)
         ::close(at);
     return inside;
+}
+
+// A name for the new file that is to replace `name`: hidden, beside it,
+// and telling which file it stands in for while it is written. A name too
+// long for that gets a short one.
+QByteArray replacementName(const QByteArray &name)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int randomLetters = 6;
+    const QByteArray ending = QByteArrayLiteral(".zern-");
+    QByteArray result = '.' + name + ending;
+    if (result.size() + randomLetters > NAME_MAX)
+        result = ending;
+    for (int i = 0; i < randomLetters; ++i)
+        result += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return result;
+}
+
+// The parts of `path` below `root`, both made absolute and clean; false
+// when `path` is not below `root`.
+bool partsBelow(const QString &root, const QString &path, QList<QByteArray> &parts)
+{
+    const QString cleanRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString prefix = cleanRoot.endsWith(QLatin1Char('/')) ? cleanRoot : cleanRoot + QLatin1Char('/');
+    if (root.isEmpty() || path.isEmpty() || !cleanPath.startsWith(prefix) || cleanPath.size() == prefix.size())
+        return false;
+    parts.clear();
+    for (const QString &part : cleanPath.mid(prefix.size()).split(QLatin1Char('/')))
+        parts << QFile::encodeName(part);
+    return true;
 }
 
 } // namespace
@@ -255,6 +292,98 @@ bool FolderHandle::isEntryInUse(const QByteArray &name) const
     return locked;
 }
 
+FolderHandle FolderHandle::openedBelow(const QString &root, const QList<QByteArray> &parts, bool make, int &error)
+{
+    const FolderHandle top = open(root, error);
+    if (!top.isOpen())
+        return FolderHandle();
+    FolderHandle at(::fcntl(top.m_fd, F_DUPFD_CLOEXEC, 0));
+    for (const QByteArray &part : parts) {
+        FolderHandle next;
+        if (make) {
+            next = at.subfolder(part, error);
+        } else {
+            next = FolderHandle(::openat(at.m_fd, part.constData(), folderFlags | O_NOFOLLOW));
+            error = next.isOpen() ? 0 : errno;
+            struct stat info {};
+            if (error == ENOTDIR || error == ELOOP)
+                error = ::fstatat(at.m_fd, part.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                        && S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+        }
+        // A link is followed only to a folder inside, as extraction does.
+        if (error == ELOOP)
+            next = at.linkedFolderInside(part, top, error);
+        if (!next.isOpen())
+            return FolderHandle();
+        at = std::move(next);
+    }
+    error = at.isOpen() ? 0 : errno;
+    return at;
+}
+
+FolderHandle FolderHandle::parentInside(const QString &root, const QString &path, QByteArray &name, int &error)
+{
+    QList<QByteArray> parts;
+    if (!partsBelow(root, path, parts)) {
+        error = EINVAL;
+        return FolderHandle();
+    }
+    name = parts.takeLast();
+    return openedBelow(root, parts, false, error);
+}
+
+FolderHandle FolderHandle::madeInside(const QString &root, const QString &path, int &error)
+{
+    QList<QByteArray> parts;
+    const bool isRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!isRoot && !partsBelow(root, path, parts)) {
+        error = EINVAL;
+        return FolderHandle();
+    }
+    return openedBelow(root, parts, true, error);
+}
+
+bool FolderHandle::renameTo(const QByteArray &from, const FolderHandle &target, const QByteArray &to, bool replace,
+                            int &error) const
+{
+    int result = replace ? ::renameat(m_fd, from.constData(), target.m_fd, to.constData())
+                         : ::renameat2(m_fd, from.constData(), target.m_fd, to.constData(), RENAME_NOREPLACE);
+    if (result != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse in the same step: looked at
+        // first, which leaves only a short race.
+        struct stat info {};
+        if (::fstatat(target.m_fd, to.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            error = EEXIST;
+            return false;
+        }
+        result = ::renameat(m_fd, from.constData(), target.m_fd, to.constData());
+    }
+    error = result == 0 ? 0 : errno;
+    return result == 0;
+}
+
+bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+                       int &error)
+{
+    QByteArray name;
+    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    NewFile file;
+    return folder.isOpen() && file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
+        && file.finish(permissions, -1, error);
+}
+
+bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error)
+{
+    QByteArray fromName;
+    QByteArray toName;
+    const FolderHandle fromFolder = FolderHandle::parentInside(root, from, fromName, error);
+    if (!fromFolder.isOpen())
+        return false;
+    const FolderHandle toFolder = FolderHandle::parentInside(root, to, toName, error);
+    return toFolder.isOpen() && fromFolder.renameTo(fromName, toFolder, toName, replace, error);
+}
+
 NewFile::~NewFile()
 {
     discard();
@@ -263,23 +392,33 @@ NewFile::~NewFile()
 bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error)
 {
     discard();
-    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::openat(folder.m_fd, name.constData(), flags, 0644);
+    // Where nothing is yet, which is most files of a first installation,
+    // the file is written in place.
+    int fd = ::openat(folder.m_fd, name.constData(), newFileFlags, 0644);
+    QByteArray written = name;
+    QByteArray replaces;
     if (fd < 0 && errno == EEXIST) {
-        // Never opened in place: a link there would be followed, and a
-        // file another program holds open would change under it.
-        if (::unlinkat(folder.m_fd, name.constData(), 0) != 0) {
-            error = errno;
+        // Never opened in place: a link there would be followed, a file
+        // another program holds open would change under it, and a write
+        // that fails would leave neither the old file nor the new.
+        struct stat info {};
+        if (::fstatat(folder.m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
+            error = EISDIR;
             return false;
         }
-        fd = ::openat(folder.m_fd, name.constData(), flags, 0644);
+        replaces = name;
+        do {
+            written = replacementName(name);
+            fd = ::openat(folder.m_fd, written.constData(), newFileFlags, 0644);
+        } while (fd < 0 && errno == EEXIST);
     }
     if (fd < 0) {
         error = errno;
         return false;
     }
     m_folder = folder.m_fd;
-    m_name = name;
+    m_name = written;
+    m_replaces = replaces;
     m_fd = fd;
     error = 0;
     return true;
@@ -311,16 +450,32 @@ bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
         const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified), 0}};
         ::futimens(m_fd, times);
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    m_folder = -1;
-    m_name.clear();
-    if (::close(fd) != 0 && errno != EINTR) {
+    if (::close(m_fd) != 0 && errno != EINTR) {
         error = errno;
+        m_fd = -1;
+        ::unlinkat(m_folder, m_name.constData(), 0);
+        clear();
         return false;
     }
+    m_fd = -1;
+    // The old file goes only now, in one step, with the new one whole.
+    if (!m_replaces.isEmpty()
+        && ::renameat(m_folder, m_name.constData(), m_folder, m_replaces.constData()) != 0) {
+        error = errno;
+        ::unlinkat(m_folder, m_name.constData(), 0);
+        clear();
+        return false;
+    }
+    clear();
     error = 0;
     return true;
+}
+
+void NewFile::clear()
+{
+    m_folder = -1;
+    m_name.clear();
+    m_replaces.clear();
 }
 
 void NewFile::discard()
@@ -330,8 +485,7 @@ void NewFile::discard()
     ::close(m_fd);
     ::unlinkat(m_folder, m_name.constData(), 0);
     m_fd = -1;
-    m_folder = -1;
-    m_name.clear();
+    clear();
 }
 
 ReadAtFile::~ReadAtFile()

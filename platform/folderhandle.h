@@ -84,9 +84,31 @@ public:
     // changes nothing and keeps no lock.
     bool isEntryInUse(const QByteArray &name) const;
 
+    // Replacing and moving by name, never through a link.
+    // The folder that holds `path`, opened from the folder `root` one part at
+    // a time, and the last part of `path` in `name`. `root` is opened as any
+    // path a user names; below it no link is followed, except one that leads
+    // to a folder inside `root` (ELOOP for one that leads out). `path` must
+    // lie below `root` (EINVAL otherwise); missing folders are not made.
+    static FolderHandle parentInside(const QString &root, const QString &path, QByteArray &name, int &error);
+    // The folder `path` below `root`, entered as `parentInside` enters the
+    // folders on the way, with the missing ones made (mode 0755 less the
+    // umask); `path` may be `root` itself.
+    static FolderHandle madeInside(const QString &root, const QString &path, int &error);
+    // Renames `from` in this folder to `to` in `target`. With `replace`, a
+    // file or link at `to` is replaced without being followed; without it,
+    // anything at `to` fails the rename (EEXIST).
+    bool renameTo(const QByteArray &from, const FolderHandle &target, const QByteArray &to, bool replace,
+                  int &error) const;
+
 private:
     explicit FolderHandle(int fd);
     friend class NewFile;
+
+    // The folders `parts` below `root`, entered one by one from `root`
+    // without following a link that leads out of it; with `make`, missing
+    // ones are made.
+    static FolderHandle openedBelow(const QString &root, const QList<QByteArray> &parts, bool make, int &error);
 
     int m_fd = -1;
 };
@@ -103,22 +125,39 @@ public:
     NewFile &operator=(const NewFile &) = delete;
 
     // Creates `name` inside `folder` for writing, never through a link. When
-    // something is there already, a file or a link, it is removed and the
-    // file created once more; a folder there stays (EISDIR).
+    // something is there already, a file or a link, the data goes to a new
+    // hidden file beside it, which `finish` renames over the name: until
+    // then, and after a discard, the old file stays whole. A folder there
+    // stays (EISDIR).
     bool create(const FolderHandle &folder, const QByteArray &name, int &error);
     // Writes the whole of `data`.
     bool write(const char *data, qint64 size, int &error);
     // Gives the file exactly these permission bits and the modification time
-    // (seconds since the epoch; the access time stays), then closes it.
+    // (seconds since the epoch, -1 for now; the access time stays), closes
+    // it and puts it in place of an old file of its name.
     bool finish(quint32 permissions, qint64 modified, int &error);
-    // Closes the file and removes it.
+    // Closes the file and removes it; an old file of its name stays.
     void discard();
 
 private:
+    void clear();
+
     int m_folder = -1;
-    QByteArray m_name;
+    QByteArray m_name;      // the name written: the final one or a hidden one beside it
+    QByteArray m_replaces;  // the final name when something was there, else empty
     int m_fd = -1;
 };
+
+// Writes `data` as the file `path` below the folder `root` (the folder is
+// opened as `FolderHandle::parentInside` opens it) with exactly these
+// permission bits: a file or link of that name is replaced, never written
+// through, and a failed write leaves it as it was.
+bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+                       int &error);
+
+// Renames `from` to `to`, both below the folder `root`, as
+// `FolderHandle::renameTo` renames.
+bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error);
 
 // A file read at given offsets: one open file serves any number of threads
 // at once.

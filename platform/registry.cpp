@@ -1,13 +1,14 @@
 #include "platform/registry.h"
 
+#include "platform/folderhandle.h"
 #include "platform/systemstate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cerrno>
@@ -57,15 +58,13 @@ bool loadStore(QJsonObject &store)
 
 bool saveStore(const QJsonObject &store)
 {
-    QSaveFile file(storeFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = QJsonDocument(store).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // The store's own folder is the state folder; a link at the store's
+    // name is replaced, never written through.
+    const QString path = storeFile();
+    constexpr quint32 permissions = 0644;
+    int error = 0;
+    return replaceFileInside(QFileInfo(path).absolutePath(), path, QJsonDocument(store).toJson(QJsonDocument::Indented),
+                             permissions, error);
 }
 
 // Walks from `key` down the path, creating missing keys when `create` is

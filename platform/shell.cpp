@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/folderhandle.h"
+#include "platform/specialfolders.h"
 #include "platform/systemstate.h"
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace platform::shell {
@@ -76,6 +77,21 @@ QString resolvedWorkingDirectory(const QString &directory)
     return resolved;
 }
 
+// The folder below which a link is saved: the special folder that holds
+// it, so that a program folder there that is a link leading elsewhere is
+// refused; for a link elsewhere, its own folder.
+QString linkRoot(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const SpecialFolder folder : {SpecialFolder::UserDesktop, SpecialFolder::CommonDesktop,
+                                       SpecialFolder::UserPrograms, SpecialFolder::CommonPrograms}) {
+        const QString root = QDir::cleanPath(specialFolder(folder));
+        if (!root.isEmpty() && absolute.startsWith(root + QLatin1Char('/')))
+            return root;
+    }
+    return QFileInfo(absolute).absolutePath();
+}
+
 QString execLine(const ShellLink &link)
 {
     QStringList parts{execArgument(link.target)};
@@ -115,18 +131,9 @@ QString saveShellLink(const ShellLink &link, const QString &linkPath)
     if (!link.iconFile.isEmpty())
         text += QStringLiteral("Icon=") + entryValue(link.iconFile) + QLatin1Char('\n');
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    const QByteArray bytes = text.toUtf8();
-    const QFileDevice::Permissions launcher = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-        | QFileDevice::ExeOther;
-    if (file.write(bytes) != bytes.size() || !file.setPermissions(launcher)) {
-        file.cancelWriting();
-        return QString();
-    }
-    return file.commit() ? path : QString();
+    constexpr quint32 launcher = 0755;
+    int error = 0;
+    return replaceFileInside(linkRoot(path), path, text.toUtf8(), launcher, error) ? path : QString();
 }
 
 void notifyAssociationsChanged()

@@ -23,9 +23,11 @@ QString linkFilePath(const QString &linkPath);
 
 // Saves the link as a freedesktop Desktop Entry at linkFilePath(linkPath),
 // named after the link, executable (mode 0755) as desktops expect of
-// launchers. The file is replaced in one step. Returns the path written,
-// which the install record and the uninstaller name; empty when it cannot
-// be saved, for example when its folder does not exist.
+// launchers. The file is replaced in one step, and a link at its name is
+// replaced, never written through; a folder on the way that is a link
+// leading out of the special folder holding it fails the save. Returns the
+// path written, which the install record and the uninstaller name; empty
+// when it cannot be saved, for example when its folder does not exist.
 QString saveShellLink(const ShellLink &link, const QString &linkPath);
 
 // Tells the shell that file associations have changed. Here nothing needs

@@ -26,6 +26,8 @@ private slots:
     void keptEntriesReadBackAsWritten_data();
     void keptEntriesReadBackAsWritten();
     void writeKeepsEarlierFileOnFailure();
+    void writeReplacesALinkWithoutFollowingIt_data();
+    void writeReplacesALinkWithoutFollowingIt();
     void numbers_data();
     void numbers();
     void writesNumbers();
@@ -332,6 +334,50 @@ void TestConfigFile::writeKeepsEarlierFileOnFailure()
     onFolder.writeEntry(QStringLiteral("k"), QStringLiteral("v"));
     QVERIFY(!onFolder.write());
     QVERIFY(QFileInfo(path(QStringLiteral("a-folder"))).isDir());
+}
+
+void TestConfigFile::writeReplacesALinkWithoutFollowingIt_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file elsewhere") << true;
+    QTest::newRow("link to nothing") << false;
+}
+
+void TestConfigFile::writeReplacesALinkWithoutFollowingIt()
+{
+    QFETCH(bool, targetExists);
+
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("install")));
+    const QString outside = dir.filePath(QStringLiteral("elsewhere/precious.txt"));
+    if (targetExists) {
+        QFile precious(outside);
+        QVERIFY(precious.open(QIODevice::WriteOnly) && precious.write("keep me") == 7);
+    }
+    const QString record = dir.filePath(QStringLiteral("install/product.zri"));
+    QVERIFY(QFile::link(outside, record));
+
+    CConfigFile file(record);
+    file.setSection(QStringLiteral("LogInfo"));
+    file.writeEntry(QStringLiteral("Name"), QString::fromLatin1("Caf\xe9"));
+    QVERIFY(file.write());
+
+    QVERIFY(!QFileInfo(record).isSymLink());
+    QFile written(record);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("[LogInfo]\r\nName = Caf\xe9\r\n"));
+    QCOMPARE(QFileInfo::exists(outside), targetExists);
+    QFile precious(outside);
+    if (targetExists) {
+        QVERIFY(precious.open(QIODevice::ReadOnly));
+        QCOMPARE(precious.readAll(), QByteArray("keep me"));
+    }
+    // Nothing is left beside the record.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("install")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("product.zri")});
 }
 
 void TestConfigFile::numbers_data()

@@ -94,6 +94,7 @@ private slots:
     void copyOntoItselfKeepsTheFile();
     void moveIntoMissingFolderKeepsSource();
     void moveOntoHardLinkKeepsTheData();
+    void copyReplacesALinkAtTheDestination();
     void shortWriteFailsAndKeepsSource();
 
     void inUseProbe();
@@ -251,6 +252,18 @@ void TestDirectoryTree::moveOntoHardLinkKeepsTheData()
     QVERIFY(moveFile(QStringLiteral("a.bin"), QStringLiteral("b.bin")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("a.bin")));
     QCOMPARE(readFile(QStringLiteral("b.bin")), data);
+}
+
+void TestDirectoryTree::copyReplacesALinkAtTheDestination()
+{
+    writeFile(QStringLiteral("source.bin"), "new");
+    writeFile(QStringLiteral("outside/keep.bin"), "keep me");
+    QVERIFY(QFile::link(QStringLiteral("outside/keep.bin"), QStringLiteral("target.bin")));
+
+    QVERIFY(copyFile(QStringLiteral("source.bin"), QStringLiteral("target.bin"), false));
+    QVERIFY(!QFileInfo(QStringLiteral("target.bin")).isSymLink());
+    QCOMPARE(readFile(QStringLiteral("target.bin")), QByteArray("new"));
+    QCOMPARE(readFile(QStringLiteral("outside/keep.bin")), QByteArray("keep me"));
 }
 
 void TestDirectoryTree::shortWriteFailsAndKeepsSource()

@@ -37,6 +37,7 @@ private slots:
     void declinedStart();
     void wholeRun_data();
     void wholeRun();
+    void recordReplacesLinksAtItsPlaces();
     void failingPreCommandSkipsToCleanUp();
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
@@ -407,6 +408,35 @@ void TestInstallRun::wholeRun()
     QCOMPARE(text.count("------------ Finished: ok"), 4);
     QVERIFY(!text.contains("Finished: failed"));
     QVERIFY(text.endsWith("\n\n" + QString(64, '*') + "\n\n"));
+}
+
+void TestInstallRun::recordReplacesLinksAtItsPlaces()
+{
+    // An installation folder whose record and uninstall record are links
+    // to files elsewhere: the run writes its record in their places.
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    const QString target = fixture.target();
+    QVERIFY(QDir().mkpath(target + "/uninstall"));
+    const QString outside = fixture.path("outside");
+    writeFile(outside + "/first.txt", "first\n");
+    writeFile(outside + "/second.txt", "second\n");
+    QVERIFY(QFile::link(outside + "/first.txt", target + "/product.zri"));
+    QVERIFY(QFile::link(outside + "/second.txt", target + "/uninstall/product.zri"));
+    fixture.boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.shown().last().text, QString("Successfully installed\nTool\n"));
+    QCOMPARE(readFile(outside + "/first.txt"), QByteArray("first\n"));
+    QCOMPARE(readFile(outside + "/second.txt"), QByteArray("second\n"));
+    QVERIFY(!QFileInfo(target + "/product.zri").exists() && !QFileInfo(target + "/product.zri").isSymLink());
+    const QFileInfo record(target + "/uninstall/product.zri");
+    QVERIFY(record.isFile() && !record.isSymLink());
+    const QString text = readTextFile(record.filePath());
+    QVERIFY(text.contains("[LogInfo]\r\n"));
+    QVERIFY(text.contains("DirMain1 = " + target + "/\r\n"));
+    const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(target + "/uninstall").entryList(everything), QStringList{"product.zri"});
 }
 
 void TestInstallRun::failingPreCommandSkipsToCleanUp()

@@ -25,6 +25,7 @@ private slots:
     void binaryFolderOnlyShowsABox();
     void linkNameStaysInItsFolder();
     void missingComponentAndFolderFailures();
+    void programFolderLeadingElsewhereTakesNoLinks();
     void linksTheRecordCannotHoldFailTheStep();
 
 private:
@@ -197,6 +198,30 @@ void TestProductShortcuts::missingComponentAndFolderFailures()
     QCOMPARE(boxes.shown().at(1).text, QStringLiteral("Failed to create program folder in start menu!"));
     // The desktop link was still made and recorded.
     QVERIFY(fixture.record().contains(QStringLiteral("Shortcut_Desktop1 = ")));
+    QVERIFY(!fixture.record().contains(QStringLiteral("Dir_ProgramFolder1")));
+}
+
+void TestProductShortcuts::programFolderLeadingElsewhereTakesNoLinks()
+{
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture, {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
+                           {QStringLiteral("Start menu")}));
+    auto *folders = new QComboBox(&fixture.pages.page);
+    folders->setEditable(true);
+    folders->setEditText(QStringLiteral("ZERN/Tool"));
+    fixture.product.programFolderBox = folders;
+    // The start menu's "ZERN" is a link to a folder elsewhere.
+    const QString outside = fixture.path(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QDir().mkpath(folder(SpecialFolder::UserPrograms)));
+    QVERIFY(QFile::link(outside, folder(SpecialFolder::UserPrograms) + QStringLiteral("/ZERN")));
+
+    fixture.boxes.answer(1);
+    QVERIFY(!fixture.product.createShortcuts());
+    QCOMPARE(fixture.boxes.shown().size(), 1);
+    QCOMPARE(fixture.boxes.shown().at(0).text, QStringLiteral("Failed to create program folder in start menu!"));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
     QVERIFY(!fixture.record().contains(QStringLiteral("Dir_ProgramFolder1")));
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/logfile.h"
 #include "foundation/shellentries.h"
+#include "foundation/winhelpers.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "tests/support/testfiles.h"
@@ -38,6 +39,8 @@ private slots:
     void linkFile_data();
     void linkFile();
     void linkInMissingFolderFails();
+    void linksStayInTheirFolder_data();
+    void linksStayInTheirFolder();
     void fileExtensionKeys();
     void fileExtensionStopsAtFailedStep();
     void fileExtensionLastStepFailureStillNotifies();
@@ -169,6 +172,43 @@ void TestShellEntries::linkInMissingFolderFails()
     QCOMPARE(saved, QStringLiteral("untouched"));
     QVERIFY(!QFileInfo::exists(::shellLinkFile(link)));
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
+}
+
+void TestShellEntries::linksStayInTheirFolder_data()
+{
+    QTest::addColumn<QString>("planted");   // below the programs folder, a link into the folder "outside"
+    QTest::addColumn<QString>("linkName");  // the link saved, below the programs folder
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("link at the entry's name") << "Demo.desktop" << "Demo.lnk" << true;
+    QTest::newRow("program folder leading elsewhere") << "Group" << "Group/Demo.lnk" << false;
+}
+
+void TestShellEntries::linksStayInTheirFolder()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, linkName);
+    QFETCH(bool, saved);
+
+    QString programs;
+    QVERIFY(::programsFolder(false, programs));
+    const QString outside = m_dir.filePath(QStringLiteral("outside ") + QString::fromLatin1(QTest::currentDataTag()));
+    writeFile(outside + QStringLiteral("/Demo.desktop"), "keep me");
+    const QString linkTarget = planted.endsWith(QStringLiteral(".desktop")) ? outside + QStringLiteral("/") + planted
+                                                                             : outside;
+    QVERIFY(QFile::link(linkTarget, programs + QStringLiteral("/") + planted));
+
+    QCOMPARE(::createShellLink(QStringLiteral("/bin/true"), programs + QStringLiteral("/") + linkName, QString(),
+                               QString(), QString(), QString()),
+             saved);
+    QCOMPARE(readFile(outside + QStringLiteral("/Demo.desktop")), QByteArray("keep me"));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Demo.desktop")});
+    if (saved) {
+        const QFileInfo entry(programs + QStringLiteral("/Demo.desktop"));
+        QVERIFY(entry.isFile() && !entry.isSymLink());
+        QVERIFY(readFile(entry.filePath()).contains("Exec=/bin/true\n"));
+    }
 }
 
 void TestShellEntries::fileExtensionKeys()

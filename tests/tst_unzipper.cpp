@@ -10,10 +10,13 @@
 #include <QTimeZone>
 #include <QTest>
 
+#include <climits>
 #include <csignal>
 #include <ctime>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -146,6 +149,9 @@ private slots:
     void extractedFilesCarryTheEntryTime();
     void entryTimesAreLocalTimes();
     void existingFileOrLinkIsReplaced();
+    void failedUpgradeKeepsTheOldFiles_data();
+    void failedUpgradeKeepsTheOldFiles();
+    void killedUpgradeKeepsTheOldFile();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
     void extractionNeedsAnArchiveAndAFolder();
@@ -457,18 +463,123 @@ void TestUnzipper::existingFileOrLinkIsReplaced()
     QVERIFY(writeFile(path("target/old.txt"), "an older and longer content"));
     QVERIFY(writeFile(path("outside/victim.txt"), "keep me"));
     QVERIFY(QFile::link(path("outside/victim.txt"), path("target/linked.txt")));
+    // The longest name a file can have leaves no room to write beside it
+    // under a longer name.
+    const QByteArray longest(NAME_MAX, 'n');
+    QVERIFY(writeFile(path("target/" + longest), "old"));
 
     CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("old.txt", "new"),
-                                         ZipWriterEntry::file("linked.txt", "replaced")}));
+                                         ZipWriterEntry::file("linked.txt", "replaced"),
+                                         ZipWriterEntry::file(longest, "new and long")}));
     QVERIFY(unzipper.firstEntry());
-    QVERIFY(unzipper.extractEntry(target));
-    QVERIFY(unzipper.nextEntry());
-    QVERIFY(unzipper.extractEntry(target));
+    do
+        QVERIFY(unzipper.extractEntry(target));
+    while (unzipper.nextEntry());
 
+    QCOMPARE(treeOf(target), QStringList({"linked.txt", QString::fromLatin1(longest), "old.txt"}));
+    QCOMPARE(readFile(path("target/" + longest)), QByteArray("new and long"));
     QCOMPARE(readFile(path("target/old.txt")), QByteArray("new"));
     QVERIFY(!QFileInfo(path("target/linked.txt")).isSymLink());
     QCOMPARE(readFile(path("target/linked.txt")), QByteArray("replaced"));
     QCOMPARE(readFile(path("outside/victim.txt")), QByteArray("keep me"));
+}
+
+void TestUnzipper::failedUpgradeKeepsTheOldFiles_data()
+{
+    QTest::addColumn<bool>("severalAtOnce");
+    QTest::addColumn<bool>("wrongCrc");  // else the disk is too small for them
+
+    QTest::newRow("no space, one by one") << false << false;
+    QTest::newRow("no space, several at once") << true << false;
+    QTest::newRow("wrong CRC, one by one") << false << true;
+    QTest::newRow("wrong CRC, several at once") << true << true;
+}
+
+void TestUnzipper::failedUpgradeKeepsTheOldFiles()
+{
+    QFETCH(bool, severalAtOnce);
+    QFETCH(bool, wrongCrc);
+
+    // An earlier installation of ten files; the new level of every other
+    // one cannot be unpacked.
+    constexpr qsizetype room = 64 * 1024;
+    QList<ZipWriterEntry> entries;
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i) + ".bin";
+        QVERIFY(writeFile(path("target/" + name), "old " + name));
+        const bool fails = i % 2 == 1;
+        entries << ZipWriterEntry::file(name, QByteArray(fails && !wrongCrc ? 2 * room : 100, char('a' + i)));
+        names << QString::fromLatin1(name);
+    }
+    const QString file = archive("upgrade.zip", entries);
+    if (wrongCrc) {
+        QByteArray bytes = readFile(file);
+        for (int i = 1; i < 10; i += 2) {
+            const HeaderOffsets at = headersOf(bytes, entries.at(i).name);
+            putLittleEndian32(bytes, at.local + 14, 0x12345678);
+            putLittleEndian32(bytes, at.central + 16, 0x12345678);
+        }
+        QVERIFY(writeFile(file, bytes));
+    }
+
+    QList<bool> extracted;
+    {
+        FileSizeLimit limit(room);
+        CUnzipper unzipper(file);
+        QVERIFY(unzipper.firstEntry());
+        if (severalAtOnce) {
+            for (const UnzippedEntry &entry : unzipAll(unzipper, path("target")))
+                extracted << entry.extracted;
+        } else {
+            do
+                extracted << unzipper.extractEntry(path("target"));
+            while (unzipper.nextEntry());
+        }
+    }
+
+    QCOMPARE(extracted.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray content = readFile(path("target/" + names.at(i)));
+        if (i % 2 == 1) {
+            QVERIFY2(!extracted.at(i), qPrintable(names.at(i)));
+            QCOMPARE(content, "old " + entries.at(i).name);
+        } else {
+            QVERIFY2(extracted.at(i), qPrintable(names.at(i)));
+            QCOMPARE(content, entries.at(i).data);
+        }
+    }
+    // No file of an unfinished entry is left beside them.
+    QCOMPARE(treeOf(path("target")), names);
+}
+
+void TestUnzipper::killedUpgradeKeepsTheOldFile()
+{
+    // The kernel ends a process that writes past its file-size limit, in
+    // the middle of the entry's data.
+    constexpr rlim_t room = 64 * 1024;
+    QVERIFY(writeFile(path("target/big.bin"), "old big"));
+    const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", QByteArray(4 * room, 'b'))});
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CUnzipper unzipper(file);
+        if (unzipper.firstEntry())
+            unzipper.extractEntry(path("target"));
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGXFSZ);
+
+    QCOMPARE(readFile(path("target/big.bin")), QByteArray("old big"));
 }
 
 void TestUnzipper::folderInTheWayFailsTheEntry()

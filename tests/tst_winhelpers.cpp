@@ -35,6 +35,7 @@ private slots:
     void readRegKeyKeepsValueForUnknownRoot();
     void registryStoreSurvivesReload();
     void corruptStoreIsNotOverwritten();
+    void storeReplacesALinkAtItsName();
     void freeDiskSpaceOfRealFolders();
     void freeDiskSpaceLimit_data();
     void freeDiskSpaceLimit();
@@ -277,6 +278,31 @@ void TestWinHelpers::corruptStoreIsNotOverwritten()
     QVERIFY(!::readRegKey(QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral(".zrn"), QString(), value));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("{ not a store"));
+    file.close();
+    QVERIFY(QFile::remove(store));
+}
+
+void TestWinHelpers::storeReplacesALinkAtItsName()
+{
+    // A store that is a link to a file elsewhere is read through it, and
+    // saved in its place.
+    const QString store = platform::registry::storeFile();
+    const QString outside = m_dir.filePath(QStringLiteral("outside-store.json"));
+    QFile::remove(store);
+    QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+    QFile file(outside);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{}\n");
+    file.close();
+    QVERIFY(QFile::link(outside, store));
+
+    QCOMPARE(platform::registry::setDefaultValue(Root::ClassesRoot, QStringLiteral(".zrn"), QStringLiteral("t")), 0);
+    QVERIFY(QFileInfo(store).isFile() && !QFileInfo(store).isSymLink());
+    QString value;
+    QVERIFY(::readRegKey(QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral(".zrn"), QString(), value));
+    QCOMPARE(value, QStringLiteral("t"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("{}\n"));
     file.close();
     QVERIFY(QFile::remove(store));
 }

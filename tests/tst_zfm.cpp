@@ -40,6 +40,8 @@ private slots:
 
     void prepareInstall_data();
     void prepareInstall();
+    void prepareInstallStaysInside_data();
+    void prepareInstallStaysInside();
     void prepareHotfix_data();
     void prepareHotfix();
     void commitWithoutNewLevel();
@@ -321,6 +323,48 @@ void TestZFM::prepareInstall()
     const QString text = log.takeNew();
     for (const QString &part : logParts)
         QVERIFY2(text.contains(expanded(part)), qPrintable(text));
+}
+
+void TestZFM::prepareInstallStaysInside_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("file");  // empty: as it was
+
+    const QString levels = QStringLiteral("[inst]|intel_a = 18,1,0,old,older|");
+    const QString updated =
+        QStringLiteral("[inst]\r\nintel_a = 18,2,0,%1,%1\r\nintel_a_SP1 = 18,1,0,%1,old\r\n").arg(now);
+    QTest::newRow("backup folder leading elsewhere")
+        << QStringList{"intel_a/bin.dll=x", "ZFM_VersionControl.txt=" + levels, "../elsewhere/keep=x",
+                       "setup->../elsewhere"}
+        << false << QStringList{"intel_a/bin.dll"} << "";
+    QTest::newRow("version-control file leading elsewhere")
+        << QStringList{"intel_a/bin.dll=x", "../elsewhere/keep=" + levels,
+                       "ZFM_VersionControl.txt->../elsewhere/keep"}
+        << true << QStringList{"setup/intel_a_SP1/bin.dll"} << updated;
+}
+
+void TestZFM::prepareInstallStaysInside()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(bool, result);
+    QFETCH(QStringList, present);
+    QFETCH(QString, file);
+    layOutTree(installDir(), layout);
+    const QString before = fileText();
+    const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
+    const QByteArray kept = readFile(elsewhere + QStringLiteral("/keep"));
+
+    LogCapture log;
+    QCOMPARE(ZFM(QStringLiteral("win32")).prepareInstall(specialCheck, installDir()), result);
+    checkTree(present, QStringList());
+    // Nothing outside the installation is moved there or changed.
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("keep")});
+    QCOMPARE(readFile(elsewhere + QStringLiteral("/keep")), kept);
+    QVERIFY(!QFileInfo(installDir() + versionControlFileName).isSymLink() || file.isEmpty());
+    QCOMPARE(fileText(), file.isEmpty() ? before : file);
 }
 
 void TestZFM::prepareHotfix_data()
