@@ -44,6 +44,7 @@ private slots:
     void unpackingNeedsRoomForWhatTheArchivesDeclare_data();
     void unpackingNeedsRoomForWhatTheArchivesDeclare();
     void entryLinesTellWhyAnEntryFailed();
+    void archiveLineShowsTheNameAsItIs();
 };
 
 namespace {
@@ -558,6 +559,20 @@ void TestInstallRun::entryLinesTellWhyAnEntryFailed()
              qPrintable(text));
     // No name can write a line of its own.
     QVERIFY(!text.contains("\n        forged.txt"));
+}
+
+void TestInstallRun::archiveLineShowsTheNameAsItIs()
+{
+    RunFixture fixture;
+    fixture.addArchive("base.zip", {{"bin/tool", "#!tool\n"}});
+    fixture.addArchive("a\u202Epiz.exe\n   forged.zip", {{"doc/readme.txt", "read me\n"}});
+    fixture.boxes.answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.texts(), QStringList({"Begin installation?", "Successfully installed\nTool\n"}));
+    const QString text = fixture.log.takeNew();
+    QVERIFY2(text.contains("\n   a\\u202Epiz.exe\\x0A   forged.zip:\n        doc/readme.txt   ok.\n"), qPrintable(text));
+    QVERIFY(!text.contains("\n   forged.zip"));
 }
 
 QTEST_MAIN(TestInstallRun)
