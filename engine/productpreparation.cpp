@@ -23,7 +23,7 @@ bool Product::prepareInstallation()
     const QString item = QStringLiteral("   -");
     bool result = true;
 
-    logStepBegin(QStringLiteral("Preparation"));
+    logStepBegin(tr("Preparation"));
     std::optional<WaitCursor> waitCursor(std::in_place);
     writeLog(QStringLiteral(" ") + tr("Installation dir.:") + logSafe(dir) + QStringLiteral("\n"));
 

@@ -321,6 +321,11 @@ void TestWizardDialog::pageWidgetsReachTheProduct()
     // The details page's and the progress page's widgets are the product's.
     QCOMPARE(widget<IQListView>(dialog, "LV_Shortcut_Tool21"), tool->shortcutView);
     QCOMPARE(widget<QListWidget>(dialog, "LB1_INST_Tool21"), tool->stepList);
+    // The steps keep a margin of 2 from the list's frame.
+    QResizeEvent resize(tool->stepList->size(), QSize());  // lays the hidden list out
+    QCoreApplication::sendEvent(tool->stepList, &resize);
+    QCOMPARE(tool->stepList->viewport()->geometry(),
+             tool->stepList->contentsRect().marginsRemoved(QMargins(2, 2, 2, 2)));
     QVERIFY(tool->logView);
     auto *install = widget<QPushButton>(dialog, "BUT_INST_Tool21");
     QCOMPARE(install, tool->installButton);
