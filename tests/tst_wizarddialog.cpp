@@ -49,6 +49,7 @@ private slots:
     void pageWidgetsReachTheProduct();
     void validationRefusesBadInput_data();
     void validationRefusesBadInput();
+    void missingMandatoryComponentsInListOrder();
     void mediumPrompt();
     void progressPageRunsTheInstallation();
     void pagesAreKnownByKindNotByName();
@@ -433,6 +434,26 @@ void TestWizardDialog::validationRefusesBadInput()
         QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Details_Tool21"));
         QVERIFY(widget<QWidget>(dialog, redList)->palette().color(QPalette::Active, QPalette::Base) != QColor(Qt::red));
     }
+}
+
+void TestWizardDialog::missingMandatoryComponentsInListOrder()
+{
+    // The product's list runs from the highest configured number down.
+    writeConfig(QStringLiteral("component3 = Docs,1,1\r\ncomponent3.packages = 1,extras.zip\r\n"));
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    toComponentsPage(dialog);
+    Product *tool = dialog.products().first();
+    for (int i = 0; i < tool->componentView->topLevelItemCount(); ++i) {
+        auto *item = IQCheckListItem::fromItem(tool->componentView->topLevelItem(i));
+        item->setChecked(item->text(0) == QLatin1String("Extras"));
+    }
+    boxes.answer(0);
+    dialog.nextButton()->click();
+
+    QCOMPARE(boxes.texts(), QStringList{"'Docs' has to be selected!\n'Core' has to be selected!\n"});
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Components_Tool21"));
 }
 
 void TestWizardDialog::mediumPrompt()
