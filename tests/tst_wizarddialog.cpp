@@ -62,6 +62,8 @@ private slots:
     void helpPage();
     void renderPages();
     void headlessDemoRun();
+    void headlessRunNeverInstallsIntoTheWorkingDirectory_data();
+    void headlessRunNeverInstallsIntoTheWorkingDirectory();
 
 private:
     void writeConfig(const QString &extra = QString());
@@ -388,6 +390,8 @@ void TestWizardDialog::validationRefusesBadInput_data()
     QTest::newRow("beyond Latin-1") << true << QStringList{"Core"} << plenty << QList<int>{0}
                                     << QStringList{character.arg(QStringLiteral("\"П\""))} << false << "LE_DIR_Tool21"
                                     << QStringLiteral("%T/Проект");
+    QTest::newRow("pasted with a blank in front") << true << QStringList{"Core"} << plenty << QList<int>{}
+                                                  << QStringList{} << true << QString() << " %T/Tool";
     QTest::newRow("plain directory with blanks and a closing bracket")
         << true << QStringList{"Core"} << plenty << QList<int>{} << QStringList{} << true << QString()
         << "%T/Prod 2] (x)";
@@ -801,6 +805,64 @@ void TestWizardDialog::headlessDemoRun()
     QVERIFY(QFileInfo::exists(system.path() + QStringLiteral("/programs/ZERN Demo/Demo Application/bin/demoapp")));
     QVERIFY(!QFileInfo::exists(system.path() + QStringLiteral("/programs/ZERN Demo/QLN Demo")));
     QVERIFY(!run.standardError.contains(QLatin1String("Really quit?")));
+}
+
+void TestWizardDialog::headlessRunNeverInstallsIntoTheWorkingDirectory_data()
+{
+    QTest::addColumn<QString>("global");       // %B the test's own folder
+    QTest::addColumn<QString>("installdir");
+    QTest::addColumn<QString>("installedIn");  // below %B; no text: nothing is installed
+
+    // Without a default of its own the field shows the global directory.
+    QTest::newRow("no installdir setting") << "%B/apps" << "" << "apps";
+    QTest::newRow("installdir whose expansion fails")
+        << "%B/apps" << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\Software\\Nobody\\InstallDir)" << "apps";
+    // The page asks for a full path, so the wizard cannot go on.
+    QTest::newRow("relative installation directory") << "apps" << "Tool" << QString();
+}
+
+void TestWizardDialog::headlessRunNeverInstallsIntoTheWorkingDirectory()
+{
+    QFETCH(QString, global);
+    QFETCH(QString, installdir);
+    QFETCH(QString, installedIn);
+    QTemporaryDir base;
+    const QString work = base.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("tmp"))));
+    global.replace(QStringLiteral("%B"), base.path());
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\n"
+                                         "[products]\r\np1 = Tool\r\n"
+                                         "[productdefaults]\r\n"
+                                         "globalinstalldir.win32 = %1\r\nglobalinstalldir.win64 = %1\r\n"
+                                         "[p1.win]\r\n"
+                                         "installdir = %2\r\n"
+                                         "productdir = tool\r\n"
+                                         "platforms = win32,win64\r\n"
+                                         "productuserselection = 1\r\n"
+                                         "show_overwritedirmsg = 0\r\n"
+                                         "component1 = Core,1,1\r\n"
+                                         "component1.packages = 1,core.zip\r\n")
+                              .arg(global, installdir));
+
+    ProgramOptions options =
+        demoMediumRun(base.filePath(QStringLiteral("system")), base.filePath(QStringLiteral("tmp")));
+    options.arguments = QStringList{QStringLiteral("-r"), m_medium->root()};
+    options.workingDirectory = work;
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    if (installedIn.isEmpty()) {
+        QVERIFY2(run.standardError.contains(QLatin1String("Please enter the full path of the installation directory!")),
+                 qPrintable(run.standardError));
+        QVERIFY2(!run.standardError.contains(QLatin1String("Successfully installed")), qPrintable(run.standardError));
+    } else {
+        QVERIFY2(run.standardError.contains(QLatin1String("Successfully installed\nTool\n")),
+                 qPrintable(run.standardError));
+        QCOMPARE(readFile(base.filePath(installedIn + QStringLiteral("/bin/tool"))), QByteArray("tool"));
+    }
 }
 
 QTEST_MAIN(TestWizardDialog)
