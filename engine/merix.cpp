@@ -122,7 +122,8 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     process->setProgram(QFileInfo(command).absoluteFilePath());
     const QStringList arguments{QStringLiteral("-path"), directory, option};
     process->setArguments(arguments);
-    writeLog(QStringLiteral("   ") + logCommandLine(QStringList{command} + arguments) + QStringLiteral("\n"));
+    writeLog(QStringLiteral("   ") + logSafe(command) + QStringLiteral(" -path ") + logSafe(directory)
+             + QStringLiteral(" ") + logSafe(option) + QStringLiteral("\n"));
     connect(process, &QProcess::readyReadStandardOutput, this, &MERIX::slotReadFromStdoutMERIX);
     connect(process, &QProcess::readyReadStandardError, this, &MERIX::slotReadFromStderrMERIX);
 

@@ -186,18 +186,23 @@ QString Product::installDir(bool fromEdit, bool withAppend) const
     std::optional<QString> base;
     if (fromEdit) {
         if (installDirEdit)
-            base = installDirEdit->text();
-    } else {
-        base = installdir.isEmpty() ? QString() : defaultInstallDir(installdir);
+            base = installDirEdit->text().trimmed();
+    } else if (!installdir.isEmpty() && isFullPath(defaultInstallDir(installdir))) {
+        base = defaultInstallDir(installdir);
     }
-    // A field the product does not have names no directory, with or
-    // without the appended part.
+    // A field the product does not have, and settings without a full path,
+    // name no directory, with or without the appended part.
     if (!base)
         return QString();
     QString dir = normalizePath(absoluteDir(*base), false);
     if (withAppend && !appendinstalldir.isEmpty())
         dir = normalizePath(dir, false) + appendinstalldir;
     return normalizePath(dir, false);
+}
+
+bool Product::installDirFieldIsFullPath() const
+{
+    return installDirEdit && isFullPath(installDirEdit->text().trimmed());
 }
 
 std::optional<QString> Product::attachableProductDir() const

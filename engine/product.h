@@ -85,10 +85,17 @@ public:
     QString defaultDir2(bool fromEdit);
     // The installation directory, from the field or from the settings,
     // optionally with the "appendinstalldir" text: absolute, in native
-    // separators, with a final separator; empty when taken from a field the
-    // product does not have. With both options it is the target of every
-    // installation step.
+    // separators, with a final separator. The field's text counts without
+    // the blanks around it. Empty when taken from a field the product does
+    // not have, and from the settings when they name no full path (no
+    // "installdir" setting, or one below a relative global directory): the
+    // working directory is never a default. With both options it is the
+    // target of every installation step.
     QString installDir(bool fromEdit, bool withAppend) const;
+    // Whether the installation-directory field names a full path, blanks
+    // around it aside. An empty or relative one would make the field's
+    // installation directory a folder of the working directory.
+    bool installDirFieldIsFullPath() const;
     // The directory of the current attach entry beside the installation
     // directory; no text at all while no entry has been set.
     std::optional<QString> attachableProductDir() const;

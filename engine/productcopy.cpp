@@ -78,7 +78,7 @@ bool Product::copyFiles()
     for (const QString &archive : std::as_const(archives)) {
         if (cancelled)
             break;
-        writeLog(QStringLiteral("   ") + archive.leftJustified(15) + QStringLiteral(":\n"));
+        writeLog(QStringLiteral("   ") + logSafe(archive).leftJustified(15) + QStringLiteral(":\n"));
         if (!unzipper.openArchive(archivePath(archive))) {
             flushLogViews();
             warningBox(QStringLiteral("Not a valid zip file!\n") + archive, 0);

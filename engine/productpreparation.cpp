@@ -13,6 +13,7 @@
 #include "widgets/iqprogressbar.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 #include <optional>
 
@@ -23,7 +24,16 @@ bool Product::prepareInstallation()
     const QString item = QStringLiteral("   -");
     bool result = true;
 
-    logStepBegin(QStringLiteral("Preparation"));
+    logStepBegin(tr("Preparation"));
+    // Whatever the page let through, an empty or relative field would put
+    // the files into the working directory.
+    if (!installDirFieldIsFullPath()) {
+        const QString field = installDirEdit ? installDirEdit->text() : QString();
+        writeLog(QStringLiteral(" ") + tr("Installation dir.:") + logSafe(field) + QStringLiteral("\n"));
+        writeLog(item + tr("is not a full path") + QStringLiteral("\n"));
+        logStepEnd(false);
+        return false;
+    }
     std::optional<WaitCursor> waitCursor(std::in_place);
     writeLog(QStringLiteral(" ") + tr("Installation dir.:") + logSafe(dir) + QStringLiteral("\n"));
 

@@ -32,6 +32,21 @@ void handOverToViews()
     emit logLines()->handedOver(ready);
 }
 
+// Characters that change how the text around them is shown without being
+// seen themselves: zero-width ones, the direction marks, embeddings,
+// overrides and isolates, and the byte order mark. A name with them could
+// show reversed or hide a part of itself.
+bool isFormatCharacter(char16_t code)
+{
+    return (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E)
+        || (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+}
+
+QString unicodeEscape(char16_t code)
+{
+    return QStringLiteral("\\u") + QString::number(code, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+}
+
 } // namespace
 
 LogLines *logLines()
@@ -132,15 +147,25 @@ QString logSafe(const QString &text, bool keepLineEnds)
 {
     QString safe;
     safe.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         const char16_t code = c.unicode();
-        const bool lineEnd = code == u'\n' || code == u'\r';
+        const bool nextIsLineFeed = i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+        // A carriage return of its own would send the viewer back to the
+        // line's start, so only the one of a CR LF pair stays.
+        const bool lineEnd = code == u'\n' || (code == u'\r' && nextIsLineFeed);
         if ((lineEnd && keepLineEnds) || code == u'\t') {
             safe += c;
         } else if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
             safe += QStringLiteral("\\x") + QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper();
-        } else if (code == 0x2028 || code == 0x2029) {
-            safe += QStringLiteral("\\u") + QString::number(code, 16).toUpper();
+        } else if (code == 0x2028 || code == 0x2029 || isFormatCharacter(code)) {
+            safe += unicodeEscape(code);
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            safe += c;
+            safe += text.at(++i);
+        } else if (c.isSurrogate()) {
+            // Half a pair cannot be written in the log's encoding.
+            safe += unicodeEscape(code);
         } else {
             safe += c;
         }

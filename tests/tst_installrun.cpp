@@ -47,6 +47,9 @@ private slots:
     void unpackingNeedsRoomForWhatTheArchivesDeclare_data();
     void unpackingNeedsRoomForWhatTheArchivesDeclare();
     void entryLinesTellWhyAnEntryFailed();
+    void archiveLineShowsTheNameAsItIs();
+    void fieldWithoutFullPathInstallsNothing_data();
+    void fieldWithoutFullPathInstallsNothing();
 };
 
 namespace {
@@ -687,6 +690,62 @@ void TestInstallRun::entryLinesTellWhyAnEntryFailed()
              qPrintable(text));
     // No name can write a line of its own.
     QVERIFY(!text.contains("\n        forged.txt"));
+}
+
+void TestInstallRun::archiveLineShowsTheNameAsItIs()
+{
+    RunFixture fixture;
+    fixture.addArchive("base.zip", {{"bin/tool", "#!tool\n"}});
+    fixture.addArchive("a\u202Epiz.exe\n   forged.zip", {{"doc/readme.txt", "read me\n"}});
+    fixture.boxes.answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.texts(), QStringList({"Begin installation?", "Successfully installed\nTool\n"}));
+    const QString text = fixture.log.takeNew();
+    QVERIFY2(text.contains("\n   a\\u202Epiz.exe\\x0A   forged.zip:\n        doc/readme.txt   ok.\n"),
+             qPrintable(text));
+    QVERIFY(!text.contains("\n   forged.zip"));
+}
+
+void TestInstallRun::fieldWithoutFullPathInstallsNothing_data()
+{
+    QTest::addColumn<QString>("field");  // no text: the product has no field
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("empty") << "" << " Installation dir.:\n";
+    QTest::newRow("blanks only") << "   " << " Installation dir.:   \n";
+    QTest::newRow("relative") << "apps/Tool" << " Installation dir.:apps/Tool\n";
+    QTest::newRow("no field") << QString() << " Installation dir.:\n";
+}
+
+// Whatever the page let through, the run never unpacks into the working
+// directory.
+void TestInstallRun::fieldWithoutFullPathInstallsNothing()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, logged);
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    fixture.product.show_overwritedirmsg = "0";
+    if (field.isNull())
+        fixture.product.setInstallDirEdit(nullptr);
+    else
+        fixture.installDirEdit.setText(field);
+    QTemporaryDir work;
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    fixture.boxes.answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+    QVERIFY(QDir::setCurrent(started));
+
+    QCOMPARE(fixture.boxes.texts(), QStringList({"Begin installation?", "Failure during installation!\nTool\n"}));
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(fixture.stepStates(), QString("-WW"));
+    const QString text = fixture.log.takeNew();
+    QVERIFY2(text.contains("------------ Preparation " + QString(29, '-') + " 13:24:05\n" + logged
+                           + "   -is not a full path\n\n------------ Finished: failed"),
+             qPrintable(text));
+    QVERIFY(!text.contains("------------ Copy files "));
 }
 
 QTEST_MAIN(TestInstallRun)

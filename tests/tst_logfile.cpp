@@ -269,6 +269,18 @@ void TestLogFile::outsideTextsCannotForgeLines_data()
     QTest::newRow("tab stays") << QStringLiteral("a\tb") << false << QStringLiteral("a\tb");
     QTest::newRow("output keeps its lines") << QStringLiteral("one\r\ntwo\n\x08") << true
                                             << QStringLiteral("one\r\ntwo\n\\x08");
+    QTest::newRow("output's lone carriage return") << QStringLiteral("100%\rforged\r\nend\r") << true
+                                                   << QStringLiteral("100%\\x0Dforged\r\nend\\x0D");
+    QTest::newRow("direction override shows the name reversed")
+        << QStringLiteral("invoice\u202Etxt.exe") << false << QStringLiteral("invoice\\u202Etxt.exe");
+    QTest::newRow("zero-width, marks, isolates, byte order mark")
+        << QStringLiteral("a\u200Bb\u200Fc\u202Ad\u2066e\u2069f\uFEFF") << false
+        << QStringLiteral("a\\u200Bb\\u200Fc\\u202Ad\\u2066e\\u2069f\\uFEFF");
+    QTest::newRow("lone surrogates, a whole pair stays")
+        << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) + QStringLiteral("c\U0001F600")
+        << false << QStringLiteral("a\\uD800b\\uDC00c\U0001F600");
+    QTest::newRow("high surrogate at the end") << QStringLiteral("x") + QChar(0xDBFF) << false
+                                               << QStringLiteral("x\\uDBFF");
 }
 
 void TestLogFile::outsideTextsCannotForgeLines()

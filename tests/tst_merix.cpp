@@ -102,8 +102,8 @@ void TestMERIX::levels()
                                   : QStringLiteral("MERIXVersionCheck: ") + option + QStringLiteral("  ")
                                         + commandPath() + QStringLiteral(" ok.\n");
     const QString text = log.takeNew();
-    QVERIFY2(text.startsWith(checkLine + QStringLiteral("   \"") + commandPath() + QStringLiteral("\" \"-path\" \"")
-                             + directory + QStringLiteral("\" \"") + option + QStringLiteral("\"\n")),
+    QVERIFY2(text.startsWith(checkLine + QStringLiteral("   ") + commandPath() + QStringLiteral(" -path ") + directory
+                             + QStringLiteral(" ") + option + QStringLiteral("\n")),
              qPrintable(text));
     // The command's output is in the log as it came, whichever stream it
     // used.
@@ -176,8 +176,8 @@ void TestMERIX::platformDirectories()
     LogCapture log;
     int level = -1;
     QVERIFY(MERIX(platform).MERIXVersionCheck(QStringLiteral("-ga"), specialCheck, host.path() + "/", level));
-    QVERIFY(log.takeNew().contains(QStringLiteral(" \"-path\" \"") + host.path() + QStringLiteral("/") + directory
-                                   + QStringLiteral("\" \"-ga\"\n")));
+    QVERIFY(log.takeNew().contains(QStringLiteral(" -path ") + host.path() + QStringLiteral("/") + directory
+                                   + QStringLiteral(" -ga\n")));
 }
 
 void TestMERIX::directoryWithBlankIsOneArgument()
@@ -193,10 +193,9 @@ void TestMERIX::directoryWithBlankIsOneArgument()
     const QString expected = host.path() + QStringLiteral("/My \"Host\";$(touch x)/intel_a");
     const QString text = log.takeNew();
     QVERIFY2(text.contains(QStringLiteral("argc=3 path=[") + expected + QStringLiteral("]\n")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("\"-path\" \"") + host.path()
-                           + QStringLiteral("/My \\\"Host\\\";$(touch x)/intel_a\" \"-ga\"\n")),
+    QVERIFY2(text.contains(QStringLiteral("check.exe -path ") + expected + QStringLiteral(" -ga\n")),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("red\\x1B[31m\rforged\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("red\\x1B[31m\\x0Dforged\n")), qPrintable(text));
 }
 
 void TestMERIX::secondCheckWhileOneRuns()

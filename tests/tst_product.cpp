@@ -14,6 +14,8 @@ private slots:
     void names();
     void installDir_data();
     void installDir();
+    void defaultInstallDirIsAFullPathOrNone_data();
+    void defaultInstallDirIsAFullPathOrNone();
     void resettingTheInstallDirField();
     void directoriesWithoutFields();
     void findComponent();
@@ -46,13 +48,15 @@ void TestProduct::installDir_data()
     QTest::newRow("from the settings, appended")
         << none << "Tool" << "bin" << false << true << "/apps/Tool/bin/";
     QTest::newRow("from the settings") << none << "Tool" << "bin" << false << false << "/apps/Tool/";
-    QTest::newRow("no installdir setting") << none << "" << "" << false << false << "CWD/";
+    QTest::newRow("no installdir setting") << none << "" << "" << false << false << "";
+    QTest::newRow("no installdir setting, appended") << none << "" << "bin" << false << true << "";
     QTest::newRow("from the field") << "/opt/x" << "Tool" << "" << true << false << "/opt/x/";
     QTest::newRow("field, appended after a separator") << "/opt/x/" << "Tool" << "bin" << true << true << "/opt/x/bin/";
     QTest::newRow("field with dots") << "/opt/a/../b/./c" << "" << "" << true << false << "/opt/b/c/";
     QTest::newRow("field with backslashes") << "\\opt\\x\\" << "" << "" << true << false << "/opt/x/";
     QTest::newRow("field with a blank before a separator") << "/opt/x /y" << "" << "" << true << false << "/opt/x/y/";
     QTest::newRow("relative field") << "sub" << "" << "" << true << false << "CWD/sub/";
+    QTest::newRow("field pasted with blanks around it") << " /opt/x " << "" << "" << true << false << "/opt/x/";
     QTest::newRow("empty field") << "" << "Tool" << "" << true << false << "CWD/";
     QTest::newRow("no field") << none << "Tool" << "bin" << true << true << "";
 }
@@ -76,6 +80,33 @@ void TestProduct::installDir()
     expected.replace(QStringLiteral("CWD/"), QDir::currentPath() == QStringLiteral("/") ? QStringLiteral("/")
                                                                                        : QDir::currentPath() + "/");
     QCOMPARE(product.installDir(fromEdit, withAppend), expected);
+}
+
+void TestProduct::defaultInstallDirIsAFullPathOrNone_data()
+{
+    QTest::addColumn<QString>("global");
+    QTest::addColumn<QString>("installdir");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("below the global directory") << "/apps" << "Tool" << "/apps/Tool/";
+    QTest::newRow("no global directory") << "" << "Tool" << "/Tool/";
+    QTest::newRow("no setting") << "/apps" << "" << "";
+    QTest::newRow("relative global directory") << "apps" << "Tool" << "";
+    QTest::newRow("global directory pasted with a blank") << " /apps" << "Tool" << "";
+}
+
+// The field's default never is the working directory or a folder of it.
+void TestProduct::defaultInstallDirIsAFullPathOrNone()
+{
+    QFETCH(QString, global);
+    QFETCH(QString, installdir);
+    QFETCH(QString, expected);
+
+    globalInstallDir = global;
+    Product product(QStringLiteral("p1"), QStringLiteral("Tool"));
+    product.installdir = installdir;
+    QCOMPARE(product.installDir(false, false), expected);
+    QCOMPARE(product.installDir(false, true), expected);
 }
 
 void TestProduct::resettingTheInstallDirField()

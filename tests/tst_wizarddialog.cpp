@@ -49,6 +49,7 @@ private slots:
     void pageWidgetsReachTheProduct();
     void validationRefusesBadInput_data();
     void validationRefusesBadInput();
+    void missingMandatoryComponentsInListOrder();
     void mediumPrompt();
     void progressPageRunsTheInstallation();
     void pagesAreKnownByKindNotByName();
@@ -61,6 +62,8 @@ private slots:
     void helpPage();
     void renderPages();
     void headlessDemoRun();
+    void headlessRunNeverInstallsIntoTheWorkingDirectory_data();
+    void headlessRunNeverInstallsIntoTheWorkingDirectory();
 
 private:
     void writeConfig(const QString &extra = QString());
@@ -321,6 +324,11 @@ void TestWizardDialog::pageWidgetsReachTheProduct()
     // The details page's and the progress page's widgets are the product's.
     QCOMPARE(widget<IQListView>(dialog, "LV_Shortcut_Tool21"), tool->shortcutView);
     QCOMPARE(widget<QListWidget>(dialog, "LB1_INST_Tool21"), tool->stepList);
+    // The steps keep a margin of 2 from the list's frame.
+    QResizeEvent resize(tool->stepList->size(), QSize());  // lays the hidden list out
+    QCoreApplication::sendEvent(tool->stepList, &resize);
+    QCOMPARE(tool->stepList->viewport()->geometry(),
+             tool->stepList->contentsRect().marginsRemoved(QMargins(2, 2, 2, 2)));
     QVERIFY(tool->logView);
     auto *install = widget<QPushButton>(dialog, "BUT_INST_Tool21");
     QCOMPARE(install, tool->installButton);
@@ -382,6 +390,8 @@ void TestWizardDialog::validationRefusesBadInput_data()
     QTest::newRow("beyond Latin-1") << true << QStringList{"Core"} << plenty << QList<int>{0}
                                     << QStringList{character.arg(QStringLiteral("\"П\""))} << false << "LE_DIR_Tool21"
                                     << QStringLiteral("%T/Проект");
+    QTest::newRow("pasted with a blank in front") << true << QStringList{"Core"} << plenty << QList<int>{}
+                                                  << QStringList{} << true << QString() << " %T/Tool";
     QTest::newRow("plain directory with blanks and a closing bracket")
         << true << QStringList{"Core"} << plenty << QList<int>{} << QStringList{} << true << QString()
         << "%T/Prod 2] (x)";
@@ -428,6 +438,26 @@ void TestWizardDialog::validationRefusesBadInput()
         QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Page_Details_Tool21"));
         QVERIFY(widget<QWidget>(dialog, redList)->palette().color(QPalette::Active, QPalette::Base) != QColor(Qt::red));
     }
+}
+
+void TestWizardDialog::missingMandatoryComponentsInListOrder()
+{
+    // The product's list runs from the highest configured number down.
+    writeConfig(QStringLiteral("component3 = Docs,1,1\r\ncomponent3.packages = 1,extras.zip\r\n"));
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    toComponentsPage(dialog);
+    Product *tool = dialog.products().first();
+    for (int i = 0; i < tool->componentView->topLevelItemCount(); ++i) {
+        auto *item = IQCheckListItem::fromItem(tool->componentView->topLevelItem(i));
+        item->setChecked(item->text(0) == QLatin1String("Extras"));
+    }
+    boxes.answer(0);
+    dialog.nextButton()->click();
+
+    QCOMPARE(boxes.texts(), QStringList{"'Docs' has to be selected!\n'Core' has to be selected!\n"});
+    QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Components_Tool21"));
 }
 
 void TestWizardDialog::mediumPrompt()
@@ -775,6 +805,64 @@ void TestWizardDialog::headlessDemoRun()
     QVERIFY(QFileInfo::exists(system.path() + QStringLiteral("/programs/ZERN Demo/Demo Application/bin/demoapp")));
     QVERIFY(!QFileInfo::exists(system.path() + QStringLiteral("/programs/ZERN Demo/QLN Demo")));
     QVERIFY(!run.standardError.contains(QLatin1String("Really quit?")));
+}
+
+void TestWizardDialog::headlessRunNeverInstallsIntoTheWorkingDirectory_data()
+{
+    QTest::addColumn<QString>("global");       // %B the test's own folder
+    QTest::addColumn<QString>("installdir");
+    QTest::addColumn<QString>("installedIn");  // below %B; no text: nothing is installed
+
+    // Without a default of its own the field shows the global directory.
+    QTest::newRow("no installdir setting") << "%B/apps" << "" << "apps";
+    QTest::newRow("installdir whose expansion fails")
+        << "%B/apps" << "ZRIREGKEY(HKEY_LOCAL_MACHINE\\Software\\Nobody\\InstallDir)" << "apps";
+    // The page asks for a full path, so the wizard cannot go on.
+    QTest::newRow("relative installation directory") << "apps" << "Tool" << QString();
+}
+
+void TestWizardDialog::headlessRunNeverInstallsIntoTheWorkingDirectory()
+{
+    QFETCH(QString, global);
+    QFETCH(QString, installdir);
+    QFETCH(QString, installedIn);
+    QTemporaryDir base;
+    const QString work = base.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("tmp"))));
+    global.replace(QStringLiteral("%B"), base.path());
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\n"
+                                         "[products]\r\np1 = Tool\r\n"
+                                         "[productdefaults]\r\n"
+                                         "globalinstalldir.win32 = %1\r\nglobalinstalldir.win64 = %1\r\n"
+                                         "[p1.win]\r\n"
+                                         "installdir = %2\r\n"
+                                         "productdir = tool\r\n"
+                                         "platforms = win32,win64\r\n"
+                                         "productuserselection = 1\r\n"
+                                         "show_overwritedirmsg = 0\r\n"
+                                         "component1 = Core,1,1\r\n"
+                                         "component1.packages = 1,core.zip\r\n")
+                              .arg(global, installdir));
+
+    ProgramOptions options =
+        demoMediumRun(base.filePath(QStringLiteral("system")), base.filePath(QStringLiteral("tmp")));
+    options.arguments = QStringList{QStringLiteral("-r"), m_medium->root()};
+    options.workingDirectory = work;
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    if (installedIn.isEmpty()) {
+        QVERIFY2(run.standardError.contains(QLatin1String("Please enter the full path of the installation directory!")),
+                 qPrintable(run.standardError));
+        QVERIFY2(!run.standardError.contains(QLatin1String("Successfully installed")), qPrintable(run.standardError));
+    } else {
+        QVERIFY2(run.standardError.contains(QLatin1String("Successfully installed\nTool\n")),
+                 qPrintable(run.standardError));
+        QCOMPARE(readFile(base.filePath(installedIn + QStringLiteral("/bin/tool"))), QByteArray("tool"));
+    }
 }
 
 QTEST_MAIN(TestWizardDialog)

@@ -570,6 +570,14 @@ Vorhandenes Verzeichnis überschreiben?</translation>
         <translation>Nicht genug freier Speicherplatz auf %1 für die Dateien: %2 MB werden benötigt, %3 MB sind frei.
 </translation>
     </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Vorbereitung</translation>
+    </message>
+    <message>
+        <source>is not a full path</source>
+        <translation>ist kein vollständiger Pfad</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

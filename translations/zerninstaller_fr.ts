@@ -570,6 +570,14 @@ Overwrite existing directory?</source>
         <translation>Pas assez d&apos;espace libre sur %1 pour les fichiers&#xa0;: %2 Mo sont nécessaires, %3 Mo sont libres.
 </translation>
     </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Préparation</translation>
+    </message>
+    <message>
+        <source>is not a full path</source>
+        <translation>n&apos;est pas un chemin complet</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

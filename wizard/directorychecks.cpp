@@ -56,8 +56,9 @@ bool ZERNInstallerDialog::checkDirectoriesAndLevels(Product *product)
     const SpecialCheck &check = product->specialCheck();
     const QString dir = product->installDir(true, true);
 
-    // An empty or relative field would install into the working directory.
-    if (product->installDirEdit && !isFullPath(product->installDirEdit->text())) {
+    // An empty or relative field would install into the working directory;
+    // a pasted blank in front of a full path is not part of it.
+    if (product->installDirEdit && !product->installDirFieldIsFullPath()) {
         fieldError(product->installDirEdit, tr("Please enter the full path of the installation directory!"));
         return false;
     }

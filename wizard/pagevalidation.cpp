@@ -143,10 +143,8 @@ bool ZERNInstallerDialog::validateComponentsPage(Product *product)
     }
     const QStringList checked = product->componentView->checkedItems();
     QString missing;
-    // The product keeps its components highest number first; the message
-    // lists them as the page shows them.
-    for (auto it = product->components.crbegin(); it != product->components.crend(); ++it) {
-        const Component *component = *it;
+    // In the product's own order, highest configured number first.
+    for (const Component *component : std::as_const(product->components)) {
         if (component->mandatory && !checked.contains(component->name))
             missing += QLatin1Char('\'') + component->name + QLatin1Char('\'') + tr(" has to be selected!\n");
     }

@@ -3,12 +3,12 @@
 #include "widgets/iqprogressbar.h"
 #include "widgets/skinglobals.h"
 #include "wizard/installerpage.h"
+#include "wizard/marginlistwidget.h"
 #include "wizard/pagewidgets.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -41,7 +41,7 @@ QWidget *ZERNInstallerDialog::buildProgressPage(Product *product)
     QLabel *stepsLabel = pageLabel(page, QStringLiteral("LAB1_INSTSTEPS_") + id, tr("Installation steps"),
                                    QRect(withSkin() ? 615 : 350, skin3 ? 52 : 15, 380, 23), text, background);
 
-    auto *steps = new QListWidget(page);
+    auto *steps = new MarginListWidget(2, page);
     steps->setObjectName(QStringLiteral("LB1_INST_") + id);
     steps->setGeometry(stepsLabel->x(), bottomOf(stepsLabel), stepsLabel->width(), skin3 ? 120 : 125);
     steps->setSelectionMode(QAbstractItemView::NoSelection);
