@@ -75,11 +75,10 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
     const QString uninstallDir = path + QStringLiteral("uninstall");
     if (QFileInfo(uninstallDir).isDir()) {
         const QString destination = uninstallDir + QStringLiteral("/") + QFileInfo(record).fileName();
-        // Renamed within the installation: the record takes the place of a
-        // file or link of its name there, and an "uninstall" that is a link
-        // leading out of the installation fails the move.
-        const bool moved = !QFileInfo::exists(record) || renameBelow(path, record, destination, true);
-        if (moved && QFileInfo::exists(destination)) {
+        // The record takes the place of a file or link of its name there,
+        // and an "uninstall" that is a link leading out of the installation
+        // fails the move.
+        if (moveFile(record, destination) && QFileInfo::exists(destination)) {
             writeLog(QStringLiteral(" ") + tr("Created uninstall file: ") + logSafe(destination)
                      + QStringLiteral("\n"));
             return true;

@@ -200,9 +200,21 @@ QStringList subFolders(const FolderHandle &folder, const QString &relative, cons
     return folders;
 }
 
-} // namespace
+// The deepest folder that holds both paths.
+QString commonFolder(const QString &first, const QString &second)
+{
+    const QStringList a = QDir::cleanPath(QFileInfo(first).absolutePath()).split(QLatin1Char('/'));
+    const QStringList b = QDir::cleanPath(QFileInfo(second).absolutePath()).split(QLatin1Char('/'));
+    qsizetype shared = 0;
+    while (shared < a.size() && shared < b.size() && a.at(shared) == b.at(shared))
+        ++shared;
+    const QString common = a.mid(0, shared).join(QLatin1Char('/'));
+    return common.isEmpty() ? QStringLiteral("/") : common;
+}
 
-bool copyFile(const QString &source, const QString &destination, bool removeSource)
+// copyFile with the destination's folder entered from `root` by descriptor:
+// a folder on the way that is a link leading out of `root` fails the copy.
+bool copyFileInside(const QString &root, const QString &source, const QString &destination, bool removeSource)
 {
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.exists())
@@ -218,8 +230,7 @@ bool copyFile(const QString &source, const QString &destination, bool removeSour
         return false;
     int error = 0;
     QByteArray name;
-    const platform::FolderHandle folder = platform::FolderHandle::parentInside(
-        destinationInfo.absolutePath(), destinationInfo.absoluteFilePath(), name, error);
+    const platform::FolderHandle folder = platform::FolderHandle::parentInside(root, destination, name, error);
     platform::NewFile out;
     if (!folder.isOpen() || !out.create(folder, name, error))
         return false;
@@ -241,9 +252,16 @@ bool copyFile(const QString &source, const QString &destination, bool removeSour
     return removeSource ? QFile::remove(source) : true;
 }
 
+} // namespace
+
+bool copyFile(const QString &source, const QString &destination, bool removeSource)
+{
+    return copyFileInside(QFileInfo(destination).absolutePath(), source, destination, removeSource);
+}
+
 bool moveFile(const QString &source, const QString &destination)
 {
-    return copyFile(source, destination, true);
+    return copyFileInside(commonFolder(source, destination), source, destination, true);
 }
 
 bool renameBelow(const QString &root, const QString &from, const QString &to, bool replace)

@@ -21,7 +21,9 @@
 // file copied onto itself (the same path, or a link to it) stays as it is.
 bool copyFile(const QString &source, const QString &destination, bool removeSource);
 
-// copyFile with removeSource set.
+// copyFile with removeSource set. The destination's folder is entered by
+// descriptor from the deepest folder that holds both paths, so a folder on
+// the way that is a link leading out of it fails the move.
 bool moveFile(const QString &source, const QString &destination);
 
 // Renames `from` to `to`, both below the folder `root` (the installation

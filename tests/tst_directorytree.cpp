@@ -95,6 +95,7 @@ private slots:
     void moveIntoMissingFolderKeepsSource();
     void moveOntoHardLinkKeepsTheData();
     void copyReplacesALinkAtTheDestination();
+    void moveThroughAFolderLinkLeadingOutFails();
     void shortWriteFailsAndKeepsSource();
 
     void inUseProbe();
@@ -264,6 +265,17 @@ void TestDirectoryTree::copyReplacesALinkAtTheDestination()
     QVERIFY(!QFileInfo(QStringLiteral("target.bin")).isSymLink());
     QCOMPARE(readFile(QStringLiteral("target.bin")), QByteArray("new"));
     QCOMPARE(readFile(QStringLiteral("outside/keep.bin")), QByteArray("keep me"));
+}
+
+void TestDirectoryTree::moveThroughAFolderLinkLeadingOutFails()
+{
+    writeFile(QStringLiteral("install/product.zri"), "[LogInfo]\r\n");
+    writeFile(QStringLiteral("outside/product.zri"), "keep me");
+    QVERIFY(QFile::link(QStringLiteral("../outside"), QStringLiteral("install/uninstall")));
+
+    QVERIFY(!moveFile(QStringLiteral("install/product.zri"), QStringLiteral("install/uninstall/product.zri")));
+    QCOMPARE(readFile(QStringLiteral("outside/product.zri")), QByteArray("keep me"));
+    QCOMPARE(readFile(QStringLiteral("install/product.zri")), QByteArray("[LogInfo]\r\n"));
 }
 
 void TestDirectoryTree::shortWriteFailsAndKeepsSource()
