@@ -9,13 +9,13 @@
 
 #include "engine/product.h"
 #include "foundation/installerglobals.h"
+#include "widgets/installerstyle.h"
 #include "widgets/iqprogressbar.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
 
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    useInstallerStyle();
     uiLanguage = QStringLiteral("en");
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("skin-previews");
     if (!system.isValid() || !QDir().mkpath(folder)) {
