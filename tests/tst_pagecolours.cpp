@@ -5,6 +5,7 @@
 #include "tests/support/wizardfixture.h"
 #include "widgets/installerstyle.h"
 #include "widgets/iqcheckbox.h"
+#include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
 
@@ -379,9 +380,14 @@ void TestPageColours::markedFields()
     // The row's text lies right of its check box.
     const QRect text(box.right() + 4, row.top(), row.width() / 2, row.height());
     QVERIFY2(pixelsStandingOut(image, text, red, 3) > 30, "the item's text does not show");
-    // The box's frame: its top edge.
-    QVERIFY2(pixelsStandingOut(image, QRect(box.left(), box.top(), box.width(), 2), red, 2) >= box.width() / 2,
+    // The box's frame: its top edge; and the tick of a box that is on.
+    QVERIFY2(pixelsStandingOut(image, QRect(box.left(), box.top(), box.width(), 2), red, 3) >= box.width() / 2,
              "the check box does not show");
+    IQCheckListItem *checked = IQCheckListItem::fromItem(list->topLevelItem(1));
+    checked->setChecked(true);
+    const QRect tick = list->checkBoxRect(checked).adjusted(3, 3, -3, -3);
+    const QImage ticked = list->viewport()->grab().toImage();
+    QVERIFY2(pixelsStandingOut(ticked, tick, red, 3) >= tick.width(), "the tick does not show");
 }
 
 void TestPageColours::buttonLabels()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -50,6 +51,35 @@ void drawButtonFace(const QStyleOption *option, QPainter *painter)
     painter->restore();
 }
 
+// A list item's check box in the list's text colour, which reads on the
+// list's base in every skin and on the mark of a list refused by the page
+// validation; the style's own is drawn in shades lighter or darker than
+// the window and text colours.
+void drawItemCheck(const QStyleOption *option, QPainter *painter)
+{
+    const QColor ink = option->palette.color(QPalette::Text);
+    const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(ink);
+    painter->setBrush(option->palette.brush(QPalette::Base));
+    painter->drawRect(box);
+    const qreal size = box.height();
+    const qreal padding = 1 + box.width() * 0.13;
+    if (option->state & QStyle::State_NoChange) {
+        painter->fillRect(box.adjusted(padding, padding, -padding, -padding), ink);
+    } else if (option->state & QStyle::State_On) {
+        painter->setPen(QPen(ink, 1.8));
+        painter->setBrush(Qt::NoBrush);
+        QPainterPath tick;
+        tick.moveTo(padding + size * 0.11, size * 0.47);
+        tick.lineTo(size * 0.5, size - padding);
+        tick.lineTo(size - padding, padding);
+        painter->drawPath(tick.translated(box.topLeft()));
+    }
+    painter->restore();
+}
+
 void drawHeaderSection(const QStyleOptionHeader *header, QPainter *painter)
 {
     const QRect r = header->rect;
@@ -83,6 +113,10 @@ void InstallerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
             && !(option->state & (State_Sunken | State_On));
         if (!flat)
             drawButtonFace(option, painter);
+        return;
+    }
+    if (element == PE_IndicatorItemViewItemCheck) {
+        drawItemCheck(option, painter);
         return;
     }
     if (element == PE_FrameLineEdit) {

@@ -8,7 +8,8 @@
 // readable contrast; here their faces are flat in the button colour. It
 // also draws the frame of a field a shade darker than the window colour,
 // which vanishes on the dark skins; there the frame is drawn as the
-// indicators' frames are (see indicatorPalette).
+// indicators' frames are (see indicatorPalette). The check boxes of list
+// items are drawn in the list's text colour.
 class InstallerStyle : public QProxyStyle
 {
     Q_OBJECT
