@@ -41,6 +41,20 @@ void resetPalette(QLineEdit *edit)
         edit->setPalette(QPalette());
 }
 
+// Rewrites the field in its cleaned form. The cleaned text names what the
+// user typed, so a mark of the page validation stays until the user changes
+// the text; the field's change slot would drop it.
+void rewriteKeepingMark(QLineEdit *edit, const QString &text)
+{
+    if (text == edit->text())
+        return;
+    const bool marked = edit->testAttribute(Qt::WA_SetPalette);
+    const QPalette palette = edit->palette();
+    edit->setText(text);
+    if (marked)
+        edit->setPalette(palette);
+}
+
 } // namespace
 
 bool Product::eventFilter(QObject *watched, QEvent *event)
@@ -123,12 +137,12 @@ void Product::slotInstallDirClean()
     // instead of naming (a folder in) the working directory: the page then
     // asks for a full path.
     if (installDirEdit->text().trimmed().isEmpty()) {
-        installDirEdit->clear();
+        rewriteKeepingMark(installDirEdit, QString());
         return;
     }
     if (!isFullPath(installDirEdit->text()))
         return;
-    installDirEdit->setText(installDir(true, false).trimmed());
+    rewriteKeepingMark(installDirEdit, installDir(true, false).trimmed());
 }
 
 void Product::slotMERIXInstallDirClean()

@@ -3,24 +3,31 @@
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testmedium.h"
 #include "tests/support/wizardfixture.h"
+#include "widgets/installerstyle.h"
+#include "widgets/iqcheckbox.h"
+#include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QtTest>
 
 // What a user must be able to read on the pages in every skin, looked at in
 // the pages as the wizard renders them offscreen: the QLN Plenk directory
-// fields and their labels, the details page's radio buttons, the lists'
-// scroll bars and the idle progress bar.
+// fields and their labels, the details page's radio buttons, the lists' and
+// the live log's scroll bars, the idle progress bar, fields and lists marked
+// wrong, the buttons' and list headers' labels, the frames of the fields and
+// the focus of the products' check boxes.
 class TestPageColours : public QObject
 {
     Q_OBJECT
@@ -38,16 +45,30 @@ private slots:
     void listScrollBar();
     void idleProgressBar_data() { skins(); }
     void idleProgressBar();
+    void logScrollBars_data() { skins(); }
+    void logScrollBars();
+    void markedFields_data() { skins(); }
+    void markedFields();
+    void buttonLabels_data() { skins(); }
+    void buttonLabels();
+    void fieldFrames_data();
+    void fieldFrames();
+    void productFocusFrame_data() { skins(); }
+    void productFocusFrame();
 
 private:
     // The four skins, with the plain colour of their pages.
     static void skins();
     // The wizard of the medium in the skin of the running row, shown, on
     // the page of that name.
-    std::unique_ptr<Wizard> showPage(const QString &name);
+    std::unique_ptr<Wizard> showPage(const QString &name, const QString &toolSettings = QString());
+    // Marks the widget as page validation marks a field it refuses.
+    void markWrong(QWidget *widget);
 
     std::unique_ptr<TestMedium> m_medium;
     std::unique_ptr<ScriptedBoxes> m_boxes;
+    // The texts of the boxes a test shows on purpose.
+    QStringList m_expectedBoxes;
 };
 
 namespace {
@@ -77,7 +98,8 @@ const char *config =
     "installdir = Tool\r\n"
     "platforms = win32\r\n"
     "shortcut1 = Start menu,1\r\n"
-    "component1 = Core,1,1\r\n";
+    "component1 = Core,1,1\r\n"
+    "%3";
 
 // Relative luminance and contrast ratio as the accessibility guidelines
 // define them: 1 for equal colours, 21 for black on white.
@@ -110,11 +132,56 @@ QRect mapped(const QWidget *widget, const QRect &rect, const QWidget *top)
     return QRect(widget->mapTo(top, rect.topLeft()), rect.size());
 }
 
+// Why the scroll bar does not read beside a view of colour `viewColour`:
+// the bar must stand out from the view, and each arrow from its button.
+// Empty when it reads.
+QString scrollBarFault(QScrollBar *bar, const QColor &viewColour)
+{
+    const QImage image = bar->grab().toImage();
+    if (pixelsStandingOut(image, image.rect(), viewColour, 1.3) <= image.width() * image.height() / 2)
+        return QStringLiteral("the bar does not stand out from its view");
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+        const QRect button = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
+        const QRect inside = button.adjusted(2, 2, -2, -2);
+        const QColor fill = image.pixelColor(inside.topLeft());
+        if (pixelsStandingOut(image, inside, fill, 2) < 8)
+            return QStringLiteral("an arrow does not show");
+    }
+    return QString();
+}
+
+// The colour most pixels of `area` have.
+QColor commonestColour(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            ++counts[image.pixel(x, y)];
+    QRgb commonest = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            commonest = it.key();
+        }
+    }
+    return QColor::fromRgb(commonest);
+}
+
 } // namespace
 
 void TestPageColours::initTestCase()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    useInstallerStyle();
 }
 
 void TestPageColours::init()
@@ -126,7 +193,8 @@ void TestPageColours::init()
 
 void TestPageColours::cleanup()
 {
-    QCOMPARE(m_boxes->shown().size(), 0);
+    QCOMPARE(m_boxes->texts(), m_expectedBoxes);
+    m_expectedBoxes.clear();
     m_boxes.reset();
     tearDownWizardSession();
     m_medium.reset();
@@ -142,13 +210,13 @@ void TestPageColours::skins()
     QTest::newRow("skin 3: 70-pixel lists") << 3 << installerDark;
 }
 
-std::unique_ptr<Wizard> TestPageColours::showPage(const QString &name)
+std::unique_ptr<Wizard> TestPageColours::showPage(const QString &name, const QString &toolSettings)
 {
     QFETCH(int, skin);
     QString components;
     for (int n = 2; n <= 12; ++n)
         components += QStringLiteral("component%1 = Part %1,0,0\r\n").arg(n);
-    m_medium->writeConfig(QString::fromLatin1(config).arg(skin).arg(components));
+    m_medium->writeConfig(QString::fromLatin1(config).arg(skin).arg(components, toolSettings));
     auto wizard = std::make_unique<Wizard>();
     ZERNInstallerDialog &dialog = *wizard->dialog;
     if (!dialog.isUsable())
@@ -240,24 +308,8 @@ void TestPageColours::listScrollBar()
     QCOMPARE(list->height(), skin == 3 ? 70 : 170);
     QScrollBar *bar = list->verticalScrollBar();
     QTRY_VERIFY(bar->isVisible());
-    const QImage image = bar->grab().toImage();
-    const QColor listColour = list->palette().color(QPalette::Base);
-    QVERIFY(pixelsStandingOut(image, image.rect(), listColour, 1.3) > image.width() * image.height() / 2);
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.pageStep = bar->pageStep();
-    option.singleStep = bar->singleStep();
-    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
-        const QRect button = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
-        const QRect inside = button.adjusted(2, 2, -2, -2);
-        const QColor fill = image.pixelColor(inside.topLeft());
-        QVERIFY2(pixelsStandingOut(image, inside, fill, 2) >= 8, "an arrow does not show");
-    }
+    const QString fault = scrollBarFault(bar, list->palette().color(QPalette::Base));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestPageColours::idleProgressBar()
@@ -271,6 +323,150 @@ void TestPageColours::idleProgressBar()
     const IQProgressBar *bar = dialog.products().at(1)->progressBar;
     const QRect topEdge = mapped(bar, QRect(0, 0, bar->width(), 2), &dialog);
     QVERIFY(pixelsStandingOut(image, topEdge, pageColour, 1.5) >= bar->width() / 2);
+}
+
+void TestPageColours::markWrong(QWidget *widget)
+{
+    const QString text = QStringLiteral("Wrong: ") + widget->objectName();
+    m_boxes->answer(0);
+    m_expectedBoxes << text;
+    ZERNInstallerDialog::fieldError(widget, text);
+    QCoreApplication::processEvents();
+}
+
+void TestPageColours::logScrollBars()
+{
+    // A log longer and wider than its view scrolls both ways; the bars
+    // stand out from the log and their arrows from the bars.
+    const std::unique_ptr<Wizard> wizard =
+        showPage(QStringLiteral("_Page_Progress_Tool"), QStringLiteral("show_progresslog = 1\r\n"));
+    QVERIFY(wizard);
+    QPlainTextEdit *log = wizard->dialog->products().at(1)->logView;
+    QVERIFY(log->isVisible());
+    for (int n = 0; n < 60; ++n)
+        log->appendPlainText(QStringLiteral("Line %1 of the log, long enough to be wider than the view: ").arg(n)
+                             + QString(120, QLatin1Char('x')));
+    for (QScrollBar *bar : {log->verticalScrollBar(), log->horizontalScrollBar()}) {
+        QTRY_VERIFY(bar->isVisible());
+        const QString fault = scrollBarFault(bar, log->palette().color(QPalette::Base));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+void TestPageColours::markedFields()
+{
+    // A field and a list marked wrong show their texts and the lists their
+    // check boxes on the red mark.
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("_Components_QLNPlenk"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    const Product *product = dialog.products().at(0);
+    QLineEdit *edit = product->installDirEdit;
+    IQListView *list = product->componentView;
+    markWrong(edit);
+    markWrong(list);
+    const QColor red(255, 0, 0);
+    QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Base), red);
+    QCOMPARE(list->palette().color(QPalette::Active, QPalette::Base), red);
+
+    const QImage field = edit->grab().toImage();
+    QVERIFY(pixelsStandingOut(field, field.rect().adjusted(4, 4, -4, -4), red, 3) > 50);
+
+    const QImage image = list->viewport()->grab().toImage();
+    const QTreeWidgetItem *item = list->topLevelItem(0);
+    const QRect row = list->visualItemRect(item);
+    const QRect box = list->checkBoxRect(item);
+    QVERIFY(!box.isEmpty());
+    // The row's text lies right of its check box.
+    const QRect text(box.right() + 4, row.top(), row.width() / 2, row.height());
+    QVERIFY2(pixelsStandingOut(image, text, red, 3) > 30, "the item's text does not show");
+    // The box's frame: its top edge; and the tick of a box that is on.
+    QVERIFY2(pixelsStandingOut(image, QRect(box.left(), box.top(), box.width(), 2), red, 3) >= box.width() / 2,
+             "the check box does not show");
+    IQCheckListItem *checked = IQCheckListItem::fromItem(list->topLevelItem(1));
+    checked->setChecked(true);
+    const QRect tick = list->checkBoxRect(checked).adjusted(3, 3, -3, -3);
+    const QImage ticked = list->viewport()->grab().toImage();
+    QVERIFY2(pixelsStandingOut(ticked, tick, red, 3) >= tick.width(), "the tick does not show");
+}
+
+void TestPageColours::buttonLabels()
+{
+    // A button's and a list header's label stand out from the face they are
+    // drawn on as a text must.
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("_Components_QLNPlenk"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    const Product *product = dialog.products().at(0);
+    QPushButton *button = product->installDirButton;
+    const QImage face = button->grab().toImage();
+    const QColor buttonFace = commonestColour(face, face.rect().adjusted(3, 3, -3, -3));
+    const QColor label = button->palette().color(QPalette::ButtonText);
+    QVERIFY2(contrast(label, buttonFace) >= 4.5, qPrintable(buttonFace.name()));
+    QVERIFY(pixelsStandingOut(face, face.rect().adjusted(3, 3, -3, -3), buttonFace, 4.5) > 20);
+
+    QHeaderView *header = product->componentView->header();
+    const QImage headerImage = header->grab().toImage();
+    const QColor headerFace = commonestColour(headerImage, headerImage.rect());
+    QVERIFY2(contrast(header->palette().color(QPalette::ButtonText), headerFace) >= 4.5,
+             qPrintable(headerFace.name()));
+}
+
+void TestPageColours::fieldFrames_data()
+{
+    // Without a skin the white fields read by their fill on the page.
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<QColor>("pageColour");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("field");
+    for (int skin = 1; skin <= 3; ++skin) {
+        QTest::addRow("skin %d, directory", skin)
+            << skin << installerDark << QStringLiteral("_Components_QLNPlenk") << QStringLiteral("LE_DIR_QLNPlenk");
+        QTest::addRow("skin %d, start menu", skin)
+            << skin << installerDark << QStringLiteral("_Page_Details_Tool") << QStringLiteral("LB_PROGFOLDER_Tool");
+        QTest::addRow("skin %d, startup folder", skin)
+            << skin << installerDark << QStringLiteral("_Page_Details_Tool") << QStringLiteral("LE1_FOLDER_Tool");
+    }
+}
+
+void TestPageColours::fieldFrames()
+{
+    // A field without the focus shows its frame on the page.
+    QFETCH(QColor, pageColour);
+    QFETCH(QString, page);
+    QFETCH(QString, field);
+    const std::unique_ptr<Wizard> wizard = showPage(page);
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    auto *widget = dialog.findChild<QWidget *>(field);
+    QVERIFY(widget);
+    QVERIFY(!widget->hasFocus());
+    const QImage image = widget->grab().toImage();
+    const int width = image.width();
+    const int top = pixelsStandingOut(image, QRect(0, 0, width, 2), pageColour, 3);
+    const int bottom = pixelsStandingOut(image, QRect(0, image.height() - 2, width, 2), pageColour, 3);
+    QVERIFY2(top >= width / 2 && bottom >= width / 2, qPrintable(QStringLiteral("%1 %2").arg(top).arg(bottom)));
+}
+
+void TestPageColours::productFocusFrame()
+{
+    // The product's check box that has the keyboard's focus shows it by a
+    // frame around its text that stands out from the panel.
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("page0"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    IQCheckBox *box = dialog.products().at(1)->productCheckBox;
+    const QColor panel = box->palette().color(box->backgroundRole());
+    const QImage before = box->grab().toImage();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    const QImage after = box->grab().toImage();
+    int changed = 0;
+    for (int x = 0; x < after.width(); ++x)
+        for (int y = 0; y < after.height(); ++y)
+            changed += after.pixel(x, y) != before.pixel(x, y)
+                && contrast(after.pixelColor(x, y), panel) >= 3;
+    QVERIFY2(changed >= box->fontMetrics().horizontalAdvance(box->text()), qPrintable(QString::number(changed)));
 }
 
 QTEST_MAIN(TestPageColours)

@@ -50,6 +50,7 @@ private slots:
     void validationRefusesBadInput_data();
     void validationRefusesBadInput();
     void missingMandatoryComponentsInListOrder();
+    void markStaysWhenTheFieldLosesTheFocus();
     void mediumPrompt();
     void progressPageRunsTheInstallation();
     void pagesAreKnownByKindNotByName();
@@ -458,6 +459,34 @@ void TestWizardDialog::missingMandatoryComponentsInListOrder()
 
     QCOMPARE(boxes.texts(), QStringList{"'Docs' has to be selected!\n'Core' has to be selected!\n"});
     QCOMPARE(dialog.currentPage()->objectName(), QStringLiteral("_Components_Tool21"));
+}
+
+void TestWizardDialog::markStaysWhenTheFieldLosesTheFocus()
+{
+    // Next pressed from the keyboard while the cursor is in the refused
+    // field: the box takes the focus, and the field's clean-up rewrites the
+    // text it has left; the mark goes only when the user changes the text.
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    toComponentsPage(dialog);
+    QLineEdit *edit = dialog.products().first()->installDirEdit;
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setText(m_target.path() + QStringLiteral("/Prod [2]"));
+    boxes.answer(0);
+    dialog.nextButton()->click();
+    QCOMPARE(boxes.texts().size(), 1);
+    dialog.nextButton()->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    const QColor red(255, 0, 0);
+    QCOMPARE(edit->palette().color(QPalette::Active, QPalette::Base), red);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(edit->palette().color(QPalette::Active, QPalette::Base) != red);
 }
 
 void TestWizardDialog::mediumPrompt()

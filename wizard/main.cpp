@@ -5,13 +5,13 @@
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
+#include "widgets/installerstyle.h"
 #include "wizard/startup.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStyleFactory>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -19,7 +19,7 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    useInstallerStyle();
 
     // The application object has removed its own options from argc/argv.
     QStringList arguments;

@@ -16,8 +16,10 @@
 
 namespace {
 
-// The background of a field that page validation refused.
+// The background of a field that page validation refused, and the colour
+// of what is drawn on it.
 const QColor markColour(255, 0, 0);
+const QColor markTextColour(255, 255, 255);
 
 Product *productOf(QWidget *page)
 {
@@ -183,10 +185,14 @@ bool ZERNInstallerDialog::checkFreeSpace(Product *product)
 
 void ZERNInstallerDialog::fieldError(QWidget *widget, const QString &text)
 {
+    // Fields and lists fill themselves with the base colour. Their text, and
+    // the frames of their check boxes, which the style draws from the window
+    // colour, change to a colour that reads on the mark.
     QPalette palette = widget->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, markColour);
         palette.setColor(group, QPalette::Base, markColour);
+        palette.setColor(group, QPalette::Text, markTextColour);
+        palette.setColor(group, QPalette::Window, markTextColour);
     }
     widget->setPalette(palette);
     criticalBox(text, 0, QCoreApplication::translate("QObject", "Cancel"));

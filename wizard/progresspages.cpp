@@ -102,6 +102,8 @@ QWidget *ZERNInstallerDialog::buildProgressPage(Product *product)
     logView->setFont(logFont);
     logView->setLineWrapMode(QPlainTextEdit::NoWrap);
     logView->setReadOnly(true);
+    // The frame's colours would draw them in one colour, arrows and all.
+    setReadableScrollBars(logView);
     frameLayout->addWidget(logView, 0, 0);
     product->logView = logView;
     if (product->show_progresslog != QLatin1String("1"))

@@ -5,17 +5,18 @@
 // medium made for the run: skinN-products.png, skinN-components.png (a QLN
 // product with its Plenk directories shown and lists that scroll),
 // skinN-details.png, skinN-progress-idle.png (the bar before a run) and
-// skinN-progress.png (a run half-way, its bar counting).
+// skinN-progress.png (a run half-way, its bar counting, its log scrolling).
 
 #include "engine/product.h"
 #include "foundation/installerglobals.h"
+#include "widgets/installerstyle.h"
 #include "widgets/iqprogressbar.h"
 #include "wizard/zerninstallerdialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStyleFactory>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -30,7 +31,7 @@ QByteArray configuration(int skin, const QString &programs)
         "[products]\r\np1 = &Tool 2.1\r\np2 = QLN &Plenk 4\r\n"
         "[productdefaults]\r\nglobalinstalldir.win32 = %2\r\nglobalinstalldir.win64 = %2\r\n"
         "[p1.win]\r\ninstalldir = Tool\r\nproductdir = tool\r\nplatforms = win32\r\n"
-        "productuserselection = 1\r\n"
+        "productuserselection = 1\r\nshow_progresslog = 1\r\n"
         "language1 = English,1,en\r\nlanguage2 = German,0,de\r\nlanguage3 = French,0,fr\r\n"
         "language4 = Italian,0,it\r\n"
         "shortcut1 = Desktop,1\r\nshortcut2 = Start menu,1\r\n"
@@ -104,6 +105,11 @@ bool renderSkin(int skin, const QString &folder)
         tool->progressBar->setMaximum(250);
         tool->progressBar->setValue(0);
         tool->progressBar->advance(170);
+        // More log than its view shows, so that both its scroll bars show.
+        for (int n = 1; n <= 40; ++n)
+            tool->logView->appendPlainText(QStringLiteral("Unpacking bin/tool-part-%1.dat into the installation "
+                                                          "directory of the product, file %1 of 250")
+                                               .arg(n));
         saved = saved && render(dialog, tool->pages.at(2), base + QStringLiteral("progress.png"));
         dialog.hide();
     }
@@ -125,7 +131,7 @@ int main(int argc, char **argv)
     qputenv("ZERN_SYSTEM_ROOT", QFile::encodeName(system.path()));
 
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    useInstallerStyle();
     uiLanguage = QStringLiteral("en");
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("skin-previews");
     if (!system.isValid() || !QDir().mkpath(folder)) {

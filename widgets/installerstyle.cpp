@@ -1,0 +1,148 @@
+#include "widgets/installerstyle.h"
+
+#include "widgets/indicatorpalette.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+namespace {
+
+// The line around a button's face, as Fusion draws it.
+QColor outlineColour(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).darker(140);
+}
+
+// The line around the dialog's default button.
+QColor defaultOutlineColour(const QPalette &palette)
+{
+    return palette.color(QPalette::Highlight).darker(125);
+}
+
+bool showsKeyboardFocus(const QStyleOption *option)
+{
+    return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_KeyboardFocusChange);
+}
+
+void drawButtonFace(const QStyleOption *option, QPainter *painter)
+{
+    const QPalette &palette = option->palette;
+    const bool down = option->state & (QStyle::State_Sunken | QStyle::State_On);
+    const QColor face = palette.color(QPalette::Button);
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    const bool isDefault = button && (button->features & QStyleOptionButton::DefaultButton)
+        && (option->state & QStyle::State_Enabled);
+    const QRectF outline = QRectF(option->rect).adjusted(0.5, 1.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(isDefault ? defaultOutlineColour(palette) : outlineColour(palette));
+    painter->setBrush(down ? face.darker(110) : face);
+    painter->drawRoundedRect(outline, 2, 2);
+    // The focus in the label's colour, which reads on the face in every
+    // skin.
+    if (showsKeyboardFocus(option)) {
+        painter->setPen(palette.color(QPalette::ButtonText));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(outline.adjusted(2, 2, -2, -2), 1, 1);
+    }
+    painter->restore();
+}
+
+// A list item's check box in the list's text colour, which reads on the
+// list's base in every skin and on the mark of a list refused by the page
+// validation; the style's own is drawn in shades lighter or darker than
+// the window and text colours.
+void drawItemCheck(const QStyleOption *option, QPainter *painter)
+{
+    const QColor ink = option->palette.color(QPalette::Text);
+    const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(ink);
+    painter->setBrush(option->palette.brush(QPalette::Base));
+    painter->drawRect(box);
+    const qreal size = box.height();
+    const qreal padding = 1 + box.width() * 0.13;
+    if (option->state & QStyle::State_NoChange) {
+        painter->fillRect(box.adjusted(padding, padding, -padding, -padding), ink);
+    } else if (option->state & QStyle::State_On) {
+        painter->setPen(QPen(ink, 1.8));
+        painter->setBrush(Qt::NoBrush);
+        QPainterPath tick;
+        tick.moveTo(padding + size * 0.11, size * 0.47);
+        tick.lineTo(size * 0.5, size - padding);
+        tick.lineTo(size - padding, padding);
+        painter->drawPath(tick.translated(box.topLeft()));
+    }
+    painter->restore();
+}
+
+void drawHeaderSection(const QStyleOptionHeader *header, QPainter *painter)
+{
+    const QRect r = header->rect;
+    const QColor face = header->palette.color(QPalette::Button);
+    painter->save();
+    painter->fillRect(r, face);
+    painter->setPen(outlineColour(header->palette));
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    // A line between neighbouring sections.
+    if (header->orientation == Qt::Horizontal && header->position != QStyleOptionHeader::End
+        && header->position != QStyleOptionHeader::OnlyOneSection) {
+        painter->setPen(face.darker(130));
+        painter->drawLine(r.topRight(), r.bottomRight() - QPoint(0, 1));
+    }
+    painter->restore();
+}
+
+} // namespace
+
+InstallerStyle::InstallerStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
+
+void InstallerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    if (element == PE_PanelButtonCommand) {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        const bool flat = button && (button->features & QStyleOptionButton::Flat)
+            && !(option->state & (State_Sunken | State_On));
+        if (!flat)
+            drawButtonFace(option, painter);
+        return;
+    }
+    if (element == PE_IndicatorItemViewItemCheck) {
+        drawItemCheck(option, painter);
+        return;
+    }
+    if (element == PE_FrameLineEdit) {
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+            QStyleOptionFrame readable(*frame);
+            readable.palette = indicatorPalette(frame->palette);
+            QProxyStyle::drawPrimitive(element, &readable, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void InstallerStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const
+{
+    if (element == CE_HeaderSection) {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
+            drawHeaderSection(header, painter);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void useInstallerStyle()
+{
+    QApplication::setStyle(new InstallerStyle);
+}
