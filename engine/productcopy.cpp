@@ -86,11 +86,15 @@ bool Product::copyFiles()
             result = false;
             continue;
         }
-        unzipper.setTargetFolder(target);
+        // A target that cannot be made fails each entry below, with its
+        // reason in the entry's line.
+        if (!unzipper.setTargetFolder(target))
+            result = false;
         if (!unzipper.firstEntry()) {
             writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (2).\n"));
             result = false;
-            unzipper.closeArchive();
+            // The step has failed already; the next archive opens anew.
+            static_cast<void>(unzipper.closeArchive());
             continue;
         }
         {
@@ -118,7 +122,9 @@ bool Product::copyFiles()
                     run.stop();
             }
         }
-        unzipper.closeArchive();
+        // An archive that does not close cleanly was not read as it should.
+        if (!unzipper.closeArchive())
+            result = false;
     }
 
     logStepEnd(result);

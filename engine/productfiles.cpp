@@ -179,7 +179,8 @@ bool Product::addArchives(const Component *component, const QString &pattern)
             }
             fileCount += entries;
             writeLog(QStringLiteral("ok (%1)\n").arg(entries));
-            unzipper.closeArchive();
+            // Only counted: the copy step opens the archive again.
+            static_cast<void>(unzipper.closeArchive());
         }
     }
     return result;

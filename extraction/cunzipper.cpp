@@ -16,12 +16,15 @@ CUnzipper::CUnzipper(const QString &archivePath)
     : m_archive(std::make_unique<platform::ReadAtFile>())
     , m_times(std::make_unique<zipextraction::EntryTimes>())
 {
-    openArchive(archivePath);
+    // Whether it opened shows in every operation after it and in the
+    // error string.
+    static_cast<void>(openArchive(archivePath));
 }
 
 CUnzipper::~CUnzipper()
 {
-    closeArchive();
+    // Nothing open is nothing to close.
+    static_cast<void>(closeArchive());
 }
 
 void CUnzipper::closeCurrent()
@@ -37,7 +40,8 @@ void CUnzipper::setError(const Outcome &outcome)
 
 bool CUnzipper::openArchive(const QString &path)
 {
-    closeArchive();
+    // What was open before has nothing to do with the new archive.
+    static_cast<void>(closeArchive());
     if (path.isEmpty()) {
         m_errorString = tr("No file name given");
         return false;

@@ -89,24 +89,24 @@ public:
     // the archive's absolute folder + "/" + its file name up to the first "."
     // (".../base/base.1.zip" unpacks to ".../base/base"), also when the file
     // is no readable zip archive; the result tells whether it opened.
-    bool openArchive(const QString &path);
+    [[nodiscard]] bool openArchive(const QString &path);
     // Closes the current entry and the archive and clears the target folder;
     // false when no archive was open.
-    bool closeArchive();
+    [[nodiscard]] bool closeArchive();
 
     // False, with nothing changed, when something other than a folder has
     // that name. Otherwise the folder becomes the target and is created as
     // `makeFolder` does.
-    bool setTargetFolder(const QString &folder);
+    [[nodiscard]] bool setTargetFolder(const QString &folder);
     QString targetFolder() const;
 
     // Positions on the first or the next entry; false without an archive,
     // for an archive without entries and after the last one.
-    bool firstEntry();
-    bool nextEntry();
+    [[nodiscard]] bool firstEntry();
+    [[nodiscard]] bool nextEntry();
 
     // Fills `info` (zeroed first) from the current entry's header.
-    bool currentEntryInfo(ZipEntryInfo &info);
+    [[nodiscard]] bool currentEntryInfo(ZipEntryInfo &info);
 
     // Extracts the current entry below `folder`, or below the target folder
     // when none is given. A folder entry only creates its folder; a file
@@ -114,7 +114,7 @@ public:
     // (only once its data is whole and checked: an entry that fails leaves
     // the old file as it was) and takes the entry's time and permissions. Folders made or entered
     // stay open until the archive is closed or another folder is given.
-    bool extractEntry(const QString &folder = QString());
+    [[nodiscard]] bool extractEntry(const QString &folder = QString());
 
     // Why the last operation that failed failed, in the words of the
     // system's I/O classes: "Unknown error" before any failure.
@@ -122,15 +122,15 @@ public:
 
     // False for an empty path; an existing path: whether it is a folder;
     // otherwise the folder is created with all its missing parents.
-    static bool makeFolder(const QString &path);
+    [[nodiscard]] static bool makeFolder(const QString &path);
     // `makeFolder` on the folder part of a file path.
-    static bool makeFileFolder(const QString &filePath);
+    [[nodiscard]] static bool makeFileFolder(const QString &filePath);
     // Gives the file the entry's MS-DOS time, read as local time, as its
     // modification time; the access time stays. (The file system here keeps
     // no settable creation time.) False when the file cannot be opened, the
     // stored time is no valid date or setting it fails. Extraction sets the
     // time on the file it writes and needs no second open.
-    static bool applyEntryTime(const QString &filePath, const ZipEntryInfo &info);
+    [[nodiscard]] static bool applyEntryTime(const QString &filePath, const ZipEntryInfo &info);
     // The entry's MS-DOS date and time as a local time; invalid when it is no
     // valid date.
     static QDateTime entryTime(const ZipEntryInfo &info);

@@ -456,9 +456,11 @@ Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &ar
     Outcome outcome;
     if (plan.info.isFolder) {
         const auto folder = target.folder(plan.parts, plan.parts.size(), outcome);
-        // The target itself keeps its own permissions.
+        // The target itself keeps its own permissions. Bits are kept where
+        // the file system can keep them: one that cannot (FAT) still has
+        // the folder.
         if (folder && !plan.parts.isEmpty())
-            folder->setPermissions(plan.permissions);
+            static_cast<void>(folder->setPermissions(plan.permissions));
         return outcome;
     }
     const auto folder = target.folder(plan.parts, plan.parts.size() - 1, outcome);

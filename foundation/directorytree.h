@@ -19,25 +19,25 @@
 // false and leaves both the source and an old destination as they were; a
 // link at the destination is replaced, never written through. A
 // file copied onto itself (the same path, or a link to it) stays as it is.
-bool copyFile(const QString &source, const QString &destination, bool removeSource);
+[[nodiscard]] bool copyFile(const QString &source, const QString &destination, bool removeSource);
 
 // copyFile with removeSource set. The destination's folder is entered by
 // descriptor from the deepest folder that holds both paths, so a folder on
 // the way that is a link leading out of it fails the move.
-bool moveFile(const QString &source, const QString &destination);
+[[nodiscard]] bool moveFile(const QString &source, const QString &destination);
 
 // Renames `from` to `to`, both below the folder `root` (the installation
 // or backup folder they belong to), by the folders' descriptors: a folder
 // on the way that is a link leading out of `root` fails the rename. With
 // `replace`, a file or link at `to` is replaced, never followed; without
 // it, anything at `to` fails the rename.
-bool renameBelow(const QString &root, const QString &from, const QString &to, bool replace);
+[[nodiscard]] bool renameBelow(const QString &root, const QString &from, const QString &to, bool replace);
 
 // Makes the folder `path` (`root` or below it) with its missing parents,
 // entering the folders on the way by descriptor from `root`: a link on the
 // way that leads out of `root` fails it, and nothing is made there. True
 // when the folder exists afterwards.
-bool makeFolderBelow(const QString &root, const QString &path);
+[[nodiscard]] bool makeFolderBelow(const QString &root, const QString &path);
 
 // True when no file below `dir` whose name matches `filter` (blank-separated
 // wildcards; empty for every name) is in use or read-only. Sub-directories
@@ -52,7 +52,7 @@ bool makeFolderBelow(const QString &root, const QString &path);
 // pointer never cancels). A directory that does not exist gives true. Each
 // folder below `dir` is opened from its parent without following a link, so
 // a folder swapped for a link while the walk runs is left out.
-bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter);
+[[nodiscard]] bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter);
 
 // Writes "Not removed, another file system: path" to the run's log.
 void logOtherFileSystem(const QString &path);
@@ -87,7 +87,7 @@ struct TreeRemovalHooks
 // open while it is emptied and every entry is removed by its name in the
 // folder held, so a folder swapped for a link while the walk runs leads
 // nowhere: the link in its place is removed as a link.
-bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks = {});
+[[nodiscard]] bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks = {});
 
 // The sub-folders below base + "/" + relative, relative to base with "/"
 // between the parts, depth first, each folder before its own sub-folders, in

@@ -64,12 +64,12 @@ public:
     // the file replace stored values), then selects "Default". False, with
     // the object unchanged, when there is no file name or the file cannot
     // be opened.
-    bool read();
+    [[nodiscard]] bool read();
     // Writes the whole object to the file, replacing it in one step so that
     // an interrupted write leaves the earlier file in place. The file's own
     // folder is opened as the path names it; a link at the file's name is
     // replaced by the file, never written through.
-    bool write();
+    [[nodiscard]] bool write();
 
     QString readEntry(const QString &key, const QString &defaultValue = QString()) const;
     // A decimal integer with optional blanks around and an optional sign;

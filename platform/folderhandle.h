@@ -25,10 +25,10 @@ public:
     // any path a user names.
     static FolderHandle open(const QString &path, int &error);
 
-    bool isOpen() const { return m_fd >= 0; }
+    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
 
     // Whether `path` still names this folder (and not one made there since).
-    bool isAt(const QString &path) const;
+    [[nodiscard]] bool isAt(const QString &path) const;
 
     // The folder `name` (one part of a path) inside this one, made with the
     // mode 0755 (less the umask) when it is missing. A link of that name is
@@ -41,7 +41,7 @@ public:
     FolderHandle linkedFolderInside(const QByteArray &name, const FolderHandle &root, int &error) const;
 
     // Gives the folder exactly these permission bits.
-    bool setPermissions(quint32 permissions) const;
+    [[nodiscard]] bool setPermissions(quint32 permissions) const;
 
     // Walking an existing tree: entries are looked at and removed by name inside this folder, links never followed.
     enum class EntryKind { Folder, Link, File, Special };
@@ -63,26 +63,26 @@ public:
 
     // Removes the entry `name` that is no folder (a file, a link, a pipe): a
     // link goes, what it leads to stays. A folder there stays (EISDIR).
-    bool removeEntry(const QByteArray &name, int &error) const;
+    [[nodiscard]] bool removeEntry(const QByteArray &name, int &error) const;
 
     // Removes the empty folder `name`; a link or a file there stays (ENOTDIR),
     // and so does a folder that is not empty (ENOTEMPTY).
-    bool removeFolderEntry(const QByteArray &name, int &error) const;
+    [[nodiscard]] bool removeFolderEntry(const QByteArray &name, int &error) const;
 
     // Whether this folder belongs to another file system than the folder
     // `root` (another device, or where something is mounted), or either
     // cannot be looked at.
-    bool isOtherFileSystemThan(const FolderHandle &root) const;
+    [[nodiscard]] bool isOtherFileSystemThan(const FolderHandle &root) const;
 
     // Whether this program may write the entry `name` (not followed when it
     // is a link).
-    bool canWriteEntry(const QByteArray &name) const;
+    [[nodiscard]] bool canWriteEntry(const QByteArray &name) const;
 
     // Whether another program holds the entry `name`: it cannot be opened
     // for reading and writing (a link is not followed and so counts as held),
     // or a non-blocking exclusive lock on it cannot be taken. The probe
     // changes nothing and keeps no lock.
-    bool isEntryInUse(const QByteArray &name) const;
+    [[nodiscard]] bool isEntryInUse(const QByteArray &name) const;
 
     // Replacing and moving by name, never through a link.
     // The folder that holds `path`, opened from the folder `root` one part at
@@ -98,7 +98,7 @@ public:
     // Renames `from` in this folder to `to` in `target`. With `replace`, a
     // file or link at `to` is replaced without being followed; without it,
     // anything at `to` fails the rename (EEXIST).
-    bool renameTo(const QByteArray &from, const FolderHandle &target, const QByteArray &to, bool replace,
+    [[nodiscard]] bool renameTo(const QByteArray &from, const FolderHandle &target, const QByteArray &to, bool replace,
                   int &error) const;
 
 private:
@@ -129,13 +129,13 @@ public:
     // hidden file beside it, which `finish` renames over the name: until
     // then, and after a discard, the old file stays whole. A folder there
     // stays (EISDIR).
-    bool create(const FolderHandle &folder, const QByteArray &name, int &error);
+    [[nodiscard]] bool create(const FolderHandle &folder, const QByteArray &name, int &error);
     // Writes the whole of `data`.
-    bool write(const char *data, qint64 size, int &error);
+    [[nodiscard]] bool write(const char *data, qint64 size, int &error);
     // Gives the file exactly these permission bits and the modification time
     // (seconds since the epoch, -1 for now; the access time stays), closes
     // it and puts it in place of an old file of its name.
-    bool finish(quint32 permissions, qint64 modified, int &error);
+    [[nodiscard]] bool finish(quint32 permissions, qint64 modified, int &error);
     // Closes the file and removes it; an old file of its name stays.
     void discard();
 
@@ -152,12 +152,12 @@ private:
 // opened as `FolderHandle::parentInside` opens it) with exactly these
 // permission bits: a file or link of that name is replaced, never written
 // through, and a failed write leaves it as it was.
-bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+[[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
                        int &error);
 
 // Renames `from` to `to`, both below the folder `root`, as
 // `FolderHandle::renameTo` renames.
-bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error);
+[[nodiscard]] bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error);
 
 // A file read at given offsets: one open file serves any number of threads
 // at once.
@@ -169,9 +169,9 @@ public:
     ReadAtFile(const ReadAtFile &) = delete;
     ReadAtFile &operator=(const ReadAtFile &) = delete;
 
-    bool open(const QString &path, int &error);
+    [[nodiscard]] bool open(const QString &path, int &error);
     void close();
-    bool isOpen() const { return m_fd >= 0; }
+    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
     // The file's size in bytes, -1 on an error.
     qint64 size() const;
     // Reads up to `size` bytes at `offset`: the number read, 0 at the end of

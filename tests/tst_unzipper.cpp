@@ -570,8 +570,9 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
         const rlimit limit{room, room};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         CUnzipper unzipper(file);
+        // The limit's signal ends the child in the middle of the entry.
         if (unzipper.firstEntry())
-            unzipper.extractEntry(path("target"));
+            static_cast<void>(unzipper.extractEntry(path("target")));
         ::_exit(0);
     }
     int status = 0;
