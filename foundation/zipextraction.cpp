@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMutexLocker>
 #include <QStringList>
 
 #include <optional>
@@ -404,7 +403,7 @@ std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteAr
     std::shared_ptr<const platform::FolderHandle> at = m_root;
     qsizetype done = 0;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard locker(m_mutex);
         for (qsizetype depth = count; depth > 0; --depth) {
             const auto held = m_folders.constFind(joinedParts(parts, depth));
             if (held != m_folders.constEnd()) {
@@ -425,7 +424,7 @@ std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteAr
             outcome = folderFailure(error, parts, done + 1);
             return nullptr;
         }
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard locker(m_mutex);
         const QByteArray key = joinedParts(parts, done + 1);
         const auto held = m_folders.constFind(key);
         if (held != m_folders.constEnd())

@@ -10,11 +10,11 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QTime>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -126,7 +126,7 @@ public:
 private:
     std::shared_ptr<const platform::FolderHandle> m_root;
     int m_error = 0;
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QHash<QByteArray, std::shared_ptr<const platform::FolderHandle>> m_folders;
 };
 
