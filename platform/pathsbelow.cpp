@@ -23,7 +23,8 @@ PathsBelow::Found PathsBelow::lookUp(const QByteArray &relativePath) const
 {
     Found found;
     struct stat info {};
-    if (m_fd < 0 || relativePath.isEmpty() || ::fstatat(m_fd, relativePath.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (m_fd < 0 || relativePath.isEmpty()
+        || ::fstatat(m_fd, relativePath.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return found;
     if (S_ISREG(info.st_mode)) {
         found.kind = Kind::File;
