@@ -6,6 +6,9 @@
 // into a fresh folder, the page cache warm; the rounds alternate between the
 // tools. Prints medians, the ratios of the same run and the peak memory
 // (GNU time). With a display given, the installer runs on it too (Xvfb).
+// For the many small files, the installer is also timed installing again
+// over the files its first, untimed run installed (a reinstall or repair):
+// that works with an installer of any version.
 //
 //   bench_install DATA_FOLDER INSTALLER [rounds [display]]
 
@@ -36,6 +39,7 @@ struct Tool
     QStringList environment;  // added to the bench's own
     bool perArchive = false;  // run once for each archive
     QString success;          // what its error output says when it succeeded, if anything
+    bool overInstalled = false;  // timed when run again over what its first, untimed run installed
 };
 
 struct Figures
@@ -101,12 +105,19 @@ bool runOnce(const Tool &tool, const BenchSet &set, const QString &scratch, doub
     }
     QProcess process;
     process.setEnvironment(environment);
+    bool finished = true;
+    if (tool.overInstalled) {
+        process.start(QStringLiteral("sh"), {QStringLiteral("-c"), command.join(QStringLiteral(" && "))});
+        finished = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+        ::sync();
+    }
     QElapsedTimer timer;
     timer.start();
     process.start(QStringLiteral("/usr/bin/time"),
                   {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), timeFile, QStringLiteral("sh"),
                    QStringLiteral("-c"), command.join(QStringLiteral(" && "))});
-    const bool finished = process.waitForFinished(-1);
+    finished = process.waitForFinished(-1) && finished;
     seconds = double(timer.nsecsElapsed()) / 1e9;
     QFile timeOutput(timeFile);
     peak = 0;
@@ -142,13 +153,14 @@ int main(int argc, char **argv)
     {
         BenchSet set;
         QString medium;
+        bool reinstall;  // measured again over the installed files of the first installation
     };
     // The start-up alone tells what of the installer's time is not unpacking.
     QList<Workload> workloads;
     for (const auto &[name, set] : {std::pair{QStringLiteral("small"), manySmallFiles(data + "/small")},
                                     std::pair{QStringLiteral("big"), oneBigFile(data + "/big")},
                                     std::pair{QStringLiteral("tiny"), startUpOnly(data + "/tiny")}})
-        workloads << Workload{set, writeMedium(data, name, set)};
+        workloads << Workload{set, writeMedium(data, name, set), name == QLatin1String("small")};
 
     const QString scratch = data + QStringLiteral("/scratch");
     std::printf("median of %d rounds after one to warm the page cache; peak memory by GNU time\n", rounds);
@@ -157,8 +169,12 @@ int main(int argc, char **argv)
         const QStringList automatic{QStringLiteral("ZERN_AUTO_ANSWER=1"), QStringLiteral("ZERN_AUTO_WIZARD=1"),
                                     QStringLiteral("ZERN_ADMINISTRATOR=1")};
         const QString installed = QStringLiteral("Successfully installed");
-        QList<Tool> tools{{QStringLiteral("installer, offscreen"), installer, {"-r", work.medium},
-                           automatic + QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")}, false, installed}};
+        const QStringList offscreen = automatic + QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+        QList<Tool> tools{{QStringLiteral("installer, offscreen"), installer, {"-r", work.medium}, offscreen, false,
+                           installed}};
+        if (work.reinstall)
+            tools << Tool{QStringLiteral("installer, reinstall"), installer, {"-r", work.medium}, offscreen, false,
+                          installed, true};
         if (!display.isEmpty())
             tools << Tool{QStringLiteral("installer, Xvfb"), installer, {"-r", work.medium},
                           automatic + QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb"), "DISPLAY=" + display},
@@ -206,6 +222,11 @@ int main(int argc, char **argv)
                                                   figures[size_t(t)].peakMegabytes.end());
             std::printf("  %-22s %8.3fs %9.2fx %10.2fx %10.1f MB\n", qPrintable(tools.at(t).name), seconds,
                         unzip > 0 ? seconds / unzip : 0.0, bsdtar > 0 ? seconds / bsdtar : 0.0, peak);
+        }
+        if (work.reinstall) {
+            const double first = medianOf(QStringLiteral("installer, offscreen"));
+            const double again = medianOf(QStringLiteral("installer, reinstall"));
+            std::printf("  %-22s %8.2fx the first installation\n", "reinstall", first > 0 ? again / first : 0.0);
         }
         std::fflush(stdout);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/specialcheck.h"
+#include "engine/unpackedsize.h"
 
 #include <QList>
 #include <QObject>
@@ -370,7 +371,7 @@ public:
     bool cancelled = false;
     double configVersion = 0;
     int fileCount = 0;
-    quint64 unpackedBytes = 0;  // what the archive list declares unpacked
+    UnpackedSize unpackedSize;  // of the archive list's entries
     QStringList archives;
     InstallFile *installFile = nullptr;  // owned; set during a run
     QProcess *process = nullptr;         // child object; set while a command runs

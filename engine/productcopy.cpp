@@ -21,17 +21,23 @@ constexpr int pauseIntervalMs = 40;
 QString megabytes(quint64 bytes, bool roundUp)
 {
     constexpr quint64 unit = quint64(1) << 20;
-    return QString::number((bytes + (roundUp ? unit - 1 : 0)) / unit);
+    return QString::number(bytes / unit + (roundUp && bytes % unit ? 1 : 0));
 }
 
-// True when the file system of the target has room for what the archives
-// declare unpacked, or cannot be asked; otherwise false after a log line and
-// a box, before anything is written.
-bool roomForFiles(const QString &target, quint64 needed)
+// True when the file system of the target has room for what unpacking the
+// archives adds to the target as it is now, or cannot be asked; otherwise
+// false after a log line and a box, before anything is written. An entry
+// that declares more than the disk could ever hold is refused here too.
+bool roomForFiles(const QString &target, const UnpackedSize &size)
 {
     quint64 freeBytes = 0;
     QString root;
-    if (needed == 0 || !freeDiskBytes(target, freeBytes, root) || needed <= freeBytes)
+    if (size.declared() == 0 || !freeDiskBytes(target, freeBytes, root) || size.declared() <= freeBytes)
+        return true;
+    // Only when the declared bytes do not fit is the target asked what is
+    // there already: most installations go into a new folder.
+    const quint64 needed = size.growthOver(target);
+    if (needed <= freeBytes)
         return true;
     reportInstallError(Product::tr("Not enough free space on %1 for the files: %2 MB are needed, %3 MB are free.\n")
                            .arg(root, megabytes(needed, true), megabytes(freeBytes, false)));
@@ -58,7 +64,7 @@ bool Product::copyFiles()
         progressBar->setValue(0);
         progressBar->setMaximum(fileCount);
     }
-    if (!roomForFiles(target, unpackedBytes)) {
+    if (!roomForFiles(target, unpackedSize)) {
         logStepEnd(false);
         return false;
     }

@@ -174,7 +174,7 @@ bool Product::addArchives(const Component *component, const QString &pattern)
             ZipEntryInfo info;
             for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
                 if (unzipper.currentEntryInfo(info))
-                    unpackedBytes += info.uncompressedSize;
+                    unpackedSize.add(info.name, info.isFolder, info.uncompressedSize);
                 ++entries;
             }
             fileCount += entries;
@@ -199,7 +199,7 @@ bool Product::prepareFileList()
         progressBar->reset();
     }
     fileCount = 0;
-    unpackedBytes = 0;
+    unpackedSize.clear();
     archives.clear();
     logStepBegin(tr("Prepare file list"));
     bool result = true;

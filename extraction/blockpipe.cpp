@@ -1,7 +1,5 @@
 #include "extraction/blockpipe.h"
 
-#include <QMutexLocker>
-
 BlockPipe::BlockPipe(int buffers, qint64 bufferSize)
     : m_bufferSize(bufferSize)
 {
@@ -13,9 +11,9 @@ BlockPipe::BlockPipe(int buffers, qint64 bufferSize)
 
 char *BlockPipe::takeEmpty()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock locker(m_mutex);
     while (m_empty.empty() && !m_cancelled)
-        m_changed.wait(&m_mutex);
+        m_changed.wait(locker);
     if (m_cancelled)
         return nullptr;
     char *data = m_empty.front();
@@ -25,23 +23,23 @@ char *BlockPipe::takeEmpty()
 
 void BlockPipe::putFull(char *data, qint64 size)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard locker(m_mutex);
     m_full.push_back({data, size});
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }
 
 void BlockPipe::close()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard locker(m_mutex);
     m_closed = true;
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }
 
 bool BlockPipe::takeFull(char *&data, qint64 &size)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock locker(m_mutex);
     while (m_full.empty() && !m_closed && !m_cancelled)
-        m_changed.wait(&m_mutex);
+        m_changed.wait(locker);
     if (m_cancelled || m_full.empty())
         return false;
     data = m_full.front().data;
@@ -52,14 +50,14 @@ bool BlockPipe::takeFull(char *&data, qint64 &size)
 
 void BlockPipe::giveBack(char *data)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard locker(m_mutex);
     m_empty.push_back(data);
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }
 
 void BlockPipe::cancel()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard locker(m_mutex);
     m_cancelled = true;
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }

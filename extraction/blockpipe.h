@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMutex>
-#include <QWaitCondition>
 #include <QtGlobal>
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 // Blocks of bytes handed from one thread to another in their order, through
@@ -42,8 +42,9 @@ private:
 
     const qint64 m_bufferSize;
     std::vector<std::vector<char>> m_buffers;
-    QMutex m_mutex;
-    QWaitCondition m_changed;
+    // The standard primitives, so that a race checker sees the hand-overs.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
     std::deque<char *> m_empty;
     std::deque<Block> m_full;
     bool m_closed = false;

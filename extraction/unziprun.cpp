@@ -3,15 +3,16 @@
 #include "extraction/zipextraction.h"
 #include "extraction/zipfilereader.h"
 #include "platform/folderhandle.h"
+#include "platform/pathsbelow.h"
 
-#include <QDeadlineTimer>
+#include <QFile>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -39,27 +40,49 @@ struct Slot
     bool done = false;
 };
 
+// A part of a path as the order tracker compares it: case folded, so that
+// names differing only in case, which a file system that folds case takes
+// for one, keep their order too. On other file systems such names only wait
+// for each other.
+QByteArray foldedPart(const QByteArray &part)
+{
+    for (const char c : part) {
+        if (uchar(c) >= 0x80)
+            return QFile::encodeName(QFile::decodeName(part).toCaseFolded());
+    }
+    return part.toLower();
+}
+
 // Finds, for each new entry, the latest earlier entry whose order matters
 // for it: a file of the same path, a file where one of its folders must go,
 // or, for a file, anything at or below its path. Archives as zippers make
 // them have none; the rest keep the result of unpacking one by one. Paths
 // are kept as their hash values only: two paths of one value only make an
 // entry wait that need not.
+//
+// A path through a link already in the target can reach the same file as
+// another path: such an entry waits for every earlier entry and every later
+// one waits for it. Links inside targets are rare, so the usual entry keeps
+// running beside the others.
 class OrderTracker
 {
 public:
-    qint64 dependencyOf(const EntryPlan &plan, qint64 index)
+    qint64 dependencyOf(const EntryPlan &plan, qint64 index, bool throughLink)
     {
         const QList<QByteArray> &parts = plan.parts;
         if (!plan.refusal.ok() || parts.isEmpty())
             return -1;
-        qint64 dependency = -1;
+        qint64 dependency = m_lastThroughLink;
+        if (throughLink) {
+            dependency = index - 1;
+            m_lastThroughLink = index;
+        }
         QByteArray path;
         size_t key = 0;
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (i)
                 path += '/';
-            path += parts.at(i);
+            path += foldedPart(parts.at(i));
             key = qHash(path);
             dependency = qMax(dependency, m_lastFile.value(key, -1));
             if (i + 1 == parts.size() && !plan.info.isFolder)
@@ -74,6 +97,45 @@ public:
 private:
     QHash<size_t, qint64> m_lastFile;
     QHash<size_t, qint64> m_lastAtOrBelow;
+    qint64 m_lastThroughLink = -1;
+};
+
+// Tells whether the folders of an entry's path go through a link that is in
+// the target now. Entries make no links (a stored link becomes a file), so a
+// folder missing now will be a real one; each folder is asked once.
+class LinksOnTheWay
+{
+public:
+    explicit LinksOnTheWay(const QString &target)
+        : m_existing(target)
+    {
+    }
+
+    bool of(const EntryPlan &plan)
+    {
+        if (!plan.refusal.ok())
+            return false;
+        // A file replaces a link of its own name; a folder entry enters it.
+        const qsizetype folders = plan.info.isFolder ? plan.parts.size() : plan.parts.size() - 1;
+        bool through = false;
+        QByteArray path;
+        for (qsizetype i = 0; i < folders && !through; ++i) {
+            if (i)
+                path += '/';
+            path += plan.parts.at(i);
+            auto known = m_folders.constFind(path);
+            if (known == m_folders.constEnd()) {
+                const bool link = m_existing.lookUp(path).kind == platform::PathsBelow::Kind::Link;
+                known = m_folders.insert(path, link);
+            }
+            through = known.value();
+        }
+        return through;
+    }
+
+private:
+    platform::PathsBelow m_existing;
+    QHash<QByteArray, bool> m_folders;  // whether the folder is a link
 };
 
 } // namespace
@@ -103,11 +165,12 @@ struct UnzipRun::State
     const platform::ReadAtFile *archive = nullptr;
     zipextraction::Target *target = nullptr;
 
-    QMutex mutex;
-    QWaitCondition workAvailable;  // for the workers: planned entries, or the end
-    QWaitCondition readyToCollect; // for the collector
-    QWaitCondition roomFree;       // for the planner: the window has room
-    QWaitCondition earlierDone;    // for a worker whose entry waits for an earlier one
+    // The standard primitives, so that a race checker sees the hand-overs.
+    std::mutex mutex;
+    std::condition_variable workAvailable;  // for the workers: planned entries, or the end
+    std::condition_variable readyToCollect; // for the collector
+    std::condition_variable roomFree;       // for the planner: the window has room
+    std::condition_variable earlierDone;    // for a worker whose entry waits for an earlier one
     std::deque<Slot> entries;      // from the next entry to hand back on
     qint64 first = 0;              // the number of entries handed back
     qint64 planned = 0;
@@ -128,14 +191,15 @@ struct UnzipRun::State
 void UnzipRun::State::plan()
 {
     OrderTracker order;
+    LinksOnTheWay links(folder);
     zipextraction::EntryTimes times;
     std::vector<Slot> batch;
     bool more = true;
     while (more) {
         {
-            QMutexLocker locker(&mutex);
+            std::unique_lock locker(mutex);
             while (!stopped && planned - first >= planWindow)
-                roomFree.wait(&mutex);
+                roomFree.wait(locker);
             if (stopped)
                 break;
         }
@@ -144,22 +208,22 @@ void UnzipRun::State::plan()
             Slot slot;
             if (!zipextraction::planCurrentEntry(handle, times, slot.plan))
                 slot.plan.refusal = Outcome{Failure::BadHeader, 0, QString()};
-            slot.dependsOn = order.dependencyOf(slot.plan, index);
+            slot.dependsOn = order.dependencyOf(slot.plan, index, links.of(slot.plan));
             batch.push_back(std::move(slot));
             more = unzipper.nextEntry();
         }
-        QMutexLocker locker(&mutex);
+        std::lock_guard locker(mutex);
         for (Slot &slot : batch)
             entries.push_back(std::move(slot));
         planned += qint64(batch.size());
         batch.clear();
         if (idleWorkers > 0)
-            workAvailable.wakeAll();
+            workAvailable.notify_all();
     }
-    QMutexLocker locker(&mutex);
+    std::lock_guard locker(mutex);
     planningOver = true;
-    workAvailable.wakeAll();
-    readyToCollect.wakeAll();
+    workAvailable.notify_all();
+    readyToCollect.notify_all();
 }
 
 void UnzipRun::State::extract()
@@ -167,11 +231,11 @@ void UnzipRun::State::extract()
     zipextraction::Extractor extractor;
     // A handle of its own reads the local headers, beside the others.
     const unzFile own = openZipReader(*archive, ZipReading::Seeking);
-    QMutexLocker locker(&mutex);
+    std::unique_lock locker(mutex);
     for (;;) {
         while (!stopped && claimed == planned && !planningOver) {
             ++idleWorkers;
-            workAvailable.wait(&mutex);
+            workAvailable.wait(locker);
             --idleWorkers;
         }
         if (stopped || claimed == planned)
@@ -182,7 +246,7 @@ void UnzipRun::State::extract()
         if (slot.dependsOn >= 0) {
             ++waitingForEarlier;
             while (doneUpTo <= slot.dependsOn)
-                earlierDone.wait(&mutex);
+                earlierDone.wait(locker);
             --waitingForEarlier;
         }
         locker.unlock();
@@ -193,15 +257,15 @@ void UnzipRun::State::extract()
             zipextraction::locateData(own, *archive, slot.plan, true);
             outcome = extractor.extract(slot.plan, *archive, *target);
         }
-        locker.relock();
+        locker.lock();
         slot.outcome = outcome;
         slot.done = true;
         while (doneUpTo < planned && entries[size_t(doneUpTo - first)].done)
             ++doneUpTo;
         if (collectorWaiting && worthCollecting())
-            readyToCollect.wakeOne();
+            readyToCollect.notify_one();
         if (waitingForEarlier > 0)
-            earlierDone.wakeAll();
+            earlierDone.notify_all();
     }
     locker.unlock();
     if (own)
@@ -234,27 +298,29 @@ UnzipRun::~UnzipRun()
 
 void UnzipRun::stop()
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard locker(d->mutex);
     d->stopped = true;
-    d->workAvailable.wakeAll();
-    d->roomFree.wakeAll();
+    d->workAvailable.notify_all();
+    d->roomFree.notify_all();
 }
 
 UnzipRun::Next UnzipRun::next(UnzippedEntry &entry, int waitMs)
 {
     if (d->collected.empty()) {
-        QDeadlineTimer deadline(qMax(0, waitMs));
-        QMutexLocker locker(&d->mutex);
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(qMax(0, waitMs));
+        const auto expired = [&deadline] { return Clock::now() >= deadline; };
+        std::unique_lock locker(d->mutex);
         for (;;) {
-            if (d->nextDone() && (d->worthCollecting() || deadline.hasExpired()))
+            if (d->nextDone() && (d->worthCollecting() || expired()))
                 break;
             const bool noneInFlight = d->first == d->claimed;
             if (noneInFlight && (d->stopped || (d->planningOver && d->first == d->planned)))
                 return Next::Finished;
-            if (deadline.hasExpired())
+            if (expired())
                 return Next::Waiting;
             d->collectorWaiting = true;
-            d->readyToCollect.wait(&d->mutex, deadline);
+            d->readyToCollect.wait_until(locker, deadline);
             d->collectorWaiting = false;
         }
         while (d->nextDone()) {
@@ -262,7 +328,7 @@ UnzipRun::Next UnzipRun::next(UnzippedEntry &entry, int waitMs)
             d->entries.pop_front();
             ++d->first;
         }
-        d->roomFree.wakeOne();
+        d->roomFree.notify_one();
     }
     Slot &slot = d->collected.front();
     entry.info = std::move(slot.plan.info);

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMutexLocker>
 #include <QStringList>
 
 #include <optional>
@@ -170,31 +169,6 @@ void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
     info.year = quint32(raw.tmu_date.tm_year);
 }
 
-// The entry's path below the extraction folder as its parts, possibly none
-// (the folder itself), or false when the name could lead outside the
-// folder: absolute, with a drive letter, with a ".." part, or with a NUL.
-bool relativeEntryParts(const QString &name, QList<QByteArray> &parts)
-{
-    if (name.contains(QChar(0)) || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
-        return false;
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
-        return false;
-    parts.clear();
-    qsizetype start = 0;
-    for (qsizetype at = 0; at <= name.size(); ++at) {
-        if (at < name.size() && name.at(at) != QLatin1Char('/') && name.at(at) != QLatin1Char('\\'))
-            continue;
-        const QStringView part = QStringView(name).mid(start, at - start);
-        start = at + 1;
-        if (part.isEmpty() || part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String(".."))
-            return false;
-        parts << QFile::encodeName(part.toString());
-    }
-    return true;
-}
-
 // The stored rwx bits of an entry made on Unix, within the safe highest;
 // the usual bits for the others. The owner can always enter a folder, so
 // that what the archive holds below it can be unpacked.
@@ -239,6 +213,28 @@ Outcome folderFailure(int error, const QList<QByteArray> &parts, qsizetype count
 }
 
 } // namespace
+
+bool relativeEntryParts(const QString &name, QList<QByteArray> &parts)
+{
+    if (name.contains(QChar(0)) || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())
+        return false;
+    parts.clear();
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= name.size(); ++at) {
+        if (at < name.size() && name.at(at) != QLatin1Char('/') && name.at(at) != QLatin1Char('\\'))
+            continue;
+        const QStringView part = QStringView(name).mid(start, at - start);
+        start = at + 1;
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String(".."))
+            return false;
+        parts << QFile::encodeName(part.toString());
+    }
+    return true;
+}
 
 qint64 EntryTimes::secondsOf(quint32 dosDateTime)
 {
@@ -404,7 +400,7 @@ std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteAr
     std::shared_ptr<const platform::FolderHandle> at = m_root;
     qsizetype done = 0;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard locker(m_mutex);
         for (qsizetype depth = count; depth > 0; --depth) {
             const auto held = m_folders.constFind(joinedParts(parts, depth));
             if (held != m_folders.constEnd()) {
@@ -425,7 +421,7 @@ std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteAr
             outcome = folderFailure(error, parts, done + 1);
             return nullptr;
         }
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard locker(m_mutex);
         const QByteArray key = joinedParts(parts, done + 1);
         const auto held = m_folders.constFind(key);
         if (held != m_folders.constEnd())

@@ -10,11 +10,11 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QTime>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -89,6 +89,12 @@ private:
     QHash<quint32, int> m_offsetOfHour;
 };
 
+// The entry's path below the extraction folder as its parts, encoded as file
+// names are, possibly none (the folder itself); false when the name could
+// lead outside the folder: absolute, with a drive letter, with a ".." part,
+// or with a NUL ("/" and "\" both taken as separators).
+bool relativeEntryParts(const QString &name, QList<QByteArray> &parts);
+
 // Fills the record of the current entry of `handle`; false when its header
 // cannot be read.
 bool readEntryInfo(unzFile handle, ZipEntryInfo &info);
@@ -126,7 +132,7 @@ public:
 private:
     std::shared_ptr<const platform::FolderHandle> m_root;
     int m_error = 0;
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QHash<QByteArray, std::shared_ptr<const platform::FolderHandle>> m_folders;
 };
 

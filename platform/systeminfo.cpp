@@ -60,7 +60,7 @@ FreeSpace freeSpace(const QString &existingDirectory)
     if (::statvfs(QFile::encodeName(existingDirectory).constData(), &info) != 0)
         return result;
     result.ok = true;
-    result.freeBytes = quint64(info.f_bfree) * quint64(info.f_frsize);
+    result.freeBytes = quint64(info.f_bavail) * quint64(info.f_frsize);
     return result;
 }
 

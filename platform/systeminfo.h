@@ -24,7 +24,7 @@ QString systemErrorText(int code);
 struct FreeSpace
 {
     bool ok = false;          // the file system could be asked
-    quint64 freeBytes = 0;    // every free byte, those kept for root included
+    quint64 freeBytes = 0;    // what the user can use: not the blocks kept for root
     QString root;             // the mount point with a final separator
 };
 

@@ -46,6 +46,10 @@ private slots:
     void incompleteRecordFailsTheRun();
     void unpackingNeedsRoomForWhatTheArchivesDeclare_data();
     void unpackingNeedsRoomForWhatTheArchivesDeclare();
+    void declaredSizesCannotFoolTheCheck_data();
+    void declaredSizesCannotFoolTheCheck();
+    void reinstallNeedsRoomOnlyForWhatGrows_data();
+    void reinstallNeedsRoomOnlyForWhatGrows();
     void entryLinesTellWhyAnEntryFailed();
     void archiveLineShowsTheNameAsItIs();
     void fieldWithoutFullPathInstallsNothing_data();
@@ -141,6 +145,30 @@ QStringList frameTitles(InstallStep step)
         return {"Clean up"};
     }
     return {};
+}
+
+// Writes a zip64 archive of small files whose directory declares the given
+// unpacked sizes instead of their real ones.
+bool writeOverdeclaredArchive(const QString &path, const QList<quint64> &declared)
+{
+    QList<ZipWriterEntry> entries;
+    for (int n = 0; n < declared.size(); ++n)
+        entries << ZipWriterEntry::file("big/f" + QByteArray::number(n), "small");
+    if (!writeZip64Archive(path, entries))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    for (int n = 0; n < declared.size(); ++n) {
+        const QByteArray name = entries.at(n).name;
+        // The directory's record: 46 bytes, the name, then the zip64 field
+        // (id, length, unpacked size, ...).
+        const qsizetype central = bytes.indexOf(name, bytes.indexOf(name) + 1) - 46;
+        for (int i = 0; i < 8; ++i)
+            bytes[central + 46 + name.size() + 4 + i] = char((declared.at(n) >> (8 * i)) & 0xff);
+    }
+    return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
 const QList<ZipEntry> toolEntries{{"bin/", {}}, {"bin/tool", "#!tool\n"}, {"doc/readme.txt", "read me\n"}};
@@ -662,6 +690,90 @@ void TestInstallRun::unpackingNeedsRoomForWhatTheArchivesDeclare()
     QVERIFY(!text.contains("shared.zip      :"));
     QVERIFY(!text.contains("data/f000"));
     QVERIFY(!QFileInfo::exists(fixture.target()));
+}
+
+void TestInstallRun::declaredSizesCannotFoolTheCheck_data()
+{
+    QTest::addColumn<QList<quint64>>("declared");
+    QTest::addColumn<QString>("figures");
+
+    const quint64 half = quint64(1) << 63;
+    // The sum stops at the largest figure: 2^64 bytes, rounded up to MB.
+    QTest::newRow("two sizes whose sum wraps to 0") << QList<quint64>{half, half}
+                                                    << "17592186044416 MB are needed, 1024 MB are free.";
+    QTest::newRow("sizes whose sum wraps to little") << QList<quint64>{half, half + 100, 5}
+                                                     << "17592186044416 MB are needed, 1024 MB are free.";
+    QTest::newRow("one entry larger than any disk") << QList<quint64>{quint64(1) << 50, 5}
+                                                    << "1073741825 MB are needed, 1024 MB are free.";
+}
+
+void TestInstallRun::declaredSizesCannotFoolTheCheck()
+{
+    QFETCH(QList<quint64>, declared);
+    QFETCH(QString, figures);
+
+    RunFixture fixture;
+    QVERIFY(QDir().mkpath(fixture.medium.root() + "products/tool"));
+    QVERIFY(writeOverdeclaredArchive(fixture.medium.root() + "products/tool/big.zip", declared));
+    fixture.product.components.first()->keys["base.packages"] += ",big.zip";
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(qint64(1) << 30));
+    fixture.boxes.answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+    qunsetenv("ZERN_FREE_SPACE");
+
+    // Refused before anything is unpacked.
+    QCOMPARE(fixture.boxes.shown().size(), 4);
+    const QString box = fixture.boxes.shown()[1].text;
+    QVERIFY2(box.startsWith("Not enough free space on /") && box.endsWith(" for the files: " + figures + "\n"),
+             qPrintable(box));
+    QVERIFY(!QFileInfo::exists(fixture.target() + "/big"));
+}
+
+void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows_data()
+{
+    QTest::addColumn<int>("installedSize");  // of each of the 20 files already in the target
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("figures");    // of the box; empty: it fits
+
+    const int mebibyte = 1 << 20;
+    // Just less room than the 20 MiB the archive declares.
+    const qint64 justBelow = 20LL * mebibyte - 4096;
+    QTest::newRow("the same files once more") << mebibyte << justBelow << QString();
+    QTest::newRow("files in place of larger ones") << 2 * mebibyte << justBelow << QString();
+    QTest::newRow("each file grows by a quarter")
+        << 3 * mebibyte / 4 << 9LL * mebibyte / 2 << "5 MB are needed, 4 MB are free.";
+}
+
+void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows()
+{
+    QFETCH(int, installedSize);
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, figures);
+
+    RunFixture fixture;
+    constexpr int files = 20;
+    QList<ZipEntry> entries;
+    const QByteArray data(1 << 20, 'z');
+    for (int n = 0; n < files; ++n)
+        entries << ZipEntry{"data/f" + QString::number(n), data};
+    fixture.addArchive("base.zip", entries);
+    // What an earlier installation left.
+    const QString target = fixture.target();
+    for (int n = 0; n < files; ++n)
+        writeFile(target + "/data/f" + QString::number(n), QByteArray(installedSize, 'o'));
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(freeBytes));
+    fixture.boxes.answer(1).answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+    qunsetenv("ZERN_FREE_SPACE");
+
+    const QStringList boxes = fixture.boxes.texts();
+    if (figures.isEmpty()) {
+        QCOMPARE(boxes.last(), QString("Successfully installed\nTool\n"));
+        QCOMPARE(readFile(target + "/data/f7"), data);
+        return;
+    }
+    QVERIFY2(boxes.filter(" for the files: " + figures + "\n").size() == 1, qPrintable(boxes.join('|')));
+    QCOMPARE(readFile(target + "/data/f7"), QByteArray(installedSize, 'o'));
 }
 
 void TestInstallRun::entryLinesTellWhyAnEntryFailed()

@@ -174,6 +174,8 @@ private slots:
     void folderSwappedForALinkBetweenEntries_data();
     void folderSwappedForALinkBetweenEntries();
     void severalAtOnceKeepTheArchiveOrder();
+    void laterEntryWinsThroughALinkInTheTarget_data();
+    void laterEntryWinsThroughALinkInTheTarget();
     void stoppedRunHandsBackWhatItExtracted();
 
 private:
@@ -1090,6 +1092,55 @@ void TestUnzipper::severalAtOnceKeepTheArchiveOrder()
     QCOMPARE(readFile(path("target/same.txt")), QByteArray("second"));
     QCOMPARE(readFile(path("target/f/299.txt")), QByteArray("x").repeated(299 * 37));
     QCOMPARE(readFile(path("target/plain")), QByteArray("a file"));
+}
+
+void TestUnzipper::laterEntryWinsThroughALinkInTheTarget_data()
+{
+    QTest::addColumn<QString>("link");        // made in the target before the run
+    QTest::addColumn<QString>("linkTarget");  // what it points to, relative to it
+    QTest::addColumn<QByteArray>("earlier");  // the folder of the earlier entry of each file
+    QTest::addColumn<QByteArray>("later");
+    QTest::addColumn<int>("threads");
+
+    QTest::newRow("folder, then the link to it") << "lnk" << "real" << QByteArray("real") << QByteArray("lnk") << 4;
+    QTest::newRow("the link, then its folder") << "lnk" << "real" << QByteArray("lnk") << QByteArray("real") << 4;
+    QTest::newRow("link deeper, to a folder above")
+        << "deep/lnk" << "../real" << QByteArray("real") << QByteArray("deep/lnk") << 8;
+    QTest::newRow("the link to a folder below, then it")
+        << "lnk" << "real/sub" << QByteArray("lnk") << QByteArray("real/sub") << 8;
+}
+
+void TestUnzipper::laterEntryWinsThroughALinkInTheTarget()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, linkTarget);
+    QFETCH(QByteArray, earlier);
+    QFETCH(QByteArray, later);
+    QFETCH(int, threads);
+
+    // A link that extraction follows by design, as it stays inside the target.
+    const QString target = path("target");
+    QVERIFY(QDir().mkpath(target + "/real/sub"));
+    QVERIFY(QDir().mkpath(QFileInfo(target + '/' + link).path()));
+    QVERIFY(QFile::link(linkTarget, target + '/' + link));
+    constexpr int files = 400;
+    QList<ZipWriterEntry> entries;
+    for (int n = 0; n < files; ++n) {
+        entries << ZipWriterEntry::file(earlier + "/f" + QByteArray::number(n), "earlier")
+                << ZipWriterEntry::file(later + "/f" + QByteArray::number(n), "later");
+    }
+    CUnzipper unzipper(archive("a.zip", entries));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> unzipped = unzipAll(unzipper, target, threads);
+
+    QCOMPARE(unzipped.size(), 2 * files);
+    QStringList earlierWins;
+    for (int n = 0; n < files; ++n) {
+        QVERIFY(unzipped.at(2 * n).extracted && unzipped.at(2 * n + 1).extracted);
+        if (readFile(target + '/' + later + "/f" + QString::number(n)) != "later")
+            earlierWins << QString::number(n);
+    }
+    QCOMPARE(earlierWins, QStringList());
 }
 
 void TestUnzipper::stoppedRunHandsBackWhatItExtracted()

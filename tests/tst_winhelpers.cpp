@@ -324,8 +324,9 @@ void TestWinHelpers::freeDiskSpaceOfRealFolders()
         const quint64 megabytes = freeText.toULongLong(&isNumber);
         QVERIFY2(freeText == QLatin1String("-") || isNumber, qPrintable(freeText));
         if (isNumber) {
-            // Other programs write meanwhile: allow some slack.
-            const qint64 expected = storage.bytesFree() >> 20;
+            // What the user can use, not the blocks kept for root. Other
+            // programs write meanwhile: allow some slack.
+            const qint64 expected = storage.bytesAvailable() >> 20;
             QVERIFY2(qAbs(qint64(megabytes) - expected) < 1024, qPrintable(freeText));
         }
     }

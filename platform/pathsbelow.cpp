@@ -1,0 +1,38 @@
+#include "platform/pathsbelow.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+PathsBelow::PathsBelow(const QString &folder)
+    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+PathsBelow::~PathsBelow()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+PathsBelow::Found PathsBelow::lookUp(const QByteArray &relativePath) const
+{
+    Found found;
+    struct stat info {};
+    if (m_fd < 0 || relativePath.isEmpty()
+        || ::fstatat(m_fd, relativePath.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return found;
+    if (S_ISREG(info.st_mode)) {
+        found.kind = Kind::File;
+        found.size = quint64(info.st_size);
+    } else {
+        found.kind = S_ISDIR(info.st_mode) ? Kind::Folder : S_ISLNK(info.st_mode) ? Kind::Link : Kind::Other;
+    }
+    return found;
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+// What is at paths below one folder now, asked through the folder held open
+// so that a long list of paths costs one call each. A link at the end of a
+// path is reported, not followed; links on the way are followed.
+class PathsBelow
+{
+public:
+    // Opens the folder when it exists; otherwise every path is `None`.
+    explicit PathsBelow(const QString &folder);
+    ~PathsBelow();
+    PathsBelow(const PathsBelow &) = delete;
+    PathsBelow &operator=(const PathsBelow &) = delete;
+
+    enum class Kind { None, File, Folder, Link, Other };
+    struct Found
+    {
+        Kind kind = Kind::None;
+        quint64 size = 0;  // of a regular file, else 0
+    };
+
+    // `relativePath` is encoded as file names are and separated by "/".
+    Found lookUp(const QByteArray &relativePath) const;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace platform
