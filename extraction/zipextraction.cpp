@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 #include <cerrno>
@@ -464,7 +465,12 @@ Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &ar
         return outcome;
     platform::NewFile file;
     int error = 0;
-    if (!file.create(*folder, plan.parts.last(), error)) {
+    // A file that holds the entry's data already stays: a repair or a
+    // reinstall rewrites only what changed.
+    const qint64 size = plan.info.uncompressedSize <= quint64(std::numeric_limits<qint64>::max())
+        ? qint64(plan.info.uncompressedSize)
+        : -1;
+    if (!file.create(*folder, plan.parts.last(), error, size)) {
         if (error == EISDIR)
             return failed(Failure::FolderInTheWay, error);
         return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -90,6 +91,63 @@ bool partsBelow(const QString &root, const QString &path, QList<QByteArray> &par
     for (const QString &part : cleanPath.mid(prefix.size()).split(QLatin1Char('/')))
         parts << QFile::encodeName(part);
     return true;
+}
+
+// Writes the whole of `data` to `fd`.
+bool writeAll(int fd, const char *data, qint64 size, int &error)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    error = 0;
+    return true;
+}
+
+// A new hidden file beside `name` inside `folder`, its name in `written`.
+int createHidden(int folder, const QByteArray &name, QByteArray &written)
+{
+    int fd = -1;
+    do {
+        written = replacementName(name);
+        fd = ::openat(folder, written.constData(), newFileFlags, 0644);
+    } while (fd < 0 && errno == EEXIST);
+    return fd;
+}
+
+// The file `name` inside `folder` opened for reading when its data may be
+// kept for a new file of `size` bytes: a plain file of exactly that size, of
+// this program's user, that nobody else may write and that has no other
+// name (through which a change of its bits would reach elsewhere); else -1.
+int openKeepable(int folder, const QByteArray &name, qint64 size)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == size && info.st_nlink == 1
+        && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Permissions and time are kept where the file system can keep them; a
+// file system that cannot (FAT) still gets the file.
+void applyPermissionsAndTime(int fd, quint32 permissions, qint64 modified)
+{
+    ::fchmod(fd, mode_t(permissions));
+    if (modified >= 0) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified), 0}};
+        ::futimens(fd, times);
+    }
 }
 
 } // namespace
@@ -389,7 +447,7 @@ NewFile::~NewFile()
     discard();
 }
 
-bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error)
+bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error, qint64 expectedSize)
 {
     discard();
     // Where nothing is yet, which is most files of a first installation,
@@ -407,10 +465,16 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
             return false;
         }
         replaces = name;
-        do {
-            written = replacementName(name);
-            fd = ::openat(folder.m_fd, written.constData(), newFileFlags, 0644);
-        } while (fd < 0 && errno == EEXIST);
+        const int old = expectedSize >= 0 ? openKeepable(folder.m_fd, name, expectedSize) : -1;
+        if (old >= 0) {
+            m_folder = folder.m_fd;
+            m_replaces = replaces;
+            m_old = old;
+            m_oldSize = expectedSize;
+            error = 0;
+            return true;
+        }
+        fd = createHidden(folder.m_fd, name, written);
     }
     if (fd < 0) {
         error = errno;
@@ -424,32 +488,85 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
     return true;
 }
 
-bool NewFile::write(const char *data, qint64 size, int &error)
+bool NewFile::agreesWithOld(const char *data, qint64 size, int &error) const
 {
-    while (size > 0) {
-        const ssize_t written = ::write(m_fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
+    if (m_compared + size > m_oldSize)
+        return false;
+    char old[64 * 1024];
+    for (qint64 done = 0; done < size;) {
+        const ssize_t got =
+            ::pread(m_old, old, size_t(qMin<qint64>(size - done, qint64(sizeof old))), off_t(m_compared + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        // What cannot be read is no agreement: the new data is written.
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
             return false;
         }
-        data += written;
-        size -= written;
+        if (std::memcmp(old, data + done, size_t(got)) != 0)
+            return false;
+        done += got;
     }
-    error = 0;
     return true;
+}
+
+bool NewFile::startWriting(int &error)
+{
+    m_fd = createHidden(m_folder, m_replaces, m_name);
+    if (m_fd < 0) {
+        error = errno;
+        return false;
+    }
+    char block[64 * 1024];
+    for (qint64 copied = 0; copied < m_compared;) {
+        const ssize_t got =
+            ::pread(m_old, block, size_t(qMin<qint64>(m_compared - copied, qint64(sizeof block))), off_t(copied));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : EIO;
+            return false;
+        }
+        if (!writeAll(m_fd, block, got, error))
+            return false;
+        copied += got;
+    }
+    ::close(m_old);
+    m_old = -1;
+    return true;
+}
+
+bool NewFile::write(const char *data, qint64 size, int &error)
+{
+    if (m_old >= 0) {
+        if (agreesWithOld(data, size, error)) {
+            m_compared += size;
+            error = 0;
+            return true;
+        }
+        if (!startWriting(error))
+            return false;
+    }
+    return writeAll(m_fd, data, size, error);
 }
 
 bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
 {
-    // Permissions and time are kept where the file system can keep them; a
-    // file system that cannot (FAT) still gets the file.
-    ::fchmod(m_fd, mode_t(permissions));
-    if (modified >= 0) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified), 0}};
-        ::futimens(m_fd, times);
+    // New data shorter than the old file's is no agreement either.
+    if (m_old >= 0 && m_compared < m_oldSize && !startWriting(error)) {
+        discard();
+        return false;
     }
+    if (m_old >= 0) {
+        // The old file holds exactly the new data: it stays as it is.
+        applyPermissionsAndTime(m_old, permissions, modified);
+        ::close(m_old);
+        m_old = -1;
+        clear();
+        error = 0;
+        return true;
+    }
+    applyPermissionsAndTime(m_fd, permissions, modified);
     if (::close(m_fd) != 0 && errno != EINTR) {
         error = errno;
         m_fd = -1;
@@ -476,14 +593,19 @@ void NewFile::clear()
     m_folder = -1;
     m_name.clear();
     m_replaces.clear();
+    m_oldSize = 0;
+    m_compared = 0;
 }
 
 void NewFile::discard()
 {
-    if (m_fd < 0)
-        return;
-    ::close(m_fd);
-    ::unlinkat(m_folder, m_name.constData(), 0);
+    if (m_old >= 0)
+        ::close(m_old);
+    m_old = -1;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlinkat(m_folder, m_name.constData(), 0);
+    }
     m_fd = -1;
     clear();
 }

@@ -129,7 +129,16 @@ public:
     // hidden file beside it, which `finish` renames over the name: until
     // then, and after a discard, the old file stays whole. A folder there
     // stays (EISDIR).
-    [[nodiscard]] bool create(const FolderHandle &folder, const QByteArray &name, int &error);
+    //
+    // With `expectedSize`, an old file of exactly that size that is a plain
+    // file of this program's user with no other name is first compared with
+    // the data written: while they agree nothing is written, and when the
+    // data is the old file's own, `finish` keeps the old file (with the new
+    // permissions and time) instead of replacing it, so that a repair or a
+    // reinstall leaves its unchanged files alone. At the first difference
+    // the file is written as above, the agreeing part copied from the old.
+    [[nodiscard]] bool create(const FolderHandle &folder, const QByteArray &name, int &error,
+                              qint64 expectedSize = -1);
     // Writes the whole of `data`.
     [[nodiscard]] bool write(const char *data, qint64 size, int &error);
     // Gives the file exactly these permission bits and the modification time
@@ -141,11 +150,19 @@ public:
 
 private:
     void clear();
+    // Whether the data from `m_compared` on agrees with the old file.
+    bool agreesWithOld(const char *data, qint64 size, int &error) const;
+    // Leaves the comparison: makes the hidden file and copies into it the
+    // part that agreed.
+    bool startWriting(int &error);
 
     int m_folder = -1;
     QByteArray m_name;      // the name written: the final one or a hidden one beside it
     QByteArray m_replaces;  // the final name when something was there, else empty
     int m_fd = -1;
+    int m_old = -1;           // the old file while the data is compared with it
+    qint64 m_oldSize = 0;
+    qint64 m_compared = 0;    // how much of the data agreed
 };
 
 // Writes `data` as the file `path` below the folder `root` (the folder is

@@ -149,6 +149,8 @@ private slots:
     void extractedFilesCarryTheEntryTime();
     void entryTimesAreLocalTimes();
     void existingFileOrLinkIsReplaced();
+    void unchangedFileStaysChangedOneIsReplaced_data();
+    void unchangedFileStaysChangedOneIsReplaced();
     void failedUpgradeKeepsTheOldFiles_data();
     void failedUpgradeKeepsTheOldFiles();
     void killedUpgradeKeepsTheOldFile();
@@ -484,6 +486,72 @@ void TestUnzipper::existingFileOrLinkIsReplaced()
     QVERIFY(!QFileInfo(path("target/linked.txt")).isSymLink());
     QCOMPARE(readFile(path("target/linked.txt")), QByteArray("replaced"));
     QCOMPARE(readFile(path("outside/victim.txt")), QByteArray("keep me"));
+}
+
+void TestUnzipper::unchangedFileStaysChangedOneIsReplaced_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("setUp");  // "", "second name" or "writable by others"
+    QTest::addColumn<bool>("kept");
+
+    QByteArray large(9 << 20, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char((i * 7 + i / 4096) & 0xff);
+    QByteArray largeChanged = large;
+    largeChanged[largeChanged.size() - 1] = char(~largeChanged.back());
+    QByteArray changedInside = large.left(200000);
+    changedInside[150000] = char(~changedInside[150000]);
+
+    QTest::newRow("the same data") << QByteArray("the same data") << QByteArray("the same data") << QString() << true;
+    QTest::newRow("the same large data") << large << large << QString() << true;
+    QTest::newRow("same size, first byte changed") << QByteArray("Xhe same data") << QByteArray("the same data")
+                                                   << QString() << false;
+    QTest::newRow("same size, changed past the first blocks")
+        << large.left(200000) << changedInside << QString() << false;
+    QTest::newRow("same size, last byte of a large file changed") << large << largeChanged << QString() << false;
+    // Bits given to a file of two names would reach the other one too.
+    QTest::newRow("the same data, a second name") << QByteArray("linked") << QByteArray("linked")
+                                                  << QStringLiteral("second name") << false;
+    // Somebody else could change a kept file later.
+    QTest::newRow("the same data, writable by others") << QByteArray("open") << QByteArray("open")
+                                                       << QStringLiteral("writable by others") << false;
+}
+
+void TestUnzipper::unchangedFileStaysChangedOneIsReplaced()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, setUp);
+    QFETCH(bool, kept);
+
+    const QString file = path("target/bin/tool");
+    QVERIFY(writeFile(file, old));
+    if (setUp == QLatin1String("second name"))
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path("other")).constData()), 0);
+    QVERIFY(QFile::setPermissions(file, setUp == QLatin1String("writable by others")
+                                            ? QFileDevice::Permissions(0x6666)
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+
+    ZipWriterEntry entry = ZipWriterEntry::file("bin/tool", data);
+    entry.unixMode = 0100755;
+    CUnzipper unzipper(archive("a.zip", {entry}));
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry(path("target")));
+
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+    QCOMPARE(readFile(file), data);
+    QCOMPARE(after.st_ino == before.st_ino, kept);
+    // Kept or new, the file has the entry's bits and time.
+    QCOMPARE(after.st_mode & 07777, mode_t(0755));
+    QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(),
+             QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC).toSecsSinceEpoch());
+    QCOMPARE(treeOf(path("target")), QStringList({"bin", "bin/tool"}));
+    if (setUp == QLatin1String("second name"))
+        QCOMPARE(readFile(path("other")), old);
 }
 
 void TestUnzipper::failedUpgradeKeepsTheOldFiles_data()
