@@ -198,27 +198,15 @@ bool FolderHandle::isAt(const QString &path) const
 
 FolderHandle FolderHandle::subfolder(const QByteArray &name, int &error) const
 {
-    int fd = ::openat(m_fd, name.constData(), folderFlags | O_NOFOLLOW);
-    if (fd < 0 && errno == ENOENT) {
-        // Made by another thread in between is as good as made here.
-        if (::mkdirat(m_fd, name.constData(), 0755) != 0 && errno != EEXIST) {
-            error = errno;
-            return FolderHandle();
-        }
-        fd = ::openat(m_fd, name.constData(), folderFlags | O_NOFOLLOW);
+    FolderHandle existing = existingSubfolder(name, error);
+    if (existing.isOpen() || error != ENOENT)
+        return existing;
+    // Made by another thread in between is as good as made here.
+    if (::mkdirat(m_fd, name.constData(), 0755) != 0 && errno != EEXIST) {
+        error = errno;
+        return FolderHandle();
     }
-    if (fd >= 0) {
-        error = 0;
-        return FolderHandle(fd);
-    }
-    error = errno;
-    if (error == ENOTDIR || error == ELOOP) {
-        // The kernel names a link either way; tell a link from a file.
-        struct stat info {};
-        if (::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-            error = S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
-    }
-    return FolderHandle();
+    return existingSubfolder(name, error);
 }
 
 FolderHandle FolderHandle::linkedFolderInside(const QByteArray &name, const FolderHandle &root, int &error) const
@@ -357,17 +345,7 @@ FolderHandle FolderHandle::openedBelow(const QString &root, const QList<QByteArr
         return FolderHandle();
     FolderHandle at(::fcntl(top.m_fd, F_DUPFD_CLOEXEC, 0));
     for (const QByteArray &part : parts) {
-        FolderHandle next;
-        if (make) {
-            next = at.subfolder(part, error);
-        } else {
-            next = FolderHandle(::openat(at.m_fd, part.constData(), folderFlags | O_NOFOLLOW));
-            error = next.isOpen() ? 0 : errno;
-            struct stat info {};
-            if (error == ENOTDIR || error == ELOOP)
-                error = ::fstatat(at.m_fd, part.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-                        && S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
-        }
+        FolderHandle next = make ? at.subfolder(part, error) : at.existingSubfolder(part, error);
         // A link is followed only to a folder inside, as extraction does.
         if (error == ELOOP)
             next = at.linkedFolderInside(part, top, error);
