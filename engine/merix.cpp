@@ -117,6 +117,8 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     // that it is gone.
     checkProcess = new QProcess(QCoreApplication::instance());
     QPointer<QProcess> process(checkProcess);
+    commandOutput = LogSafeStream();
+    commandErrors = LogSafeStream();
     // No shell: the directory reaches the command as one argument whatever
     // it holds. A relative medium root must not send the start to PATH.
     process->setProgram(QFileInfo(command).absoluteFilePath());
@@ -143,6 +145,7 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
         // Output that arrived with the end has not been handed over yet.
         slotReadFromStdoutMERIX();
         slotReadFromStderrMERIX();
+        writeLog(commandOutput.end() + commandErrors.end());
         cursor.restore();
         const bool normalEnd = process->exitStatus() == QProcess::NormalExit;
         writeLog(QStringLiteral(" [%1 - %2]").arg(process->exitCode()).arg(normalEnd ? 1 : 0));
@@ -176,11 +179,11 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
 void MERIX::slotReadFromStdoutMERIX()
 {
     if (checkProcess)
-        writeLog(logSafe(QString::fromLocal8Bit(checkProcess->readAllStandardOutput()), true));
+        writeLog(commandOutput.next(QString::fromLocal8Bit(checkProcess->readAllStandardOutput())));
 }
 
 void MERIX::slotReadFromStderrMERIX()
 {
     if (checkProcess)
-        writeLog(logSafe(QString::fromLocal8Bit(checkProcess->readAllStandardError()), true));
+        writeLog(commandErrors.next(QString::fromLocal8Bit(checkProcess->readAllStandardError())));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/logsafestream.h"
+
 #include <QObject>
 #include <QString>
 
@@ -51,4 +53,8 @@ private:
                          int &exitCode);
 
     QString platform;
+    // The check command's standard output and error on their way into the
+    // log.
+    LogSafeStream commandOutput;
+    LogSafeStream commandErrors;
 };

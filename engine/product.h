@@ -2,6 +2,7 @@
 
 #include "engine/specialcheck.h"
 #include "engine/unpackedsize.h"
+#include "foundation/logsafestream.h"
 
 #include <QList>
 #include <QObject>
@@ -427,4 +428,8 @@ private:
     // The variables being computed right now: a directory field that names
     // its own variable must not expand forever.
     QStringList variablesInExpansion;
+    // The running command's standard output and error on their way into
+    // the log.
+    LogSafeStream commandOutput;
+    LogSafeStream commandErrors;
 };

@@ -23,6 +23,14 @@ bool commandSucceeded(const SpecialCheck &check, int exitCode)
     return exitCode == 0;
 }
 
+// A piece of a command's output, after the stream's mark, when it holds
+// anything.
+void writeOutput(const QString &mark, const QString &text)
+{
+    if (!text.isEmpty())
+        writeLog(mark + text);
+}
+
 } // namespace
 
 bool Product::slotExecuteExternalAppPre()
@@ -75,6 +83,8 @@ bool Product::runExternalCommand(const QString &command)
     }
 
     process = new QProcess(this);
+    commandOutput = LogSafeStream();
+    commandErrors = LogSafeStream();
     if (progressBar)
         progressBar->startAnimation();
     connect(process, &QProcess::readyReadStandardOutput, this, &Product::slotReadFromStdoutWriteToLog);
@@ -106,6 +116,8 @@ bool Product::runExternalCommand(const QString &command)
         // What the command wrote just before it ended.
         slotReadFromStdoutWriteToLog();
         slotReadFromStderrWriteToLog();
+        writeOutput(QString(), commandOutput.end());
+        writeOutput(QStringLiteral("Err: "), commandErrors.end());
         const bool normalExit = process->exitStatus() == QProcess::NormalExit;
         const int exitCode = process->exitCode();
         writeLog(QStringLiteral(" [%1 - %2]").arg(exitCode).arg(normalExit ? 1 : 0));
@@ -131,16 +143,12 @@ void Product::slotReadFromStdoutWriteToLog()
 {
     if (!process)
         return;
-    const QByteArray output = process->readAllStandardOutput();
-    if (!output.isEmpty())
-        writeLog(logSafe(QString::fromLocal8Bit(output), true));
+    writeOutput(QString(), commandOutput.next(QString::fromLocal8Bit(process->readAllStandardOutput())));
 }
 
 void Product::slotReadFromStderrWriteToLog()
 {
     if (!process)
         return;
-    const QByteArray output = process->readAllStandardError();
-    if (!output.isEmpty())
-        writeLog(QStringLiteral("Err: ") + logSafe(QString::fromLocal8Bit(output), true));
+    writeOutput(QStringLiteral("Err: "), commandErrors.next(QString::fromLocal8Bit(process->readAllStandardError())));
 }

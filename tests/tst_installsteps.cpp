@@ -34,6 +34,8 @@ private slots:
     void configuredCommandRunsAsWritten_data();
     void configuredCommandRunsAsWritten();
     void expandedProgramIsOnePath();
+    void lineEndSplitBetweenReads_data();
+    void lineEndSplitBetweenReads();
     void commandAlreadyRunning();
     void unstartableCommand();
 
@@ -270,6 +272,34 @@ void TestInstallSteps::expandedProgramIsOnePath()
     QVERIFY(!QFileInfo::exists(touched));
     QVERIFY(log.takeNew().contains("Executing external app.:\n\"/usr/bin/touch " + touched
                                    + " /opt/vendor\" \"--setup\"\n"));
+}
+
+void TestInstallSteps::lineEndSplitBetweenReads_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("logged");
+
+    // The pause makes the log take the output in two reads.
+    QTest::newRow("CR LF on standard output") << "printf 'one\\r'; sleep 0.3; printf '\\ntwo\\n'"
+                                              << "one\r\ntwo\n";
+    QTest::newRow("CR LF on standard error") << "printf 'one\\r' >&2; sleep 0.3; printf '\\ntwo\\n' >&2"
+                                             << "Err: oneErr: \r\ntwo\n";
+    QTest::newRow("lone CR before a later read") << "printf 'one\\r'; sleep 0.3; printf 'forged\\n'"
+                                                 << "one\\x0Dforged\n";
+    QTest::newRow("lone CR at the end") << "printf 'end\\r'" << "end\\x0D [0 - 1]";
+}
+
+void TestInstallSteps::lineEndSplitBetweenReads()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, logged);
+    ProductFixture fixture;
+    fixture.product.externalapp_pre = "/bin/sh -c \"" + script + "\"";
+    LogCapture &log = fixture.log;
+
+    QVERIFY(fixture.product.slotExecuteExternalAppPre());
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains(logged), qPrintable(text));
 }
 
 void TestInstallSteps::commandAlreadyRunning()

@@ -1,5 +1,6 @@
 #include "foundation/clock.h"
 #include "foundation/logfile.h"
+#include "foundation/logsafestream.h"
 #include "widgets/logviewer.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ private slots:
     void logInSharedFolderIsPrivate();
     void outsideTextsCannotForgeLines_data();
     void outsideTextsCannotForgeLines();
+    void outputInPiecesKeepsItsLineEnds_data();
+    void outputInPiecesKeepsItsLineEnds();
     void commandLineShowsEachPart_data();
     void commandLineShowsEachPart();
 
@@ -289,6 +292,34 @@ void TestLogFile::outsideTextsCannotForgeLines()
     QFETCH(bool, keepLineEnds);
     QFETCH(QString, logged);
     QCOMPARE(logSafe(text, keepLineEnds), logged);
+}
+
+void TestLogFile::outputInPiecesKeepsItsLineEnds_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("CR LF split") << QStringList{"one\r", "\ntwo\n"} << QStringLiteral("one\r\ntwo\n");
+    QTest::newRow("CR alone between the pieces") << QStringList{"one", "\r", "\ntwo"}
+                                                 << QStringLiteral("one\r\ntwo");
+    QTest::newRow("CR before text") << QStringList{"100%\r", "forged\n"} << QStringLiteral("100%\\x0Dforged\n");
+    QTest::newRow("two CRs, then LF") << QStringList{"a\r", "\r\nb"} << QStringLiteral("a\\x0D\r\nb");
+    QTest::newRow("CR at the end of the stream") << QStringList{"end\r"} << QStringLiteral("end\\x0D");
+    QTest::newRow("control characters as in one text") << QStringList{"a\x1b[2J", "\u202Eb"}
+                                                       << QStringLiteral("a\\x1B[2J\\u202Eb");
+}
+
+void TestLogFile::outputInPiecesKeepsItsLineEnds()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, logged);
+    LogSafeStream stream;
+    QString text;
+    for (const QString &piece : pieces)
+        text += stream.next(piece);
+    text += stream.end();
+    QCOMPARE(text, logged);
+    QCOMPARE(stream.end(), QString());
 }
 
 void TestLogFile::commandLineShowsEachPart_data()

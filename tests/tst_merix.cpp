@@ -30,6 +30,7 @@ private slots:
     void platformDirectories_data();
     void platformDirectories();
     void directoryWithBlankIsOneArgument();
+    void lineEndSplitBetweenReads();
     void secondCheckWhileOneRuns();
     void checkEndedByAnotherObject();
 
@@ -196,6 +197,21 @@ void TestMERIX::directoryWithBlankIsOneArgument()
     QVERIFY2(text.contains(QStringLiteral("check.exe -path ") + expected + QStringLiteral(" -ga\n")),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("red\\x1B[31m\\x0Dforged\n")), qPrintable(text));
+}
+
+void TestMERIX::lineEndSplitBetweenReads()
+{
+    // The pauses make the log take each line end of both streams in two
+    // reads.
+    writeCheckCommand(*medium, QStringLiteral("check.exe"),
+                      QStringLiteral("printf 'one\\r'; sleep 0.3; printf '\\ntwo\\n'\n"
+                                     "printf 'err\\r' >&2; sleep 0.3; printf '\\nmore\\n' >&2\nexit 18\n"));
+    LogCapture log;
+    int level = -1;
+    QVERIFY(MERIX(QStringLiteral("win32")).MERIXVersionCheck(QStringLiteral("-ga"), specialCheck, host.path(), level));
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains(QStringLiteral("one\r\ntwo\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("err\r\nmore\n")), qPrintable(text));
 }
 
 void TestMERIX::secondCheckWhileOneRuns()
