@@ -33,13 +33,12 @@ void handOverToViews()
 }
 
 // Characters that change how the text around them is shown without being
-// seen themselves: zero-width ones, the direction marks, embeddings,
-// overrides and isolates, and the byte order mark. A name with them could
-// show reversed or hide a part of itself.
-bool isFormatCharacter(char16_t code)
+// seen themselves (the Unicode format characters): zero-width ones, the
+// direction marks, embeddings, overrides and isolates, the byte order mark,
+// the tags. A name with them could show reversed or hide a part of itself.
+bool isFormatCharacter(char32_t code)
 {
-    return (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E)
-        || (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+    return QChar::category(code) == QChar::Other_Format;
 }
 
 QString unicodeEscape(char16_t code)
@@ -161,8 +160,14 @@ QString logSafe(const QString &text, bool keepLineEnds)
         } else if (code == 0x2028 || code == 0x2029 || isFormatCharacter(code)) {
             safe += unicodeEscape(code);
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            safe += c;
-            safe += text.at(++i);
+            const QChar low = text.at(++i);
+            if (isFormatCharacter(QChar::surrogateToUcs4(c, low))) {
+                safe += unicodeEscape(code);
+                safe += unicodeEscape(low.unicode());
+            } else {
+                safe += c;
+                safe += low;
+            }
         } else if (c.isSurrogate()) {
             // Half a pair cannot be written in the log's encoding.
             safe += unicodeEscape(code);

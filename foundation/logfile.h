@@ -45,8 +45,8 @@ void writeLog(const QString &text);
 // output, a path read from a medium) made safe to write into a log line:
 // control characters become "\xHH" (tab stays), the Unicode line and
 // paragraph separators, the invisible format characters (zero-width,
-// direction marks and overrides, byte order mark) and lone surrogates
-// "\uHHHH", so such a text cannot end a line early, forge the lines after
+// direction marks and overrides, byte order mark, tags; one "\uHHHH" for
+// each half of a pair) and lone surrogates "\uHHHH", so such a text cannot end a line early, forge the lines after
 // it or show itself reversed. With `keepLineEnds` its own "\n" and CR LF
 // pairs stay, for output that is made of lines; a lone "\r" is escaped.
 QString logSafe(const QString &text, bool keepLineEnds = false);

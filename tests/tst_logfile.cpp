@@ -279,6 +279,10 @@ void TestLogFile::outsideTextsCannotForgeLines_data()
     QTest::newRow("zero-width, marks, isolates, byte order mark")
         << QStringLiteral("a\u200Bb\u200Fc\u202Ad\u2066e\u2069f\uFEFF") << false
         << QStringLiteral("a\\u200Bb\\u200Fc\\u202Ad\\u2066e\\u2069f\\uFEFF");
+    QTest::newRow("letter mark, word joiner, soft hyphen") << QStringLiteral("a\u061Cb\u2060c\u00ADd") << false
+                                                           << QStringLiteral("a\\u061Cb\\u2060c\\u00ADd");
+    QTest::newRow("tag characters hide a text") << QStringLiteral("x\U000E0041\U000E007Fy") << false
+                                                << QStringLiteral("x\\uDB40\\uDC41\\uDB40\\uDC7Fy");
     QTest::newRow("lone surrogates, a whole pair stays")
         << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) + QStringLiteral("c\U0001F600")
         << false << QStringLiteral("a\\uD800b\\uDC00c\U0001F600");
