@@ -43,12 +43,13 @@ void writeLog(const QString &text);
 
 // `text` from outside the program (an archive entry's name, a command's
 // output, a path read from a medium) made safe to write into a log line:
-// control characters become "\xHH" (tab stays), the Unicode line and
+// control characters become "\xHH" (tab stays); the Unicode line and
 // paragraph separators, the invisible format characters (zero-width,
 // direction marks and overrides, byte order mark, tags; one "\uHHHH" for
-// each half of a pair) and lone surrogates "\uHHHH", so such a text cannot end a line early, forge the lines after
-// it or show itself reversed. With `keepLineEnds` its own "\n" and CR LF
-// pairs stay, for output that is made of lines; a lone "\r" is escaped.
+// each half of a pair) and lone surrogates become "\uHHHH". So such a text
+// cannot end a line early, forge the lines after it or show itself
+// reversed. With `keepLineEnds` its own "\n" and CR LF pairs stay, for
+// output that is made of lines; a lone "\r" is escaped.
 QString logSafe(const QString &text, bool keepLineEnds = false);
 // A command's program and arguments as one log line's text that shows
 // where each begins and ends, empty ones included: each in double quotes,
