@@ -1,5 +1,7 @@
 #include "images/waitanimation.h"
 
+#include "images/installercolours.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -36,7 +38,7 @@ QPixmap drawFrame(int frame)
     for (int dot = 0; dot < dotCount; ++dot) {
         const double angle = 2.0 * M_PI * dot / dotCount - M_PI / 2.0;
         const QPointF position(centre + ringRadius * std::cos(angle), centre + ringRadius * std::sin(angle));
-        const QColor colour = head < 0 ? QColor(0, 117, 189) : trailShade((head - dot + dotCount) % dotCount);
+        const QColor colour = head < 0 ? installerBlue : trailShade((head - dot + dotCount) % dotCount);
         painter.setBrush(colour);
         painter.drawEllipse(position, dotRadius, dotRadius);
     }
