@@ -140,7 +140,7 @@ void Product::slotInstallDirClean()
         rewriteKeepingMark(installDirEdit, QString());
         return;
     }
-    if (!isFullPath(installDirEdit->text()))
+    if (!installDirFieldIsFullPath())
         return;
     rewriteKeepingMark(installDirEdit, installDir(true, false).trimmed());
 }

@@ -144,7 +144,9 @@ void TestProductDirectories::installDirCleanedOnLeaving_data()
     // Not turned into a folder of the working directory: the page asks for
     // a full path.
     QTest::newRow("relative path stays as typed") << "Tools/x/../Tool" << "Tools/x/../Tool";
-    QTest::newRow("blank before the root") << " /opt/x" << " /opt/x";
+    // The page takes a pasted full path without the blanks around it, and
+    // so does the field.
+    QTest::newRow("blanks around a full path") << " /opt/x " << "/opt/x/";
 }
 
 void TestProductDirectories::installDirCleanedOnLeaving()
