@@ -118,7 +118,10 @@ void Product::slotInstallDirChanged(const QString &text)
     bool known = false;
     QString space;
     QString root;
-    if (!text.isEmpty() && freeDiskSpace(text, space, root) && space != QLatin1String("-")) {
+    // The directory counts without the blanks around it, as the page and
+    // the run take it.
+    const QString dir = text.trimmed();
+    if (!dir.isEmpty() && freeDiskSpace(dir, space, root) && space != QLatin1String("-")) {
         freeText = space + QStringLiteral(" MB ") + tr("available");
         known = true;
     }

@@ -114,6 +114,8 @@ void TestProductDirectories::freeSpaceLabel_data()
     QTest::newRow("a terabyte or more") << QByteArray("1000000000000") << "/tmp" << "";
     QTest::newRow("query fails") << QByteArray("fail") << "/tmp" << "";
     QTest::newRow("empty field") << QByteArray::number(300ULL << 20) << "" << "";
+    // Blanks name no directory, the working directory's least of all.
+    QTest::newRow("blanks only") << QByteArray::number(300ULL << 20) << "   " << "";
 }
 
 void TestProductDirectories::freeSpaceLabel()
