@@ -453,10 +453,10 @@ Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &ar
     Outcome outcome;
     if (plan.info.isFolder) {
         const auto folder = target.folder(plan.parts, plan.parts.size(), outcome);
-        // The target itself keeps its own permissions. Bits are kept where
-        // the file system can keep them: one that cannot (FAT) still has
-        // the folder.
-        if (folder && !plan.parts.isEmpty())
+        // The target itself keeps its own permissions, also when a link
+        // inside it leads back to it. Bits are kept where the file system
+        // can keep them: one that cannot (FAT) still has the folder.
+        if (folder && !plan.parts.isEmpty() && !target.isRoot(*folder))
             static_cast<void>(folder->setPermissions(plan.permissions));
         return outcome;
     }

@@ -196,6 +196,14 @@ bool FolderHandle::isAt(const QString &path) const
         && sameEntry(here, there);
 }
 
+bool FolderHandle::isSameFolderAs(const FolderHandle &other) const
+{
+    struct stat here {};
+    struct stat there {};
+    return m_fd >= 0 && other.m_fd >= 0 && ::fstat(m_fd, &here) == 0 && ::fstat(other.m_fd, &there) == 0
+        && sameEntry(here, there);
+}
+
 FolderHandle FolderHandle::subfolder(const QByteArray &name, int &error) const
 {
     FolderHandle existing = existingSubfolder(name, error);

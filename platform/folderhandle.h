@@ -30,6 +30,10 @@ public:
     // Whether `path` still names this folder (and not one made there since).
     [[nodiscard]] bool isAt(const QString &path) const;
 
+    // Whether `other` holds the same folder as this one, by whatever way
+    // each was reached.
+    [[nodiscard]] bool isSameFolderAs(const FolderHandle &other) const;
+
     // The folder `name` (one part of a path) inside this one, made with the
     // mode 0755 (less the umask) when it is missing. A link of that name is
     // not followed (ELOOP), a file there gives ENOTDIR.

@@ -162,6 +162,7 @@ private slots:
     void namesLeadingOutsideAreRefused();
     void linksInTheTargetAreNotFollowedOut_data();
     void linksInTheTargetAreNotFollowedOut();
+    void folderEntryThroughALinkToTheTargetKeepsItsPermissions();
     void storedLinkIsWrittenAsPlainFile();
     void damagedEntryFailsAndTheNextFollows_data();
     void damagedEntryFailsAndTheNextFollows();
@@ -806,6 +807,30 @@ void TestUnzipper::linksInTheTargetAreNotFollowedOut()
     QVERIFY(!QFileInfo::exists(path("nowhere")));
     if (extracted)
         QCOMPARE(readFile(path("target/real/x.txt")), QByteArray("data"));
+}
+
+void TestUnzipper::folderEntryThroughALinkToTheTargetKeepsItsPermissions()
+{
+    // A link inside the target that leads back to the target itself may be
+    // entered, but a folder entry naming it must not change the target.
+    QVERIFY(QDir().mkpath(path("target")));
+    QVERIFY(QFile::setPermissions(path("target"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::link(QStringLiteral("."), path("target/here")));
+    ZipWriterEntry entry = ZipWriterEntry::directory("here/");
+    entry.unixMode = quint32(S_IFDIR | 0700);
+    CUnzipper unzipper(archive("a.zip", {entry}));
+
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry(path("target")));
+    QCOMPARE(QString::number(permissionsOf(path("target")), 8), QStringLiteral("755"));
+
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> entries = unzipAll(unzipper, path("target"));
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first().extracted);
+    QCOMPARE(QString::number(permissionsOf(path("target")), 8), QStringLiteral("755"));
 }
 
 void TestUnzipper::storedLinkIsWrittenAsPlainFile()
