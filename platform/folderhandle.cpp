@@ -23,6 +23,9 @@ namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr int newFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+// A file is its owner's alone until `finish` gives it its own bits: one that
+// is to stay private must not be opened by others while it is written.
+constexpr mode_t unfinishedMode = 0600;
 // Deeper than any real tree; ends the walk up from a folder all the same.
 constexpr int maxFolderDepth = 4096;
 
@@ -117,7 +120,7 @@ int createHidden(int folder, const QByteArray &name, QByteArray &written)
     int fd = -1;
     do {
         written = replacementName(name);
-        fd = ::openat(folder, written.constData(), newFileFlags, 0644);
+        fd = ::openat(folder, written.constData(), newFileFlags, unfinishedMode);
     } while (fd < 0 && errno == EEXIST);
     return fd;
 }
@@ -438,7 +441,7 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
     discard();
     // Where nothing is yet, which is most files of a first installation,
     // the file is written in place.
-    int fd = ::openat(folder.m_fd, name.constData(), newFileFlags, 0644);
+    int fd = ::openat(folder.m_fd, name.constData(), newFileFlags, unfinishedMode);
     QByteArray written = name;
     QByteArray replaces;
     if (fd < 0 && errno == EEXIST) {

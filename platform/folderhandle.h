@@ -132,7 +132,7 @@ public:
     // something is there already, a file or a link, the data goes to a new
     // hidden file beside it, which `finish` renames over the name: until
     // then, and after a discard, the old file stays whole. A folder there
-    // stays (EISDIR).
+    // stays (EISDIR). Until `finish`, only the owner may open the new file.
     //
     // With `expectedSize`, an old file of exactly that size that is a plain
     // file of this program's user with no other name is first compared with

@@ -154,6 +154,7 @@ private slots:
     void failedUpgradeKeepsTheOldFiles_data();
     void failedUpgradeKeepsTheOldFiles();
     void killedUpgradeKeepsTheOldFile();
+    void unfinishedFileIsTheOwnersOnly();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
     void extractionNeedsAnArchiveAndAFolder();
@@ -652,6 +653,39 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
     QCOMPARE(WTERMSIG(status), SIGXFSZ);
 
     QCOMPARE(readFile(path("target/big.bin")), QByteArray("old big"));
+}
+
+void TestUnzipper::unfinishedFileIsTheOwnersOnly()
+{
+    // An entry the archive keeps private is no one else's while it is
+    // written either: a reader that opens it then keeps what it opened.
+    constexpr rlim_t room = 64 * 1024;
+    ZipWriterEntry entry = ZipWriterEntry::file("private.bin", QByteArray(4 * room, 'p'));
+    entry.unixMode = quint32(S_IFREG | 0600);
+    const QString file = archive("private.zip", {entry});
+    QVERIFY(QDir().mkpath(path("target")));
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        ::umask(022);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CUnzipper unzipper(file);
+        if (unzipper.firstEntry())
+            static_cast<void>(unzipper.extractEntry(path("target")));
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGXFSZ);
+
+    QCOMPARE(QFileInfo(path("target/private.bin")).size(), qint64(room));
+    QCOMPARE(permissionsOf(path("target/private.bin")) & 077, 0u);
 }
 
 void TestUnzipper::folderInTheWayFailsTheEntry()
