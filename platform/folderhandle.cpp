@@ -153,6 +153,24 @@ void applyPermissionsAndTime(int fd, quint32 permissions, qint64 modified)
     }
 }
 
+// The umask, read without being changed: setting it, even for a moment,
+// would change the folders and files other threads make meanwhile.
+mode_t currentUmask()
+{
+    constexpr mode_t usual = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return usual;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith("Umask:"))
+            continue;
+        bool ok = false;
+        const uint mask = line.mid(int(sizeof "Umask:") - 1).trimmed().toUInt(&ok, 8);
+        return ok ? mode_t(mask) : usual;
+    }
+    return usual;
+}
+
 } // namespace
 
 FolderHandle::FolderHandle(int fd)
@@ -244,6 +262,14 @@ FolderHandle FolderHandle::linkedFolderInside(const QByteArray &name, const Fold
 bool FolderHandle::setPermissions(quint32 permissions) const
 {
     return m_fd >= 0 && ::fchmod(m_fd, mode_t(permissions)) == 0;
+}
+
+int FolderHandle::filePermissions(const QByteArray &name) const
+{
+    struct stat info {};
+    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return int(info.st_mode & 0777);
 }
 
 // Walking an existing tree.
@@ -418,6 +444,20 @@ bool replaceFileInside(const QString &root, const QString &path, const QByteArra
     NewFile file;
     return folder.isOpen() && file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
         && file.finish(permissions, -1, error);
+}
+
+bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+                       int &error)
+{
+    QByteArray name;
+    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    if (!folder.isOpen())
+        return false;
+    const int kept = folder.filePermissions(name);
+    const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
+    NewFile file;
+    return file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
+        && file.finish(bits, -1, error);
 }
 
 bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error)

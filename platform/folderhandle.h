@@ -47,6 +47,10 @@ public:
     // Gives the folder exactly these permission bits.
     [[nodiscard]] bool setPermissions(quint32 permissions) const;
 
+    // The rwx bits of the plain file `name` inside this one (a link is not
+    // followed); -1 when no plain file has that name.
+    [[nodiscard]] int filePermissions(const QByteArray &name) const;
+
     // Walking an existing tree: entries are looked at and removed by name inside this folder, links never followed.
     enum class EntryKind { Folder, Link, File, Special };
     struct Entry
@@ -175,6 +179,12 @@ private:
 // through, and a failed write leaves it as it was.
 [[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
                        int &error);
+
+// Writes `data` as `replaceFileInside` does, for a file whose user may keep
+// it from others: a plain file of that name keeps its rwx bits, and a new
+// one gets `permissions` less the umask, as any file a program makes.
+[[nodiscard]] bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data,
+                                     quint32 permissions, int &error);
 
 // Renames `from` to `to`, both below the folder `root`, as
 // `FolderHandle::renameTo` renames.
