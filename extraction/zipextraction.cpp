@@ -415,9 +415,14 @@ std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteAr
         int error = 0;
         auto next = std::make_shared<const platform::FolderHandle>(at->subfolder(parts.at(done), error));
         // A link made by someone else is followed only to a folder inside.
-        if (error == ELOOP)
+        if (error == ELOOP) {
             next = std::make_shared<const platform::FolderHandle>(
                 at->linkedFolderInside(parts.at(done), *m_root, error));
+            // Known as the target, so that what is kept for the target
+            // alone also holds when a link leads back to it.
+            if (error == 0 && next->isSameFolderAs(*m_root))
+                next = m_root;
+        }
         if (error != 0) {
             outcome = folderFailure(error, parts, done + 1);
             return nullptr;
@@ -453,10 +458,10 @@ Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &ar
     Outcome outcome;
     if (plan.info.isFolder) {
         const auto folder = target.folder(plan.parts, plan.parts.size(), outcome);
-        // The target itself keeps its own permissions. Bits are kept where
-        // the file system can keep them: one that cannot (FAT) still has
-        // the folder.
-        if (folder && !plan.parts.isEmpty())
+        // The target itself keeps its own permissions, also when a link
+        // inside it leads back to it. Bits are kept where the file system
+        // can keep them: one that cannot (FAT) still has the folder.
+        if (folder && !target.isRoot(folder))
             static_cast<void>(folder->setPermissions(plan.permissions));
         return outcome;
     }

@@ -122,10 +122,14 @@ public:
     int error() const { return m_error; }
     // Whether `folder` still names the folder opened.
     bool isStillAt(const QString &folder) const { return m_root->isAt(folder); }
+    // Whether `folder`, as `folder()` gave it, is the target folder itself,
+    // also when a link inside led back to it.
+    bool isRoot(const std::shared_ptr<const platform::FolderHandle> &folder) const { return folder == m_root; }
 
     // The folder that the first `count` parts lead to, each part made when it
     // is missing; a link on the way is followed only to a folder inside the
-    // target. Null, with `outcome` set, when it cannot be had.
+    // target, and one back to the target gives the target's own handle. Null,
+    // with `outcome` set, when it cannot be had.
     std::shared_ptr<const platform::FolderHandle> folder(const QList<QByteArray> &parts, qsizetype count,
                                                          Outcome &outcome);
 

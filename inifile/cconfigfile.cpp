@@ -196,7 +196,7 @@ bool CConfigFile::write()
     }
     constexpr quint32 permissions = 0644;
     int error = 0;
-    return platform::replaceFileInside(QFileInfo(m_fileName).absolutePath(), m_fileName, bytes, permissions, error);
+    return platform::rewriteFileInside(QFileInfo(m_fileName).absolutePath(), m_fileName, bytes, permissions, error);
 }
 
 QString CConfigFile::readEntry(const QString &key, const QString &defaultValue) const

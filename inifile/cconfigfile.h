@@ -68,7 +68,8 @@ public:
     // Writes the whole object to the file, replacing it in one step so that
     // an interrupted write leaves the earlier file in place. The file's own
     // folder is opened as the path names it; a link at the file's name is
-    // replaced by the file, never written through.
+    // replaced by the file, never written through. The file keeps its
+    // permission bits; a new one gets 0644 less the umask.
     [[nodiscard]] bool write();
 
     QString readEntry(const QString &key, const QString &defaultValue = QString()) const;

@@ -23,6 +23,9 @@ namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr int newFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+// A file is its owner's alone until `finish` gives it its own bits: one that
+// is to stay private must not be opened by others while it is written.
+constexpr mode_t unfinishedMode = 0600;
 // Deeper than any real tree; ends the walk up from a folder all the same.
 constexpr int maxFolderDepth = 4096;
 
@@ -117,7 +120,7 @@ int createHidden(int folder, const QByteArray &name, QByteArray &written)
     int fd = -1;
     do {
         written = replacementName(name);
-        fd = ::openat(folder, written.constData(), newFileFlags, 0644);
+        fd = ::openat(folder, written.constData(), newFileFlags, unfinishedMode);
     } while (fd < 0 && errno == EEXIST);
     return fd;
 }
@@ -148,6 +151,24 @@ void applyPermissionsAndTime(int fd, quint32 permissions, qint64 modified)
         const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified), 0}};
         ::futimens(fd, times);
     }
+}
+
+// The umask, read without being changed: setting it, even for a moment,
+// would change the folders and files other threads make meanwhile.
+mode_t currentUmask()
+{
+    constexpr mode_t usual = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return usual;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith("Umask:"))
+            continue;
+        bool ok = false;
+        const uint mask = line.mid(int(sizeof "Umask:") - 1).trimmed().toUInt(&ok, 8);
+        return ok ? mode_t(mask) : usual;
+    }
+    return usual;
 }
 
 } // namespace
@@ -196,6 +217,14 @@ bool FolderHandle::isAt(const QString &path) const
         && sameEntry(here, there);
 }
 
+bool FolderHandle::isSameFolderAs(const FolderHandle &other) const
+{
+    struct stat here {};
+    struct stat there {};
+    return m_fd >= 0 && other.m_fd >= 0 && ::fstat(m_fd, &here) == 0 && ::fstat(other.m_fd, &there) == 0
+        && sameEntry(here, there);
+}
+
 FolderHandle FolderHandle::subfolder(const QByteArray &name, int &error) const
 {
     FolderHandle existing = existingSubfolder(name, error);
@@ -233,6 +262,14 @@ FolderHandle FolderHandle::linkedFolderInside(const QByteArray &name, const Fold
 bool FolderHandle::setPermissions(quint32 permissions) const
 {
     return m_fd >= 0 && ::fchmod(m_fd, mode_t(permissions)) == 0;
+}
+
+int FolderHandle::filePermissions(const QByteArray &name) const
+{
+    struct stat info {};
+    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return int(info.st_mode & 0777);
 }
 
 // Walking an existing tree.
@@ -409,6 +446,20 @@ bool replaceFileInside(const QString &root, const QString &path, const QByteArra
         && file.finish(permissions, -1, error);
 }
 
+bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+                       int &error)
+{
+    QByteArray name;
+    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    if (!folder.isOpen())
+        return false;
+    const int kept = folder.filePermissions(name);
+    const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
+    NewFile file;
+    return file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
+        && file.finish(bits, -1, error);
+}
+
 bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error)
 {
     QByteArray fromName;
@@ -430,7 +481,7 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
     discard();
     // Where nothing is yet, which is most files of a first installation,
     // the file is written in place.
-    int fd = ::openat(folder.m_fd, name.constData(), newFileFlags, 0644);
+    int fd = ::openat(folder.m_fd, name.constData(), newFileFlags, unfinishedMode);
     QByteArray written = name;
     QByteArray replaces;
     if (fd < 0 && errno == EEXIST) {

@@ -30,6 +30,10 @@ public:
     // Whether `path` still names this folder (and not one made there since).
     [[nodiscard]] bool isAt(const QString &path) const;
 
+    // Whether `other` holds the same folder as this one, by whatever way
+    // each was reached.
+    [[nodiscard]] bool isSameFolderAs(const FolderHandle &other) const;
+
     // The folder `name` (one part of a path) inside this one, made with the
     // mode 0755 (less the umask) when it is missing. A link of that name is
     // not followed (ELOOP), a file there gives ENOTDIR.
@@ -42,6 +46,10 @@ public:
 
     // Gives the folder exactly these permission bits.
     [[nodiscard]] bool setPermissions(quint32 permissions) const;
+
+    // The rwx bits of the plain file `name` inside this one (a link is not
+    // followed); -1 when no plain file has that name.
+    [[nodiscard]] int filePermissions(const QByteArray &name) const;
 
     // Walking an existing tree: entries are looked at and removed by name inside this folder, links never followed.
     enum class EntryKind { Folder, Link, File, Special };
@@ -128,7 +136,7 @@ public:
     // something is there already, a file or a link, the data goes to a new
     // hidden file beside it, which `finish` renames over the name: until
     // then, and after a discard, the old file stays whole. A folder there
-    // stays (EISDIR).
+    // stays (EISDIR). Until `finish`, only the owner may open the new file.
     //
     // With `expectedSize`, an old file of exactly that size that is a plain
     // file of this program's user with no other name is first compared with
@@ -171,6 +179,12 @@ private:
 // through, and a failed write leaves it as it was.
 [[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
                        int &error);
+
+// Writes `data` as `replaceFileInside` does, for a file whose user may keep
+// it from others: a plain file of that name keeps its rwx bits, and a new
+// one gets `permissions` less the umask, as any file a program makes.
+[[nodiscard]] bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data,
+                                     quint32 permissions, int &error);
 
 // Renames `from` to `to`, both below the folder `root`, as
 // `FolderHandle::renameTo` renames.

@@ -59,11 +59,12 @@ bool loadStore(QJsonObject &store)
 bool saveStore(const QJsonObject &store)
 {
     // The store's own folder is the state folder; a link at the store's
-    // name is replaced, never written through.
+    // name is replaced, never written through, and a store its user made
+    // private stays private.
     const QString path = storeFile();
     constexpr quint32 permissions = 0644;
     int error = 0;
-    return replaceFileInside(QFileInfo(path).absolutePath(), path, QJsonDocument(store).toJson(QJsonDocument::Indented),
+    return rewriteFileInside(QFileInfo(path).absolutePath(), path, QJsonDocument(store).toJson(QJsonDocument::Indented),
                              permissions, error);
 }
 

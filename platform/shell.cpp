@@ -79,17 +79,20 @@ QString resolvedWorkingDirectory(const QString &directory)
 
 // The folder below which a link is saved: the special folder that holds
 // it, so that a program folder there that is a link leading elsewhere is
-// refused; for a link elsewhere, its own folder.
+// refused; for a link elsewhere, its own folder. Where one special folder
+// holds another (a desktop that is the home folder), the nearest one
+// counts: the way to it is the user's own setting, links and all.
 QString linkRoot(const QString &path)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString nearest;
     for (const SpecialFolder folder : {SpecialFolder::UserDesktop, SpecialFolder::CommonDesktop,
                                        SpecialFolder::UserPrograms, SpecialFolder::CommonPrograms}) {
         const QString root = QDir::cleanPath(specialFolder(folder));
-        if (!root.isEmpty() && absolute.startsWith(root + QLatin1Char('/')))
-            return root;
+        if (!root.isEmpty() && root.size() > nearest.size() && absolute.startsWith(root + QLatin1Char('/')))
+            nearest = root;
     }
-    return QFileInfo(absolute).absolutePath();
+    return nearest.isEmpty() ? QFileInfo(absolute).absolutePath() : nearest;
 }
 
 QString execLine(const ShellLink &link)

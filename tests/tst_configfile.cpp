@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using Entries = QMap<QString, QString>;
 using Sections = QMap<QString, Entries>;
 
@@ -28,6 +30,8 @@ private slots:
     void writeKeepsEarlierFileOnFailure();
     void writeReplacesALinkWithoutFollowingIt_data();
     void writeReplacesALinkWithoutFollowingIt();
+    void writeKeepsThePermissionsTheUserChose_data();
+    void writeKeepsThePermissionsTheUserChose();
     void numbers_data();
     void numbers();
     void writesNumbers();
@@ -378,6 +382,42 @@ void TestConfigFile::writeReplacesALinkWithoutFollowingIt()
     QCOMPARE(QDir(dir.filePath(QStringLiteral("install")))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("product.zri")});
+}
+
+void TestConfigFile::writeKeepsThePermissionsTheUserChose_data()
+{
+    QTest::addColumn<int>("existing");  // the bits of the file there before; -1: none
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("new file") << -1 << 022 << 0644;
+    QTest::newRow("new file, private umask") << -1 << 077 << 0600;
+    QTest::newRow("file kept private") << 0600 << 022 << 0600;
+    QTest::newRow("file shared with the group") << 0640 << 077 << 0640;
+}
+
+void TestConfigFile::writeKeepsThePermissionsTheUserChose()
+{
+    QFETCH(int, existing);
+    QFETCH(int, umask);
+    QFETCH(int, expected);
+
+    const QString record = path(QStringLiteral("kept.zri"));
+    QFile::remove(record);
+    if (existing >= 0) {
+        writeBytes(QStringLiteral("kept.zri"), "[Old]\r\nk = v\r\n");
+        QVERIFY(::chmod(QFile::encodeName(record).constData(), mode_t(existing)) == 0);
+    }
+    CConfigFile file(record);
+    file.writeEntry(QStringLiteral("k"), QStringLiteral("new"));
+    const mode_t umaskBefore = ::umask(mode_t(umask));
+    const bool written = file.write();
+    ::umask(umaskBefore);
+
+    QVERIFY(written);
+    struct stat info {};
+    QVERIFY(::stat(QFile::encodeName(record).constData(), &info) == 0);
+    QCOMPARE(QString::number(info.st_mode & 07777, 8), QString::number(expected, 8));
 }
 
 void TestConfigFile::numbers_data()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void linkInMissingFolderFails();
     void linksStayInTheirFolder_data();
     void linksStayInTheirFolder();
+    void linkBelowTheNearestSpecialFolder();
     void fileExtensionKeys();
     void fileExtensionStopsAtFailedStep();
     void fileExtensionLastStepFailureStillNotifies();
@@ -209,6 +211,37 @@ void TestShellEntries::linksStayInTheirFolder()
         QVERIFY(entry.isFile() && !entry.isSymLink());
         QVERIFY(readFile(entry.filePath()).contains("Exec=/bin/true\n"));
     }
+}
+
+void TestShellEntries::linkBelowTheNearestSpecialFolder()
+{
+    // A desktop folder that is the home folder (what the desktop's user
+    // folder list falls back to), and the user's data folder a link from the
+    // home to another disk: the programs folder, not the desktop, is the
+    // folder a start menu link is saved below.
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    const QString otherDisk = m_dir.filePath(QStringLiteral("other disk"));
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/config")));
+    QVERIFY(QDir().mkpath(otherDisk + QStringLiteral("/applications/Group")));
+    QVERIFY(QFile::link(otherDisk, home + QStringLiteral("/data")));
+    writeFile(home + QStringLiteral("/config/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME\"\n");
+    const QByteArray previousHome = qgetenv("HOME");
+    qunsetenv("ZERN_SYSTEM_ROOT");
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+    const auto restore = qScopeGuard([&previousHome] {
+        qputenv("HOME", previousHome);
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
+    });
+
+    QString programs;
+    QVERIFY(::programsFolder(false, programs));
+    QCOMPARE(programs, home + QStringLiteral("/data/applications"));
+    QVERIFY(::createShellLink(QStringLiteral("/bin/true"), programs + QStringLiteral("/Group/Demo.lnk"), QString(),
+                              QString(), QString(), QString()));
+    QVERIFY(readFile(otherDisk + QStringLiteral("/applications/Group/Demo.desktop")).contains("Exec=/bin/true\n"));
 }
 
 void TestShellEntries::fileExtensionKeys()

@@ -154,6 +154,7 @@ private slots:
     void failedUpgradeKeepsTheOldFiles_data();
     void failedUpgradeKeepsTheOldFiles();
     void killedUpgradeKeepsTheOldFile();
+    void unfinishedFileIsTheOwnersOnly();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
     void extractionNeedsAnArchiveAndAFolder();
@@ -162,6 +163,7 @@ private slots:
     void namesLeadingOutsideAreRefused();
     void linksInTheTargetAreNotFollowedOut_data();
     void linksInTheTargetAreNotFollowedOut();
+    void folderEntryThroughALinkToTheTargetKeepsItsPermissions();
     void storedLinkIsWrittenAsPlainFile();
     void damagedEntryFailsAndTheNextFollows_data();
     void damagedEntryFailsAndTheNextFollows();
@@ -653,6 +655,39 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
     QCOMPARE(readFile(path("target/big.bin")), QByteArray("old big"));
 }
 
+void TestUnzipper::unfinishedFileIsTheOwnersOnly()
+{
+    // An entry the archive keeps private is no one else's while it is
+    // written either: a reader that opens it then keeps what it opened.
+    constexpr rlim_t room = 64 * 1024;
+    ZipWriterEntry entry = ZipWriterEntry::file("private.bin", QByteArray(4 * room, 'p'));
+    entry.unixMode = quint32(S_IFREG | 0600);
+    const QString file = archive("private.zip", {entry});
+    QVERIFY(QDir().mkpath(path("target")));
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        ::umask(022);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CUnzipper unzipper(file);
+        if (unzipper.firstEntry())
+            static_cast<void>(unzipper.extractEntry(path("target")));
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGXFSZ);
+
+    QCOMPARE(QFileInfo(path("target/private.bin")).size(), qint64(room));
+    QCOMPARE(permissionsOf(path("target/private.bin")) & 077, 0u);
+}
+
 void TestUnzipper::folderInTheWayFailsTheEntry()
 {
     // A folder where the file must go, and a file where a folder must go.
@@ -806,6 +841,30 @@ void TestUnzipper::linksInTheTargetAreNotFollowedOut()
     QVERIFY(!QFileInfo::exists(path("nowhere")));
     if (extracted)
         QCOMPARE(readFile(path("target/real/x.txt")), QByteArray("data"));
+}
+
+void TestUnzipper::folderEntryThroughALinkToTheTargetKeepsItsPermissions()
+{
+    // A link inside the target that leads back to the target itself may be
+    // entered, but a folder entry naming it must not change the target.
+    QVERIFY(QDir().mkpath(path("target")));
+    QVERIFY(QFile::setPermissions(path("target"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::link(QStringLiteral("."), path("target/here")));
+    ZipWriterEntry entry = ZipWriterEntry::directory("here/");
+    entry.unixMode = quint32(S_IFDIR | 0700);
+    CUnzipper unzipper(archive("a.zip", {entry}));
+
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry(path("target")));
+    QCOMPARE(QString::number(permissionsOf(path("target")), 8), QStringLiteral("755"));
+
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> entries = unzipAll(unzipper, path("target"));
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first().extracted);
+    QCOMPARE(QString::number(permissionsOf(path("target")), 8), QStringLiteral("755"));
 }
 
 void TestUnzipper::storedLinkIsWrittenAsPlainFile()

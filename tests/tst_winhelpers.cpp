@@ -36,6 +36,7 @@ private slots:
     void registryStoreSurvivesReload();
     void corruptStoreIsNotOverwritten();
     void storeReplacesALinkAtItsName();
+    void storeKeptPrivateStaysPrivate();
     void freeDiskSpaceOfRealFolders();
     void freeDiskSpaceLimit_data();
     void freeDiskSpaceLimit();
@@ -304,6 +305,19 @@ void TestWinHelpers::storeReplacesALinkAtItsName()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("{}\n"));
     file.close();
+    QVERIFY(QFile::remove(store));
+}
+
+void TestWinHelpers::storeKeptPrivateStaysPrivate()
+{
+    const QString store = platform::registry::storeFile();
+    QFile::remove(store);
+    QCOMPARE(platform::registry::setDefaultValue(Root::ClassesRoot, QStringLiteral(".zrn"), QStringLiteral("a")), 0);
+    QVERIFY(QFile::setPermissions(store, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    QCOMPARE(platform::registry::setDefaultValue(Root::ClassesRoot, QStringLiteral(".zrn"), QStringLiteral("b")), 0);
+    QCOMPARE(QFileInfo(store).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QVERIFY(QFile::remove(store));
 }
 
