@@ -35,6 +35,31 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+// Extracts the first entry of `archive` into `target` in a child process
+// whose files may grow to `room` bytes only (umask 022): the signal that
+// ended the child, which the kernel sends in the middle of the entry's
+// data, or 0 when it ended by itself.
+int signalOfExtractionOverLimit(const QString &archive, const QString &target, rlim_t room)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+        ::umask(022);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        CUnzipper unzipper(archive);
+        if (unzipper.firstEntry())
+            static_cast<void>(unzipper.extractEntry(target));
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 // Every entry below `dir`, hidden ones and links included, relative to it.
 QStringList treeOf(const QString &dir)
 {
@@ -633,24 +658,7 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
     QVERIFY(writeFile(path("target/big.bin"), "old big"));
     const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", QByteArray(4 * room, 'b'))});
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit limit{room, room};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        CUnzipper unzipper(file);
-        // The limit's signal ends the child in the middle of the entry.
-        if (unzipper.firstEntry())
-            static_cast<void>(unzipper.extractEntry(path("target")));
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
-    QCOMPARE(WTERMSIG(status), SIGXFSZ);
+    QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
 
     QCOMPARE(readFile(path("target/big.bin")), QByteArray("old big"));
 }
@@ -665,24 +673,7 @@ void TestUnzipper::unfinishedFileIsTheOwnersOnly()
     const QString file = archive("private.zip", {entry});
     QVERIFY(QDir().mkpath(path("target")));
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        std::signal(SIGXFSZ, SIG_DFL);
-        ::umask(022);
-        const rlimit limit{room, room};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        CUnzipper unzipper(file);
-        if (unzipper.firstEntry())
-            static_cast<void>(unzipper.extractEntry(path("target")));
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
-    QCOMPARE(WTERMSIG(status), SIGXFSZ);
+    QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
 
     QCOMPARE(QFileInfo(path("target/private.bin")).size(), qint64(room));
     QCOMPARE(permissionsOf(path("target/private.bin")) & 077, 0u);
