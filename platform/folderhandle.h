@@ -177,8 +177,8 @@ private:
 // opened as `FolderHandle::parentInside` opens it) with exactly these
 // permission bits: a file or link of that name is replaced, never written
 // through, and a failed write leaves it as it was.
-[[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
-                       int &error);
+[[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data,
+                                     quint32 permissions, int &error);
 
 // Writes `data` as `replaceFileInside` does, for a file whose user may keep
 // it from others: a plain file of that name keeps its rwx bits, and a new
