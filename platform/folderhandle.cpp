@@ -494,18 +494,13 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
             return false;
         }
         replaces = name;
-        const int old = expectedSize >= 0 ? openKeepable(folder.m_fd, name, expectedSize) : -1;
-        if (old >= 0) {
-            m_folder = folder.m_fd;
-            m_replaces = replaces;
-            m_old = old;
-            m_oldSize = expectedSize;
-            error = 0;
-            return true;
-        }
-        fd = createHidden(folder.m_fd, name, written);
+        // An old file that may hold the data already is compared first;
+        // the hidden file is made only at the first difference.
+        m_old = expectedSize >= 0 ? openKeepable(folder.m_fd, name, expectedSize) : -1;
+        if (m_old < 0)
+            fd = createHidden(folder.m_fd, name, written);
     }
-    if (fd < 0) {
+    if (fd < 0 && m_old < 0) {
         error = errno;
         return false;
     }
@@ -513,6 +508,7 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
     m_name = written;
     m_replaces = replaces;
     m_fd = fd;
+    m_oldSize = m_old >= 0 ? expectedSize : 0;
     error = 0;
     return true;
 }
