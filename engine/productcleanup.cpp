@@ -75,10 +75,15 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
     const QString uninstallDir = path + QStringLiteral("uninstall");
     if (QFileInfo(uninstallDir).isDir()) {
         const QString destination = uninstallDir + QStringLiteral("/") + QFileInfo(record).fileName();
-        // The record takes the place of a file or link of its name there,
-        // and an "uninstall" that is a link leading out of the installation
-        // fails the move.
-        if (moveFile(record, destination) && QFileInfo::exists(destination)) {
+        // What lands there is this run's record as the run wrote it, never
+        // what stands at its name now: whoever may write in the installation
+        // folder could have put a link to a private file, a forged record or
+        // a pipe there. It takes the place of a file or link of its name
+        // there, and an "uninstall" that is a link leading out of the
+        // installation fails it.
+        constexpr quint32 recordPermissions = 0644;
+        if (installFile && writeFileBelow(path, destination, installFile->contents(), recordPermissions)
+            && removeFileBelow(path, record)) {
             writeLog(QStringLiteral(" ") + tr("Created uninstall file: ") + logSafe(destination)
                      + QStringLiteral("\n"));
             return true;
@@ -87,7 +92,7 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
                  + logSafe(destination) + QStringLiteral("\n"));
         return false;
     }
-    if (QFileInfo::exists(record) && !QFile::remove(record)) {
+    if (!removeFileBelow(path, record)) {
         writeLog(QStringLiteral(" ") + tr("Failed to delete uninstall file:") + logSafe(record)
                  + QStringLiteral("\n"));
         return false;

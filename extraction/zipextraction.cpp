@@ -468,26 +468,31 @@ Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &ar
     const auto folder = target.folder(plan.parts, plan.parts.size() - 1, outcome);
     if (!folder)
         return outcome;
-    platform::NewFile file;
-    int error = 0;
+    const QByteArray &name = plan.parts.last();
     // A file that holds the entry's data already stays: a repair or a
     // reinstall rewrites only what changed.
-    const qint64 size = plan.info.uncompressedSize <= quint64(std::numeric_limits<qint64>::max())
+    qint64 size = plan.info.uncompressedSize <= quint64(std::numeric_limits<qint64>::max())
         ? qint64(plan.info.uncompressedSize)
         : -1;
-    if (!file.create(*folder, plan.parts.last(), error, size)) {
-        if (error == EISDIR)
-            return failed(Failure::FolderInTheWay, error);
-        return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);
+    for (bool first = true;; first = false) {
+        platform::NewFile file;
+        int error = 0;
+        if (!file.create(*folder, name, error, size)) {
+            if (error == EISDIR)
+                return failed(Failure::FolderInTheWay, error);
+            return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);
+        }
+        if (first && file.replacesAName())
+            target.removeLeftoversBeside(*folder, name);
+        outcome = copyData(plan, archive, file);
+        if (outcome.ok() && !file.finish(plan.permissions, plan.modified, error))
+            outcome = writeFailure(error);
+        // The old file changed while it was compared (its own program
+        // writes it): the entry is unpacked again, into a file of its own.
+        if (outcome.ok() || !file.mustStartOver() || size < 0)
+            return outcome;
+        size = -1;
     }
-    outcome = copyData(plan, archive, file);
-    if (!outcome.ok()) {
-        file.discard();
-        return outcome;
-    }
-    if (!file.finish(plan.permissions, plan.modified, error))
-        return writeFailure(error);
-    return outcome;
 }
 
 Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file)

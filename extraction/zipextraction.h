@@ -133,8 +133,16 @@ public:
     std::shared_ptr<const platform::FolderHandle> folder(const QList<QByteArray> &parts, qsizetype count,
                                                          Outcome &outcome);
 
+    // What runs killed while they replaced `name` inside `folder` left
+    // beside it goes, now that the name is replaced again.
+    void removeLeftoversBeside(const platform::FolderHandle &folder, const QByteArray &name)
+    {
+        m_leftovers.removeBeside(folder, name);
+    }
+
 private:
     std::shared_ptr<const platform::FolderHandle> m_root;
+    platform::ReplacementLeftovers m_leftovers;
     int m_error = 0;
     std::mutex m_mutex;
     QHash<QByteArray, std::shared_ptr<const platform::FolderHandle>> m_folders;

@@ -212,12 +212,16 @@ QString commonFolder(const QString &first, const QString &second)
     return common.isEmpty() ? QStringLiteral("/") : common;
 }
 
-// copyFile with the destination's folder entered from `root` by descriptor:
-// a folder on the way that is a link leading out of `root` fails the copy.
-bool copyFileInside(const QString &root, const QString &source, const QString &destination, bool removeSource)
+// copyFile with the source's folder entered from `sourceRoot` and the
+// destination's from `destinationRoot` by descriptor: a folder on the way
+// that is a link leading out of its root fails the copy. The source is read
+// through its folder: it must be a plain file there, never a link followed
+// to what another user keeps private, nor a pipe that would hold the copy.
+bool copyFileInside(const QString &sourceRoot, const QString &destinationRoot, const QString &source,
+                    const QString &destination, bool removeSource)
 {
     const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists())
+    if (!sourceInfo.exists() && !sourceInfo.isSymLink())
         return true;
     // Writing a file onto itself would empty it before it is read, and the
     // removal of the "source" would then take the only copy with it.
@@ -225,49 +229,68 @@ bool copyFileInside(const QString &root, const QString &source, const QString &d
     if (destinationInfo.exists() && sourceInfo.canonicalFilePath() == destinationInfo.canonicalFilePath())
         return true;
 
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
     int error = 0;
+    QByteArray sourceName;
+    const FolderHandle sourceFolder = FolderHandle::parentInside(sourceRoot, source, sourceName, error);
+    platform::ReadAtFile in;
+    if (!sourceFolder.isOpen() || !in.openInside(sourceFolder, sourceName, error))
+        return false;
     QByteArray name;
-    const platform::FolderHandle folder = platform::FolderHandle::parentInside(root, destination, name, error);
+    const FolderHandle folder = FolderHandle::parentInside(destinationRoot, destination, name, error);
     platform::NewFile out;
     if (!folder.isOpen() || !out.create(folder, name, error))
         return false;
 
     constexpr quint32 permissions = 0644;
     char block[64 * 1024];
-    while (!in.atEnd()) {
-        const qint64 got = in.read(block, sizeof block);
+    for (quint64 done = 0;;) {
+        const qint64 got = in.readAt(done, block, sizeof block, error);
         if (got < 0)
             return false;  // the unfinished destination is discarded
         if (got == 0)
             break;
         if (!out.write(block, got, error))
             return false;
+        done += quint64(got);
     }
     if (!out.finish(permissions, -1, error))
         return false;
     in.close();
-    return removeSource ? QFile::remove(source) : true;
+    return !removeSource || sourceFolder.removeEntry(sourceName, error);
 }
 
 } // namespace
 
 bool copyFile(const QString &source, const QString &destination, bool removeSource)
 {
-    return copyFileInside(QFileInfo(destination).absolutePath(), source, destination, removeSource);
+    return copyFileInside(QFileInfo(source).absolutePath(), QFileInfo(destination).absolutePath(), source,
+                          destination, removeSource);
 }
 
 bool moveFile(const QString &source, const QString &destination)
 {
-    return copyFileInside(commonFolder(source, destination), source, destination, true);
+    const QString root = commonFolder(source, destination);
+    return copyFileInside(root, root, source, destination, true);
 }
 
 bool renameBelow(const QString &root, const QString &from, const QString &to, bool replace)
 {
     int error = 0;
     return platform::renameInside(root, from, to, replace, error);
+}
+
+bool writeFileBelow(const QString &root, const QString &path, const QByteArray &data, quint32 permissions)
+{
+    int error = 0;
+    return platform::replaceFileInside(root, path, data, permissions, error);
+}
+
+bool removeFileBelow(const QString &root, const QString &path)
+{
+    int error = 0;
+    QByteArray name;
+    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    return (folder.isOpen() && folder.removeEntry(name, error)) || error == ENOENT;
 }
 
 bool makeFolderBelow(const QString &root, const QString &path)

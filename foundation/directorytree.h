@@ -12,19 +12,36 @@
 // object is never changed.
 
 // Copies `source` onto `destination` (created, or replaced when it exists)
-// and then, with `removeSource`, removes the source; the result is then the
-// result of that removal. A missing source is no failure: true, nothing
-// created. The destination is written beside its final name and put in
-// place only once every byte is written, so a failed or short write gives
-// false and leaves both the source and an old destination as they were; a
-// link at the destination is replaced, never written through. A
-// file copied onto itself (the same path, or a link to it) stays as it is.
+// and then, with `removeSource`, removes the source by its name in its
+// folder; the result is then the result of that removal. A missing source
+// is no failure: true, nothing created. The source is opened through its
+// folder and must be a plain file: a link (even a dangling one), a pipe or a
+// device there gives false, and nothing is read through it or waited for.
+// The destination is written beside its final name and put in place only
+// once every byte is written, so a failed or short write gives false and
+// leaves both the source and an old destination as they were; a link at the
+// destination is replaced, never written through. A file copied onto itself
+// (the same path, or a link to it) stays as it is.
 [[nodiscard]] bool copyFile(const QString &source, const QString &destination, bool removeSource);
 
-// copyFile with removeSource set. The destination's folder is entered by
-// descriptor from the deepest folder that holds both paths, so a folder on
-// the way that is a link leading out of it fails the move.
+// copyFile with removeSource set. Both folders are entered by descriptor
+// from the deepest folder that holds both paths, so a folder on the way that
+// is a link leading out of it fails the move.
 [[nodiscard]] bool moveFile(const QString &source, const QString &destination);
+
+// Writes `data` as the file `path` below the folder `root` with exactly
+// these permission bits, entering the folders on the way by descriptor from
+// `root` (a link leading out of it fails the write): a file or link of that
+// name is replaced, never written through, and a failed write leaves it as
+// it was.
+[[nodiscard]] bool writeFileBelow(const QString &root, const QString &path, const QByteArray &data,
+                                  quint32 permissions);
+
+// Removes what stands at `path` below the folder `root` (a file, a link, a
+// pipe: never a folder) by its name in its folder, entered as
+// writeFileBelow enters it: a link there goes, what it leads to stays. True
+// also when nothing is there.
+[[nodiscard]] bool removeFileBelow(const QString &root, const QString &path);
 
 // Renames `from` to `to`, both below the folder `root` (the installation
 // or backup folder they belong to), by the folders' descriptors: a folder

@@ -180,10 +180,8 @@ void CConfigFile::parseLine(const QString &line)
     m_current->writeEntry(text.left(equals).trimmed(), text.mid(equals + 1).trimmed());
 }
 
-bool CConfigFile::write()
+QByteArray CConfigFile::contents() const
 {
-    if (m_fileName.isEmpty())
-        return false;
     QByteArray bytes;
     for (const auto &[name, section] : m_sections) {
         if (section->entries().isEmpty())
@@ -194,9 +192,17 @@ bool CConfigFile::write()
             text += it.key() + QStringLiteral(" = ") + it.value() + QStringLiteral("\r\n");
         bytes += text.toLatin1();
     }
+    return bytes;
+}
+
+bool CConfigFile::write()
+{
+    if (m_fileName.isEmpty())
+        return false;
     constexpr quint32 permissions = 0644;
     int error = 0;
-    return platform::rewriteFileInside(QFileInfo(m_fileName).absolutePath(), m_fileName, bytes, permissions, error);
+    return platform::rewriteFileInside(QFileInfo(m_fileName).absolutePath(), m_fileName, contents(), permissions,
+                                       error);
 }
 
 QString CConfigFile::readEntry(const QString &key, const QString &defaultValue) const

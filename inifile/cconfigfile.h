@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -68,9 +69,13 @@ public:
     // Writes the whole object to the file, replacing it in one step so that
     // an interrupted write leaves the earlier file in place. The file's own
     // folder is opened as the path names it; a link at the file's name is
-    // replaced by the file, never written through. The file keeps its
-    // permission bits; a new one gets 0644 less the umask.
+    // replaced by the file, never written through. A file of this
+    // program's user keeps its permission bits; a new one, or one that
+    // another user made, gets 0644 less the umask.
     [[nodiscard]] bool write();
+    // The bytes `write` writes: every section that holds entries, one
+    // byte per character, with CR LF line ends.
+    QByteArray contents() const;
 
     QString readEntry(const QString &key, const QString &defaultValue = QString()) const;
     // A decimal integer with optional blanks around and an optional sign;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -65,20 +66,47 @@ bool liesInside(int fd, const struct stat &root)
     return inside;
 }
 
+// How the new file that is to replace a name is named: "." + the name +
+// the ending + random letters.
+constexpr char replacementLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr qsizetype randomLetters = 6;
+constexpr char replacementEnding[] = ".zern-";
+
 // A name for the new file that is to replace `name`: hidden, beside it,
 // and telling which file it stands in for while it is written. A name too
 // long for that gets a short one.
 QByteArray replacementName(const QByteArray &name)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    constexpr int randomLetters = 6;
-    const QByteArray ending = QByteArrayLiteral(".zern-");
+    const QByteArray ending(replacementEnding);
     QByteArray result = '.' + name + ending;
     if (result.size() + randomLetters > NAME_MAX)
         result = ending;
-    for (int i = 0; i < randomLetters; ++i)
-        result += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    for (qsizetype i = 0; i < randomLetters; ++i)
+        result += replacementLetters[QRandomGenerator::global()->bounded(int(sizeof replacementLetters) - 1)];
     return result;
+}
+
+// The name that the hidden file `hidden` stands in for, when
+// `replacementName` made it for one; empty otherwise.
+QByteArray replacedNameOf(const QByteArray &hidden)
+{
+    const QByteArray ending(replacementEnding);
+    const qsizetype tail = ending.size() + randomLetters;
+    const qsizetype letters = hidden.size() - randomLetters;
+    if (hidden.size() <= tail + 1 || !hidden.startsWith('.')
+        || hidden.mid(letters - ending.size(), ending.size()) != ending)
+        return QByteArray();
+    for (qsizetype i = letters; i < hidden.size(); ++i) {
+        if (hidden.at(i) == '\0' || !std::strchr(replacementLetters, hidden.at(i)))
+            return QByteArray();
+    }
+    return hidden.mid(1, hidden.size() - tail - 1);
+}
+
+qint64 nanosecondsOf(const struct timespec &time)
+{
+    constexpr qint64 perSecond = 1000000000;
+    return qint64(time.tv_sec) * perSecond + qint64(time.tv_nsec);
 }
 
 // The parts of `path` below `root`, both made absolute and clean; false
@@ -129,12 +157,12 @@ int createHidden(int folder, const QByteArray &name, QByteArray &written)
 // kept for a new file of `size` bytes: a plain file of exactly that size, of
 // this program's user, that nobody else may write and that has no other
 // name (through which a change of its bits would reach elsewhere); else -1.
-int openKeepable(int folder, const QByteArray &name, qint64 size)
+// What it was found to be is in `info`.
+int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &info)
 {
     const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == size && info.st_nlink == 1
         && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
         return fd;
@@ -264,10 +292,11 @@ bool FolderHandle::setPermissions(quint32 permissions) const
     return m_fd >= 0 && ::fchmod(m_fd, mode_t(permissions)) == 0;
 }
 
-int FolderHandle::filePermissions(const QByteArray &name) const
+int FolderHandle::ownFilePermissions(const QByteArray &name) const
 {
     struct stat info {};
-    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+        || info.st_uid != ::geteuid())
         return -1;
     return int(info.st_mode & 0777);
 }
@@ -453,7 +482,7 @@ bool rewriteFileInside(const QString &root, const QString &path, const QByteArra
     const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
     if (!folder.isOpen())
         return false;
-    const int kept = folder.filePermissions(name);
+    const int kept = folder.ownFilePermissions(name);
     const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
     NewFile file;
     return file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
@@ -479,6 +508,7 @@ NewFile::~NewFile()
 bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error, qint64 expectedSize)
 {
     discard();
+    m_mustStartOver = false;
     // Where nothing is yet, which is most files of a first installation,
     // the file is written in place.
     int fd = ::openat(folder.m_fd, name.constData(), newFileFlags, unfinishedMode);
@@ -496,9 +526,14 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
         replaces = name;
         // An old file that may hold the data already is compared first;
         // the hidden file is made only at the first difference.
-        m_old = expectedSize >= 0 ? openKeepable(folder.m_fd, name, expectedSize) : -1;
-        if (m_old < 0)
+        struct stat old {};
+        m_old = expectedSize >= 0 ? openKeepable(folder.m_fd, name, expectedSize, old) : -1;
+        if (m_old < 0) {
             fd = createHidden(folder.m_fd, name, written);
+        } else {
+            m_oldModified = nanosecondsOf(old.st_mtim);
+            m_oldChanged = nanosecondsOf(old.st_ctim);
+        }
     }
     if (fd < 0 && m_old < 0) {
         error = errno;
@@ -537,28 +572,27 @@ bool NewFile::agreesWithOld(const char *data, qint64 size, int &error) const
 
 bool NewFile::startWriting(int &error)
 {
-    m_fd = createHidden(m_folder, m_replaces, m_name);
-    if (m_fd < 0) {
-        error = errno;
-        return false;
-    }
-    char block[64 * 1024];
-    for (qint64 copied = 0; copied < m_compared;) {
-        const ssize_t got =
-            ::pread(m_old, block, size_t(qMin<qint64>(m_compared - copied, qint64(sizeof block))), off_t(copied));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            error = got < 0 ? errno : EIO;
-            return false;
-        }
-        if (!writeAll(m_fd, block, got, error))
-            return false;
-        copied += got;
-    }
     ::close(m_old);
     m_old = -1;
-    return true;
+    m_fd = createHidden(m_folder, m_replaces, m_name);
+    error = m_fd < 0 ? errno : 0;
+    return m_fd >= 0;
+}
+
+bool NewFile::startOver(int &error)
+{
+    ::close(m_old);
+    m_old = -1;
+    m_mustStartOver = true;
+    error = ECANCELED;
+    return false;
+}
+
+bool NewFile::oldFileUnchanged() const
+{
+    struct stat now {};
+    return ::fstat(m_old, &now) == 0 && now.st_size == m_oldSize && nanosecondsOf(now.st_mtim) == m_oldModified
+        && nanosecondsOf(now.st_ctim) == m_oldChanged;
 }
 
 bool NewFile::write(const char *data, qint64 size, int &error)
@@ -569,6 +603,10 @@ bool NewFile::write(const char *data, qint64 size, int &error)
             error = 0;
             return true;
         }
+        // What agreed is gone from here, and the old file is no source for
+        // it: its own program may have changed it since.
+        if (m_compared > 0)
+            return startOver(error);
         if (!startWriting(error))
             return false;
     }
@@ -577,12 +615,7 @@ bool NewFile::write(const char *data, qint64 size, int &error)
 
 bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
 {
-    // New data shorter than the old file's is no agreement either.
-    if (m_old >= 0 && m_compared < m_oldSize && !startWriting(error)) {
-        discard();
-        return false;
-    }
-    if (m_old >= 0) {
+    if (m_old >= 0 && m_compared == m_oldSize && oldFileUnchanged()) {
         // The old file holds exactly the new data: it stays as it is.
         applyPermissionsAndTime(m_old, permissions, modified);
         ::close(m_old);
@@ -590,6 +623,13 @@ bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
         clear();
         error = 0;
         return true;
+    }
+    // New data shorter than the old file's is no agreement, and a file
+    // written to while it was compared may no longer hold what agreed; with
+    // nothing agreed, the data is the empty file.
+    if (m_old >= 0 && !(m_compared > 0 ? startOver(error) : startWriting(error))) {
+        discard();
+        return false;
     }
     applyPermissionsAndTime(m_fd, permissions, modified);
     if (::close(m_fd) != 0 && errno != EINTR) {
@@ -635,6 +675,47 @@ void NewFile::discard()
     clear();
 }
 
+ReplacementLeftovers::ReplacementLeftovers()
+{
+    // The coarse clock is the one the kernel stamps files with: a file made
+    // after this moment never bears an earlier time.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    m_since = nanosecondsOf(now);
+}
+
+void ReplacementLeftovers::removeBeside(const FolderHandle &folder, const QByteArray &name)
+{
+    struct stat here {};
+    if (::fstat(folder.m_fd, &here) != 0)
+        return;
+    QList<QByteArray> leftovers;
+    {
+        std::lock_guard locker(m_mutex);
+        const QPair<quint64, quint64> key(here.st_dev, here.st_ino);
+        auto listed = m_listed.find(key);
+        if (listed == m_listed.end()) {
+            QHash<QByteArray, QList<QByteArray>> byName;
+            int error = 0;
+            for (const FolderHandle::Entry &entry : folder.entries(error)) {
+                const QByteArray replaced = entry.kind == FolderHandle::EntryKind::File
+                    ? replacedNameOf(entry.name)
+                    : QByteArray();
+                if (!replaced.isEmpty())
+                    byName[replaced].append(entry.name);
+            }
+            listed = m_listed.insert(key, byName);
+        }
+        leftovers = listed->take(name);
+    }
+    for (const QByteArray &leftover : std::as_const(leftovers)) {
+        struct stat info {};
+        if (::fstatat(folder.m_fd, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid() && nanosecondsOf(info.st_ctim) < m_since)
+            ::unlinkat(folder.m_fd, leftover.constData(), 0);
+    }
+}
+
 ReadAtFile::~ReadAtFile()
 {
     close();
@@ -661,6 +742,20 @@ bool ReadAtFile::open(const QString &path, int &error)
     // fails at the first read.
     m_fd = encoded.isEmpty() ? -1 : ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     error = m_fd < 0 ? (encoded.isEmpty() ? ENOENT : errno) : 0;
+    return m_fd >= 0;
+}
+
+bool ReadAtFile::openInside(const FolderHandle &folder, const QByteArray &name, int &error)
+{
+    close();
+    // Non-blocking, so that a pipe of that name cannot hold the open.
+    m_fd = ::openat(folder.m_fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close();
+        errno = EINVAL;
+    }
+    error = m_fd < 0 ? errno : 0;
     return m_fd >= 0;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
+
+#include <mutex>
 
 namespace platform {
 
@@ -47,9 +51,11 @@ public:
     // Gives the folder exactly these permission bits.
     [[nodiscard]] bool setPermissions(quint32 permissions) const;
 
-    // The rwx bits of the plain file `name` inside this one (a link is not
-    // followed); -1 when no plain file has that name.
-    [[nodiscard]] int filePermissions(const QByteArray &name) const;
+    // The rwx bits of the plain file `name` inside this one when it belongs
+    // to this program's user (a link is not followed); -1 when no such file
+    // has that name. Bits that somebody else gave a file are no choice of
+    // this user's to keep.
+    [[nodiscard]] int ownFilePermissions(const QByteArray &name) const;
 
     // Walking an existing tree: entries are looked at and removed by name inside this folder, links never followed.
     enum class EntryKind { Folder, Link, File, Special };
@@ -112,6 +118,8 @@ public:
 private:
     explicit FolderHandle(int fd);
     friend class NewFile;
+    friend class ReadAtFile;
+    friend class ReplacementLeftovers;
 
     // The folders `parts` below `root`, entered one by one from `root`
     // without following a link that leads out of it; with `make`, missing
@@ -143,16 +151,27 @@ public:
     // the data written: while they agree nothing is written, and when the
     // data is the old file's own, `finish` keeps the old file (with the new
     // permissions and time) instead of replacing it, so that a repair or a
-    // reinstall leaves its unchanged files alone. At the first difference
-    // the file is written as above, the agreeing part copied from the old.
+    // reinstall leaves its unchanged files alone. A difference in the first
+    // block written starts the new file as above. Nothing is ever copied
+    // from the old file, which its own program may be writing meanwhile:
+    // a difference further on, or an old file whose size or times changed
+    // while it was compared, fails `write` or `finish` with `mustStartOver`
+    // set, and the data is to be written again into a file created without
+    // `expectedSize`.
     [[nodiscard]] bool create(const FolderHandle &folder, const QByteArray &name, int &error,
                               qint64 expectedSize = -1);
+    // Whether `create` found a file or link at the name, which `finish` then
+    // replaces (or keeps).
+    [[nodiscard]] bool replacesAName() const { return !m_replaces.isEmpty(); }
     // Writes the whole of `data`.
     [[nodiscard]] bool write(const char *data, qint64 size, int &error);
     // Gives the file exactly these permission bits and the modification time
     // (seconds since the epoch, -1 for now; the access time stays), closes
     // it and puts it in place of an old file of its name.
     [[nodiscard]] bool finish(quint32 permissions, qint64 modified, int &error);
+    // Whether the last `write` or `finish` failed because the old file
+    // compared with could not be trusted (see `create`); the old file stays.
+    [[nodiscard]] bool mustStartOver() const { return m_mustStartOver; }
     // Closes the file and removes it; an old file of its name stays.
     void discard();
 
@@ -160,9 +179,14 @@ private:
     void clear();
     // Whether the data from `m_compared` on agrees with the old file.
     bool agreesWithOld(const char *data, qint64 size, int &error) const;
-    // Leaves the comparison: makes the hidden file and copies into it the
-    // part that agreed.
+    // Leaves the comparison before anything agreed: makes the hidden file.
     bool startWriting(int &error);
+    // Leaves the comparison when the data already taken cannot be had from
+    // anywhere but the archive.
+    bool startOver(int &error);
+    // Whether the old file's size and times are still those it had when the
+    // comparison began: nothing wrote to it meanwhile.
+    bool oldFileUnchanged() const;
 
     int m_folder = -1;
     QByteArray m_name;      // the name written: the final one or a hidden one beside it
@@ -170,7 +194,33 @@ private:
     int m_fd = -1;
     int m_old = -1;           // the old file while the data is compared with it
     qint64 m_oldSize = 0;
+    qint64 m_oldModified = 0;  // its modification time then, in nanoseconds since the epoch
+    qint64 m_oldChanged = 0;   // its change time then
     qint64 m_compared = 0;    // how much of the data agreed
+    bool m_mustStartOver = false;
+};
+
+// The hidden files that `NewFile` leaves beside the names it was replacing
+// when the program writing them was killed: each a whole copy, which would
+// pile up run after run. Every folder is listed once, the first time a name
+// in it is replaced. Safe to use from several threads at once.
+class ReplacementLeftovers
+{
+public:
+    // Only files made before this object are taken for leftovers: those
+    // being written now are never touched.
+    ReplacementLeftovers();
+
+    // Removes the leftovers of replacing `name` inside `folder`: plain files
+    // of this program's user, named exactly as `NewFile` names them for
+    // `name`, removed by name in the folder held.
+    void removeBeside(const FolderHandle &folder, const QByteArray &name);
+
+private:
+    std::mutex m_mutex;
+    qint64 m_since = 0;  // in nanoseconds since the epoch, on the clock of the files' times
+    // By folder (device and inode), the leftovers of each name.
+    QHash<QPair<quint64, quint64>, QHash<QByteArray, QList<QByteArray>>> m_listed;
 };
 
 // Writes `data` as the file `path` below the folder `root` (the folder is
@@ -201,6 +251,10 @@ public:
     ReadAtFile &operator=(const ReadAtFile &) = delete;
 
     [[nodiscard]] bool open(const QString &path, int &error);
+    // Opens the file `name` inside `folder`, which must be a plain file: a
+    // link there is not followed (ELOOP), and a pipe or a device is not read
+    // (EINVAL), nor waited for.
+    [[nodiscard]] bool openInside(const FolderHandle &folder, const QByteArray &name, int &error);
     void close();
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
     // The file's size in bytes, -1 on an error.

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Entries = QMap<QString, QString>;
 using Sections = QMap<QString, Entries>;
@@ -387,26 +388,35 @@ void TestConfigFile::writeReplacesALinkWithoutFollowingIt()
 void TestConfigFile::writeKeepsThePermissionsTheUserChose_data()
 {
     QTest::addColumn<int>("existing");  // the bits of the file there before; -1: none
+    QTest::addColumn<bool>("ofAnotherUser");
     QTest::addColumn<int>("umask");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("new file") << -1 << 022 << 0644;
-    QTest::newRow("new file, private umask") << -1 << 077 << 0600;
-    QTest::newRow("file kept private") << 0600 << 022 << 0600;
-    QTest::newRow("file shared with the group") << 0640 << 077 << 0640;
+    QTest::newRow("new file") << -1 << false << 022 << 0644;
+    QTest::newRow("new file, private umask") << -1 << false << 077 << 0600;
+    QTest::newRow("file kept private") << 0600 << false << 022 << 0600;
+    QTest::newRow("file shared with the group") << 0640 << false << 077 << 0640;
+    // Bits that somebody else chose are no choice of this user's.
+    QTest::newRow("another user's file open to everyone") << 0666 << true << 022 << 0644;
 }
 
 void TestConfigFile::writeKeepsThePermissionsTheUserChose()
 {
     QFETCH(int, existing);
+    QFETCH(bool, ofAnotherUser);
     QFETCH(int, umask);
     QFETCH(int, expected);
 
+    if (ofAnotherUser && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
     const QString record = path(QStringLiteral("kept.zri"));
     QFile::remove(record);
     if (existing >= 0) {
         writeBytes(QStringLiteral("kept.zri"), "[Old]\r\nk = v\r\n");
         QVERIFY(::chmod(QFile::encodeName(record).constData(), mode_t(existing)) == 0);
+        constexpr uid_t nobody = 65534;
+        if (ofAnotherUser)
+            QVERIFY(::chown(QFile::encodeName(record).constData(), nobody, nobody) == 0);
     }
     CConfigFile file(record);
     file.writeEntry(QStringLiteral("k"), QStringLiteral("new"));

@@ -95,6 +95,8 @@ private slots:
     void moveIntoMissingFolderKeepsSource();
     void moveOntoHardLinkKeepsTheData();
     void copyReplacesALinkAtTheDestination();
+    void sourceThatIsNoPlainFileIsNotRead_data();
+    void sourceThatIsNoPlainFileIsNotRead();
     void moveThroughAFolderLinkLeadingOutFails();
     void shortWriteFailsAndKeepsSource();
 
@@ -265,6 +267,42 @@ void TestDirectoryTree::copyReplacesALinkAtTheDestination()
     QVERIFY(!QFileInfo(QStringLiteral("target.bin")).isSymLink());
     QCOMPARE(readFile(QStringLiteral("target.bin")), QByteArray("new"));
     QCOMPARE(readFile(QStringLiteral("outside/keep.bin")), QByteArray("keep me"));
+}
+
+void TestDirectoryTree::sourceThatIsNoPlainFileIsNotRead_data()
+{
+    QTest::addColumn<QString>("source");  // what stands at the source's name
+    QTest::addColumn<bool>("move");
+    for (const bool move : {false, true}) {
+        const char *how = move ? ", moved" : ", copied";
+        QTest::addRow("link to a private file%s", how) << QStringLiteral("link") << move;
+        QTest::addRow("dangling link%s", how) << QStringLiteral("dangling link") << move;
+        QTest::addRow("named pipe%s", how) << QStringLiteral("pipe") << move;
+    }
+}
+
+void TestDirectoryTree::sourceThatIsNoPlainFileIsNotRead()
+{
+    // Whoever may write the installation folder can put these in place of
+    // the record just before it is moved: nothing is read through them, and
+    // a pipe does not hold the copy.
+    QFETCH(QString, source);
+    QFETCH(bool, move);
+    writeFile(QStringLiteral("private/secret.txt"), "secret");
+    QVERIFY(QDir().mkdir(QStringLiteral("install")));
+    const QString record = QStringLiteral("install/product.zri");
+    if (source == QLatin1String("link"))
+        QVERIFY(QFile::link(QDir::current().filePath(QStringLiteral("private/secret.txt")), record));
+    else if (source == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(QStringLiteral("gone"), record));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+
+    const QString destination = QStringLiteral("install/copy.zri");
+    QVERIFY(!(move ? moveFile(record, destination) : copyFile(record, destination, false)));
+    QVERIFY(!QFileInfo::exists(destination));
+    QVERIFY(QFileInfo(record).isSymLink() || QFileInfo::exists(record));
+    QCOMPARE(readFile(QStringLiteral("private/secret.txt")), QByteArray("secret"));
 }
 
 void TestDirectoryTree::moveThroughAFolderLinkLeadingOutFails()

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The installation run: its step list, the log frames of its steps and the
 // failure report.
 class TestInstallRun : public QObject
@@ -38,6 +41,9 @@ private slots:
     void wholeRun_data();
     void wholeRun();
     void recordReplacesLinksAtItsPlaces();
+    void recordPlacedIsTheRunsOwn_data();
+    void recordPlacedIsTheRunsOwn();
+    void recordOfAnotherUsersFileIsNotOpenToOthers();
     void failingPreCommandSkipsToCleanUp();
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
@@ -169,6 +175,13 @@ bool writeOverdeclaredArchive(const QString &path, const QList<quint64> &declare
             bytes[central + 46 + name.size() + 4 + i] = char((declared.at(n) >> (8 * i)) & 0xff);
     }
     return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// The permission bits of the file at `path`, a link not followed.
+uint modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? uint(info.st_mode & 07777) : 0xffffffffu;
 }
 
 const QList<ZipEntry> toolEntries{{"bin/", {}}, {"bin/tool", "#!tool\n"}, {"doc/readme.txt", "read me\n"}};
@@ -468,6 +481,79 @@ void TestInstallRun::recordReplacesLinksAtItsPlaces()
     QVERIFY(text.contains("DirMain1 = " + target + "/\r\n"));
     const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QCOMPARE(QDir(target + "/uninstall").entryList(everything), QStringList{"product.zri"});
+}
+
+void TestInstallRun::recordPlacedIsTheRunsOwn_data()
+{
+    // Run as the post command, just before the clean-up, by whoever may
+    // write in the installation folder: %T is the folder, %P a file of the
+    // installing user that nobody else may read.
+    QTest::addColumn<QString>("swap");
+    QTest::addColumn<bool>("earlierRecord");  // an earlier level's record waits in uninstall/
+
+    QTest::newRow("link to a private file") << "ln -sf %P %T/product.zri" << false;
+    QTest::newRow("forged record")
+        << "rm %T/product.zri; printf '[ProductInfo]\\r\\nforged = 1\\r\\n' > %T/product.zri" << false;
+    QTest::newRow("named pipe") << "rm %T/product.zri; mkfifo %T/product.zri" << false;
+    QTest::newRow("dangling link over an earlier record") << "ln -sf %T/gone %T/product.zri" << true;
+}
+
+void TestInstallRun::recordPlacedIsTheRunsOwn()
+{
+    QFETCH(QString, swap);
+    QFETCH(bool, earlierRecord);
+
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    const QString target = fixture.target();
+    QVERIFY(QDir().mkpath(target + "/uninstall"));
+    if (earlierRecord)
+        writeFile(target + "/uninstall/product.zri", "[ProductInfo]\r\nearlier = 1\r\n");
+    const QString secret = fixture.path("secret.txt");
+    writeFile(secret, "[ProductInfo]\r\nsecret = 1\r\n");
+    QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    fixture.product.externalapp_post =
+        "/bin/sh -c \"" + QString(swap).replace("%T", target).replace("%P", secret) + "\"";
+    fixture.boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.shown().last().text, QString("Successfully installed\nTool\n"));
+    const QString record = target + "/uninstall/product.zri";
+    const QString text = readTextFile(record);
+    QVERIFY(text.contains("[LogInfo]\r\n"));
+    QVERIFY(text.contains("DirMain1 = " + target + "/\r\n"));
+    QVERIFY2(!text.contains("secret") && !text.contains("forged") && !text.contains("earlier"), qPrintable(text));
+    QCOMPARE(modeOf(record), 0644u);
+    QVERIFY(!QFileInfo(target + "/product.zri").exists() && !QFileInfo(target + "/product.zri").isSymLink());
+    QCOMPARE(readFile(secret), QByteArray("[ProductInfo]\r\nsecret = 1\r\n"));
+    QVERIFY(fixture.log.takeNew().contains(" Created uninstall file: " + record + "\n"));
+}
+
+void TestInstallRun::recordOfAnotherUsersFileIsNotOpenToOthers()
+{
+    // A record planted before the run by another user, open to everyone:
+    // the run's record takes its name but not its permissions.
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries + QList<ZipEntry>{{"uninstall/", {}}});
+    const QString target = fixture.target();
+    writeFile(target + "/product.zri", "[ProductInfo]\r\nplanted = 1\r\n");
+    const QByteArray planted = QFile::encodeName(target + "/product.zri");
+    constexpr uid_t nobody = 65534;
+    QVERIFY(::chown(planted.constData(), nobody, nobody) == 0);
+    QVERIFY(::chmod(planted.constData(), 0666) == 0);
+    const QString seen = fixture.path("mode during the run");
+    fixture.product.externalapp_post =
+        "/bin/sh -c \"stat -c %a " + target + "/product.zri > '" + seen + "'\"";
+    fixture.boxes.answer(1).answer(1).answer(1);
+    const mode_t umaskBefore = ::umask(022);
+    fixture.product.slotInitInstallation();
+    ::umask(umaskBefore);
+
+    QCOMPARE(fixture.boxes.shown().last().text, QString("Successfully installed\nTool\n"));
+    QCOMPARE(readFile(seen), QByteArray("644\n"));
+    QCOMPARE(modeOf(target + "/uninstall/product.zri"), 0644u);
 }
 
 void TestInstallRun::failingPreCommandSkipsToCleanUp()

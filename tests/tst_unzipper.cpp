@@ -1,5 +1,6 @@
 #include "extraction/cunzipper.h"
 #include "extraction/unziprun.h"
+#include "platform/folderhandle.h"
 #include "tests/support/zipwriter.h"
 
 #include <QDir>
@@ -10,12 +11,15 @@
 #include <QTimeZone>
 #include <QTest>
 
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <zlib.h>
@@ -179,6 +183,11 @@ private slots:
     void failedUpgradeKeepsTheOldFiles_data();
     void failedUpgradeKeepsTheOldFiles();
     void killedUpgradeKeepsTheOldFile();
+    void leftoversOfAKilledRunGoWhenTheNameIsReplaced();
+    void oldFileWrittenWhileComparedIsNotTrusted_data();
+    void oldFileWrittenWhileComparedIsNotTrusted();
+    void writerOnTheOldFileNeverTearsTheNewOne_data();
+    void writerOnTheOldFileNeverTearsTheNewOne();
     void unfinishedFileIsTheOwnersOnly();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
@@ -661,6 +670,133 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
     QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
 
     QCOMPARE(readFile(path("target/big.bin")), QByteArray("old big"));
+}
+
+void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
+{
+    // A run killed while it replaced big.bin left its hidden copy beside it.
+    constexpr rlim_t room = 64 * 1024;
+    QVERIFY(writeFile(path("target/big.bin"), "old big"));
+    QVERIFY(writeFile(path("target/other.bin"), "other"));
+    const QByteArray big(4 * room, 'b');
+    const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", big)});
+    QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
+    const QStringList left = QDir(path("target")).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), 3);
+    // What only looks like a leftover, or is one of a name not replaced now,
+    // stays.
+    QVERIFY(writeFile(path("target/.other.bin.zern-a1B2c3"), "of another name"));
+    QVERIFY(writeFile(path("target/.big.bin.zern-toolong"), "not the pattern"));
+    QVERIFY(QFile::link(path("target/other.bin"), path("target/.big.bin.zern-Linked")));
+    // Leftovers are those of a run before this one, and file times tick
+    // coarsely.
+    QTest::qSleep(20);
+
+    CUnzipper unzipper(file);
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(unzipper.extractEntry(path("target")));
+
+    QCOMPARE(readFile(path("target/big.bin")), big);
+    QCOMPARE(treeOf(path("target")), QStringList({".big.bin.zern-Linked", ".big.bin.zern-toolong",
+                                                  ".other.bin.zern-a1B2c3", "big.bin", "other.bin"}));
+}
+
+void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted_data()
+{
+    QTest::addColumn<bool>("sameData");  // else the data differs in its last byte
+
+    QTest::newRow("the same data") << true;
+    QTest::newRow("data that differs further on") << false;
+}
+
+void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
+{
+    // The old file's own program writes to it after the part it changes was
+    // compared: what lands in the new file, or what is kept, must be the
+    // data all the same.
+    QFETCH(bool, sameData);
+    QByteArray data(3 << 20, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char((i * 13 + i / 1000) & 0xff);
+    QByteArray old = data;
+    if (!sameData)
+        old[old.size() - 1] = char(~old.back());
+    const QString oldPath = path("target/app.db");
+    QVERIFY(writeFile(oldPath, old));
+    // A time of its own, so that any write now shows in it.
+    {
+        QFile stamped(oldPath);
+        QVERIFY(stamped.open(QIODevice::ReadWrite)
+                && stamped.setFileTime(entryTime, QFileDevice::FileModificationTime));
+    }
+
+    int error = 0;
+    const platform::FolderHandle folder = platform::FolderHandle::open(path("target"), error);
+    QVERIFY(folder.isOpen());
+    platform::NewFile file;
+    QVERIFY(file.create(folder, "app.db", error, data.size()));
+    const qint64 half = data.size() / 2;
+    QVERIFY(file.write(data.constData(), half, error));
+    {
+        QFile writer(oldPath);
+        QVERIFY(writer.open(QIODevice::ReadWrite) && writer.write("changed") == 7);
+    }
+    const bool written = file.write(data.constData() + half, data.size() - half, error)
+        && file.finish(0644, -1, error);
+
+    if (written) {
+        QCOMPARE(readFile(oldPath), data);
+    } else {
+        QVERIFY(file.mustStartOver());
+        QCOMPARE(readFile(oldPath).left(7), QByteArray("changed"));
+        QCOMPARE(treeOf(path("target")), QStringList{"app.db"});
+    }
+}
+
+void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("written as it is unpacked") << (2 << 20);
+    QTest::newRow("written by a thread of its own") << (12 << 20);
+}
+
+void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
+{
+    // A database in the installation, held open by its program, which
+    // writes a block of it over and over while a level that differs at its
+    // end is unpacked over it.
+    QFETCH(int, size);
+    QByteArray data(size, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char((i * 7 + i / 4096) & 0xff);
+    QByteArray old = data;
+    old[old.size() - 1] = char(~old.back());
+    const QString file = archive("level.zip", {ZipWriterEntry::file("app.db", data)});
+    constexpr qint64 block = 1 << 20;
+    for (int round = 0; round < 6; ++round) {
+        const QString target = path("target" + QString::number(round));
+        QVERIFY(writeFile(target + "/app.db", old));
+        const int fd = ::open(QFile::encodeName(target + "/app.db").constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            const QByteArray other(4096, 'x');
+            for (bool changed = false; !stop.load(); changed = !changed) {
+                const char *bytes = changed ? other.constData() : old.constData() + block;
+                if (::pwrite(fd, bytes, size_t(other.size()), block) != other.size())
+                    return;
+            }
+        });
+        CUnzipper unzipper(file);
+        const bool extracted = unzipper.firstEntry() && unzipper.extractEntry(target);
+        stop = true;
+        writer.join();
+        ::close(fd);
+
+        QVERIFY(extracted);
+        QVERIFY2(readFile(target + "/app.db") == data, qPrintable(QStringLiteral("round %1").arg(round)));
+        QCOMPARE(treeOf(target), QStringList{"app.db"});
+    }
 }
 
 void TestUnzipper::unfinishedFileIsTheOwnersOnly()
