@@ -35,7 +35,7 @@ quint64 UnpackedSize::growthOver(const QString &folder) const
     const platform::PathsBelow existing(folder);
     quint64 growth = 0;
     for (const Entry &entry : m_entries) {
-        const quint64 replaced = entry.path.isEmpty() ? 0 : existing.lookUp(entry.path).size;
+        const quint64 replaced = entry.path.isEmpty() ? 0 : existing.lookUp(entry.path).freedByReplacing;
         growth = saturatedSum(growth, entry.bytes > replaced ? entry.bytes - replaced : 0);
     }
     return growth;

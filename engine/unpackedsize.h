@@ -22,8 +22,10 @@ public:
     // Every byte the entries declare.
     quint64 declared() const { return m_declared; }
     // What unpacking adds below `folder`: for each entry its declared size
-    // less the size of the regular file its path names there now, never
-    // below nothing. An entry whose name would lead outside counts whole.
+    // less what replacing the regular file its path names there now frees
+    // (a sparse file or one with a second name frees less than its size),
+    // never below nothing. An entry whose name would lead outside counts
+    // whole.
     quint64 growthOver(const QString &folder) const;
 
 private:

@@ -542,7 +542,9 @@ Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &a
                 return failed(Failure::Damaged);
         } else {
             got = qMin<qint64>(qint64(m_stream.avail_in), room);
-            std::memcpy(block + filled, m_stream.next_in, size_t(got));
+            // An empty entry has no data to point at.
+            if (got > 0)
+                std::memcpy(block + filled, m_stream.next_in, size_t(got));
             m_stream.next_in += got;
             m_stream.avail_in -= uInt(got);
             ended = m_stream.avail_in == 0 && source->atEnd();

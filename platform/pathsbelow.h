@@ -22,7 +22,10 @@ public:
     struct Found
     {
         Kind kind = Kind::None;
-        quint64 size = 0;  // of a regular file, else 0
+        // What replacing a regular file gives back to its file system: the
+        // blocks it holds, never more than its size (a sparse file holds
+        // less), and nothing when another name keeps it. 0 for the others.
+        quint64 freedByReplacing = 0;
     };
 
     // `relativePath` is encoded as file names are and separated by "/".

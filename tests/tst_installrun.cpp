@@ -817,21 +817,29 @@ void TestInstallRun::declaredSizesCannotFoolTheCheck()
 
 void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows_data()
 {
-    QTest::addColumn<int>("installedSize");  // of each of the 20 files already in the target
+    QTest::addColumn<QString>("installed");  // how each of the 20 files already in the target was made
+    QTest::addColumn<int>("installedSize");  // of each of them
     QTest::addColumn<qint64>("freeBytes");
     QTest::addColumn<QString>("figures");    // of the box; empty: it fits
 
     const int mebibyte = 1 << 20;
     // Just less room than the 20 MiB the archive declares.
     const qint64 justBelow = 20LL * mebibyte - 4096;
-    QTest::newRow("the same files once more") << mebibyte << justBelow << QString();
-    QTest::newRow("files in place of larger ones") << 2 * mebibyte << justBelow << QString();
+    QTest::newRow("the same files once more") << "written" << mebibyte << justBelow << QString();
+    QTest::newRow("files in place of larger ones") << "written" << 2 * mebibyte << justBelow << QString();
     QTest::newRow("each file grows by a quarter")
-        << 3 * mebibyte / 4 << 9LL * mebibyte / 2 << "5 MB are needed, 4 MB are free.";
+        << "written" << 3 * mebibyte / 4 << 9LL * mebibyte / 2 << "5 MB are needed, 4 MB are free.";
+    // Replacing these gives no blocks back: the first holds none, the
+    // second name of the other keeps its blocks.
+    QTest::newRow("sparse files of the same size")
+        << "sparse" << mebibyte << justBelow << "20 MB are needed, 19 MB are free.";
+    QTest::newRow("the same files with a second name")
+        << "second name" << mebibyte << justBelow << "20 MB are needed, 19 MB are free.";
 }
 
 void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows()
 {
+    QFETCH(QString, installed);
     QFETCH(int, installedSize);
     QFETCH(qint64, freeBytes);
     QFETCH(QString, figures);
@@ -845,8 +853,15 @@ void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows()
     fixture.addArchive("base.zip", entries);
     // What an earlier installation left.
     const QString target = fixture.target();
-    for (int n = 0; n < files; ++n)
-        writeFile(target + "/data/f" + QString::number(n), QByteArray(installedSize, 'o'));
+    for (int n = 0; n < files; ++n) {
+        const QString file = target + "/data/f" + QString::number(n);
+        writeFile(file, installed == "sparse" ? QByteArray() : QByteArray(installedSize, 'o'));
+        if (installed == "sparse")
+            QVERIFY(QFile::resize(file, installedSize));
+        if (installed == "second name")
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + ".2").constData()), 0);
+    }
+    const QByteArray before = readFile(target + "/data/f7");
     qputenv("ZERN_FREE_SPACE", QByteArray::number(freeBytes));
     fixture.boxes.answer(1).answer(1).answer(1).answer(1).answer(1);
     fixture.product.slotInitInstallation();
@@ -859,7 +874,7 @@ void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows()
         return;
     }
     QVERIFY2(boxes.filter(" for the files: " + figures + "\n").size() == 1, qPrintable(boxes.join('|')));
-    QCOMPARE(readFile(target + "/data/f7"), QByteArray(installedSize, 'o'));
+    QCOMPARE(readFile(target + "/data/f7"), before);
 }
 
 void TestInstallRun::entryLinesTellWhyAnEntryFailed()

@@ -177,6 +177,7 @@ private slots:
     void extractedFilesCarryTheEntryTime_data();
     void extractedFilesCarryTheEntryTime();
     void entryTimesAreLocalTimes();
+    void emptyStoredEntryIsExtractedLikeTheOthers();
     void existingFileOrLinkIsReplaced();
     void unchangedFileStaysChangedOneIsReplaced_data();
     void unchangedFileStaysChangedOneIsReplaced();
@@ -494,6 +495,42 @@ void TestUnzipper::entryTimesAreLocalTimes()
         for (const QString &folder : {path("one"), path("many")})
             QCOMPARE(QFileInfo(folder + "/t" + QString::number(i)).lastModified().toSecsSinceEpoch(),
                      expected.toSecsSinceEpoch());
+    }
+}
+
+void TestUnzipper::emptyStoredEntryIsExtractedLikeTheOthers()
+{
+    // Many zip tools store every empty file without compression. First in
+    // the archive, it is the first data each extractor sees.
+    ZipWriterEntry empty = ZipWriterEntry::file("empty.txt", QByteArray(), entryTime);
+    empty.compressed = false;
+    ZipWriterEntry stored = ZipWriterEntry::file("stored.txt", "stored as it is", entryTime);
+    stored.compressed = false;
+    const QByteArray text = QByteArray("deflated ").repeated(500);
+    QList<ZipWriterEntry> entries{empty, stored, ZipWriterEntry::file("deflated.txt", text, entryTime)};
+    for (ZipWriterEntry &entry : entries)
+        entry.unixMode = S_IFREG | 0750;
+    CUnzipper unzipper(archive("a.zip", entries));
+    ZipEntryInfo info;
+    QVERIFY(unzipper.firstEntry() && unzipper.currentEntryInfo(info));
+    QCOMPARE(info.compressionMethod, 0u);
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry())
+        QVERIFY2(unzipper.extractEntry(path("one")), qPrintable(unzipper.errorString()));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    QCOMPARE(many.size(), entries.size());
+    for (const UnzippedEntry &entry : many)
+        QVERIFY2(entry.extracted, qPrintable(entry.errorString));
+
+    const qint64 time = QDateTime(entryTime.date(), entryTime.time(), Qt::UTC).toSecsSinceEpoch();
+    for (const QString &folder : {path("one"), path("many")}) {
+        for (const ZipWriterEntry &entry : entries) {
+            const QString file = folder + '/' + QString::fromLatin1(entry.name);
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+            QCOMPARE(readFile(file), entry.data);
+            QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), time);
+            QCOMPARE(QString::number(permissionsOf(file), 8), QStringLiteral("750"));
+        }
     }
 }
 
