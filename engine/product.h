@@ -202,7 +202,8 @@ private:
     void setStepState(const Run &run, StepState state);
     [[nodiscard]] bool executeExternalApp(const QString &setting, const QString &which);
     // The program and its arguments: the command split as written, then
-    // each part expanded on its own; none when an expression failed.
+    // each part expanded on its own, an argument written without quotes left
+    // out when it expands to nothing; none when an expression failed.
     std::optional<QStringList> commandArguments(const QString &command);
     [[nodiscard]] bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
     [[nodiscard]] bool prepareSpecialKind(const QString &dir, const QString &platform);

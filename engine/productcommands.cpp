@@ -58,12 +58,17 @@ std::optional<QStringList> Product::commandArguments(const QString &command)
     // Split before expanding: a directory the user typed, a definition, an
     // environment or a registry value can hold blanks, quotes or shell
     // syntax, and must stay exactly the one argument (or the program) that
-    // the configuration wrote there. An empty expansion stays in its place.
+    // the configuration wrote there. An argument written without quotes that
+    // expands to nothing is left out, as an optional value such as
+    // ZRIENVVAR(EXTRA_OPTS) is meant; one written in quotes stays, empty. The
+    // program keeps its place whatever it expands to.
     QStringList arguments;
-    for (const QString &part : splitCommandLine(command)) {
-        QString argument = part;
+    for (const CommandPart &part : splitCommandLine(command)) {
+        QString argument = part.text;
         if (!expandInPlace(argument, this))
             return std::nullopt;
+        if (argument.isEmpty() && !part.quoted && !arguments.isEmpty())
+            continue;
         arguments << argument;
     }
     return arguments;

@@ -215,20 +215,21 @@ bool runZRIPass(const QString &type, QString &value, const ZRIResolver &resolve)
     return result;
 }
 
-QStringList splitCommandLine(const QString &command)
+QList<CommandPart> splitCommandLine(const QString &command)
 {
     const QStringList openings{defType + QLatin1Char('('), regKeyType + QLatin1Char('('),
                                envVarType + QLatin1Char('('), varType + QLatin1Char('(')};
-    QStringList parts;
-    QString part;
+    QList<CommandPart> parts;
+    CommandPart part;
     int quotes = 0;  // consecutive double quotes just read
     bool quoted = false;
     int openExpressions = 0;
     for (const QChar c : command) {
         if (c == QLatin1Char('"')) {
+            part.quoted = true;
             if (++quotes == 3) {
                 quotes = 0;
-                part += c;
+                part.text += c;
             }
             continue;
         }
@@ -236,23 +237,23 @@ QStringList splitCommandLine(const QString &command)
             quoted = !quoted;
         quotes = 0;
         if (c.isSpace() && !quoted && openExpressions == 0) {
-            if (!part.isEmpty())
+            if (!part.text.isEmpty() || part.quoted)
                 parts << part;
-            part.clear();
+            part = CommandPart();
             continue;
         }
-        part += c;
+        part.text += c;
         // The expansion sees the part with its quotes removed, so an opening
         // counts as it stands there.
         if (c == QLatin1Char('(')) {
-            const auto opens = [&part](const QString &opening) { return part.endsWith(opening); };
+            const auto opens = [&part](const QString &opening) { return part.text.endsWith(opening); };
             if (std::any_of(openings.cbegin(), openings.cend(), opens))
                 ++openExpressions;
         } else if (c == QLatin1Char(')') && openExpressions > 0) {
             --openExpressions;
         }
     }
-    if (!part.isEmpty())
+    if (!part.text.isEmpty() || part.quoted)
         parts << part;
     return parts;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -30,17 +30,26 @@ bool expandInPlace(QString &value, Product *product);
 // `expandValue` on a copy, without a product.
 QString expandConfigValue(const QString &value);
 
+// One part of a command line as written: its text with the grouping quotes
+// removed, and whether it was written with any double quote in it.
+struct CommandPart
+{
+    QString text;
+    bool quoted = false;
+};
+
 // Splits a command line, as written in the configuration, into the program
 // and its arguments before anything is expanded. Blanks separate the parts
 // and double quotes group them as QProcess::splitCommand has it (a quote
 // toggles the quoting, three in a row stand for one quote character), with
-// one difference: no part ends inside an opened ZRIDEF, ZRIREGKEY, ZRIENVVAR
+// two differences: no part ends inside an opened ZRIDEF, ZRIREGKEY, ZRIENVVAR
 // or ZRIVAR expression, so a blank in a registry path or a definition name
-// stays in its expression. Expressions inside an argument (a definition in a
-// registry path) nest, each ")" closing the innermost one. An expression
-// never closed runs on to the end of the command as one part, which the
-// expansion then reports and fails.
-QStringList splitCommandLine(const QString &command);
+// stays in its expression; and quotes with nothing between them ("") are an
+// empty part, as a command line takes them. Expressions inside an argument
+// (a definition in a registry path) nest, each ")" closing the innermost
+// one. An expression never closed runs on to the end of the command as one
+// part, which the expansion then reports and fails.
+QList<CommandPart> splitCommandLine(const QString &command);
 
 // One expansion pass for ZRIDEF, ZRIREGKEY or ZRIENVVAR.
 bool ReplaceZRIExpressionInString(const QString &type, QString &value);

@@ -179,9 +179,11 @@ QStringList subFolders(const FolderHandle &folder, const QString &relative, cons
     int error = 0;
     // By the name as shown, but opened by the name as stored: a name that is
     // not valid in the local encoding would not survive the way back.
+    // Hidden folders (a ".cache" below the Programs folder) are no choice a
+    // user makes, so neither they nor what they hold are listed.
     QList<std::pair<QString, QByteArray>> names;
     for (const FolderHandle::Entry &entry : folder.entries(error)) {
-        if (entry.kind == FolderHandle::EntryKind::Folder)
+        if (entry.kind == FolderHandle::EntryKind::Folder && !entry.name.startsWith('.'))
             names.append({QFile::decodeName(entry.name), entry.name});
     }
     std::sort(names.begin(), names.end());

@@ -108,11 +108,12 @@ struct TreeRemovalHooks
 
 // The sub-folders below base + "/" + relative, relative to base with "/"
 // between the parts, depth first, each folder before its own sub-folders, in
-// case-sensitive name order (A, A/B, A/B/C, D, a). Hidden folders are
-// listed; links to folders are not, so a looping link cannot recurse, and
-// neither are folders on another file system than base (mount points). Each
-// folder is opened from its parent without following a link, so a folder
-// swapped for a link while the list is made is no part of it.
+// case-sensitive name order (A, A/B, A/B/C, D, a). Hidden folders (names
+// beginning with ".") are left out with everything below them; so are links
+// to folders, so a looping link cannot recurse, and folders on another file
+// system than base (mount points). Each folder is opened from its parent
+// without following a link, so a folder swapped for a link while the list is
+// made is no part of it.
 QStringList subFolderList(const QString &base, const QString &relative);
 
 // Every folder below the start menu's Programs folder: the one of all users

@@ -678,15 +678,15 @@ void TestDirectoryTree::removalOfStartSwappedOnceListedTouchesNothingElse()
 
 void TestDirectoryTree::subFoldersDepthFirstInCaseSensitiveOrder()
 {
-    for (const char *folder : {"base/A/B/C", "base/D", "base/a", "base/.hidden/inner"})
+    // Hidden folders, and the visible ones inside them, are no choice.
+    for (const char *folder : {"base/A/B/C", "base/D", "base/a", "base/.hidden/inner", "base/A/.cache/visible"})
         QVERIFY(QDir().mkpath(QString::fromLatin1(folder)));
     writeFile(QStringLiteral("base/A/file.txt"), "f");
     QVERIFY(QFile::link(QStringLiteral("."), QStringLiteral("base/D/loop")));
     QVERIFY(QFile::link(QStringLiteral("../A"), QStringLiteral("base/D/toA")));
 
-    const QStringList expected{QStringLiteral(".hidden"), QStringLiteral(".hidden/inner"), QStringLiteral("A"),
-                               QStringLiteral("A/B"),     QStringLiteral("A/B/C"),         QStringLiteral("D"),
-                               QStringLiteral("a")};
+    const QStringList expected{QStringLiteral("A"), QStringLiteral("A/B"), QStringLiteral("A/B/C"),
+                               QStringLiteral("D"), QStringLiteral("a")};
     QCOMPARE(subFolderList(QStringLiteral("base"), QString()), expected);
     QCOMPARE(subFolderList(QStringLiteral("base"), QStringLiteral("A")),
              (QStringList{QStringLiteral("A/B"), QStringLiteral("A/B/C")}));

@@ -33,7 +33,10 @@ private slots:
     void commandArgumentsStayWhole();
     void configuredCommandRunsAsWritten_data();
     void configuredCommandRunsAsWritten();
+    void emptyValueAddsNoArgument_data();
+    void emptyValueAddsNoArgument();
     void expandedProgramIsOnePath();
+    void emptyProgramStartsNothing();
     void lineEndSplitBetweenReads_data();
     void lineEndSplitBetweenReads();
     void commandAlreadyRunning();
@@ -198,6 +201,11 @@ void TestInstallSteps::configuredCommandRunsAsWritten_data()
     for (const auto &[type, expression] : expressions) {
         for (const QString &value : values)
             QTest::addRow("%s, %s", type, value.isEmpty() ? "empty" : qPrintable(value)) << type << expression << value;
+        // In quotes, an empty value is an empty argument.
+        for (const QString &value : {QString(), QStringLiteral("two  words")}) {
+            QTest::addRow("%s in quotes, %s", type, value.isEmpty() ? "empty" : qPrintable(value))
+                << type << "\"" + expression + "\"" << value;
+        }
     }
     // A blank inside an expression belongs to it, wherever the expression
     // stands in its argument.
@@ -217,7 +225,7 @@ void TestInstallSteps::configuredCommandRunsAsWritten_data()
 void TestInstallSteps::configuredCommandRunsAsWritten()
 {
     // Whatever a value holds, it is exactly the one argument its expression
-    // stands for; an empty one keeps its place.
+    // stands for; an empty one is no argument unless written in quotes.
     QFETCH(QString, type);
     QFETCH(QString, expression);
     QFETCH(QString, value);
@@ -243,7 +251,9 @@ void TestInstallSteps::configuredCommandRunsAsWritten()
     qunsetenv("ZERN_TEST_COMMAND_VALUE");
     qunsetenv("ZERN TEST COMMAND VALUE");
 
-    const QStringList expected{ZERN_ARGV_RECORDER, "before", expanded, "after"};
+    QStringList expected{ZERN_ARGV_RECORDER, "before", expanded, "after"};
+    if (expanded.isEmpty() && !expression.startsWith('"'))
+        expected.removeAt(2);
     QCOMPARE(fixture.recordedArguments(), expected);
     // The configuration keeps the command as written.
     QVERIFY(tool->externalapp_pre.contains(expression));
@@ -251,6 +261,47 @@ void TestInstallSteps::configuredCommandRunsAsWritten()
     QVERIFY(!QFileInfo::exists(target.filePath("evil")));
     const QString text = log.takeNew();
     QVERIFY2(text.contains("Executing external app.:\n" + logCommandLine(expected) + "\n"), qPrintable(text));
+}
+
+void TestInstallSteps::emptyValueAddsNoArgument_data()
+{
+    QTest::addColumn<QString>("arguments");  // as written after the program
+    QTest::addColumn<QStringList>("received");
+
+    const QString unset = QStringLiteral("ZRIENVVAR(ZERN_TEST_UNSET)");
+    QTest::newRow("unset variable first") << unset + " -y" << QStringList{"-y"};
+    QTest::newRow("unset variable in the middle") << "-x " + unset + " -y" << QStringList{"-x", "-y"};
+    QTest::newRow("unset variable at the end") << "-x " + unset << QStringList{"-x"};
+    QTest::newRow("unset variable the only argument") << unset << QStringList{};
+    QTest::newRow("empty definition beside an unset variable") << "-x ZRIDEF(EMPTY)" + unset + " -y"
+                                                               << QStringList{"-x", "-y"};
+    QTest::newRow("unset variable after text") << "--options=" + unset + " -y" << QStringList{"--options=", "-y"};
+    QTest::newRow("empty quotes") << "-x \"\" -y" << QStringList{"-x", "", "-y"};
+    QTest::newRow("unset variable in quotes") << "-x \"" + unset + "\" -y" << QStringList{"-x", "", "-y"};
+    QTest::newRow("definition of a path with a blank")
+        << "ZRIDEF(TOOL_DIR) -y" << QStringList{"C:\\Program Files\\Tool", "-y"};
+    QTest::newRow("environment value with a blank")
+        << "ZRIENVVAR(ZERN_TEST_BLANK) -y" << QStringList{"two words", "-y"};
+}
+
+void TestInstallSteps::emptyValueAddsNoArgument()
+{
+    // An optional value left unset adds nothing, as the same command typed
+    // without it would; only quotes make an empty argument.
+    QFETCH(QString, arguments);
+    QFETCH(QStringList, received);
+    ConfiguredCommand fixture(QStringLiteral(ZERN_ARGV_RECORDER " ") + arguments,
+                              "EMPTY =\r\nTOOL_DIR = C:\\Program Files\\Tool\r\n");
+    qunsetenv("ZERN_TEST_UNSET");
+    qputenv("ZERN_TEST_BLANK", "two words");
+    QVERIFY(fixture.load());
+    QTemporaryDir target;
+    fixture.edit.setText(target.filePath("Tool"));
+    LogCapture log;
+
+    QVERIFY(fixture.products.first()->slotExecuteExternalAppPre());
+    qunsetenv("ZERN_TEST_BLANK");
+    QCOMPARE(fixture.recordedArguments(), QStringList{ZERN_ARGV_RECORDER} + received);
 }
 
 void TestInstallSteps::expandedProgramIsOnePath()
@@ -272,6 +323,25 @@ void TestInstallSteps::expandedProgramIsOnePath()
     QVERIFY(!QFileInfo::exists(touched));
     QVERIFY(log.takeNew().contains("Executing external app.:\n\"/usr/bin/touch " + touched
                                    + " /opt/vendor\" \"--setup\"\n"));
+}
+
+void TestInstallSteps::emptyProgramStartsNothing()
+{
+    // A program that expands to nothing leaves its place empty: the first
+    // argument never takes it.
+    ConfiguredCommand fixture(QStringLiteral("ZRIENVVAR(ZERN_TEST_UNSET) " ZERN_ARGV_RECORDER " -y"), "");
+    qunsetenv("ZERN_TEST_UNSET");
+    QVERIFY(fixture.load());
+    QTemporaryDir target;
+    fixture.edit.setText(target.filePath("Tool"));
+    LogCapture log;
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+
+    QVERIFY(!fixture.products.first()->slotExecuteExternalAppPre());
+    QCOMPARE(boxes.texts(), QStringList{"Unable to start external command!"});
+    QCOMPARE(fixture.recordedArguments(), QStringList());
+    QVERIFY(log.takeNew().contains("Executing external app.:\n\"\" \"" ZERN_ARGV_RECORDER "\" \"-y\"\n"));
 }
 
 void TestInstallSteps::lineEndSplitBetweenReads_data()

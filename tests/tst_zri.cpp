@@ -232,56 +232,79 @@ void TestZri::splitCommandLine_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QList<int>>("quoted");  // the parts written with a quote
 
-    // Without expressions: the parts QProcess::splitCommand gives.
-    QTest::newRow("blanks and tabs") << " tool  -a\tb \t" << QStringList{"tool", "-a", "b"};
-    QTest::newRow("quoted blank") << "tool \"a b\" c" << QStringList{"tool", "a b", "c"};
-    QTest::newRow("quotes inside a word") << "tool a\"b c\"d" << QStringList{"tool", "ab cd"};
-    QTest::newRow("empty quotes") << "tool \"\" x" << QStringList{"tool", "x"};
-    QTest::newRow("three quotes are one") << "tool \"\"\"a b\"\"\"" << QStringList{"tool", "\"a", "b\""};
-    QTest::newRow("three quotes inside quotes") << "tool \"a \"\"\" b\"" << QStringList{"tool", "a \" b"};
-    QTest::newRow("quote left open") << "tool \"a b" << QStringList{"tool", "a b"};
-    QTest::newRow("brackets alone") << "tool (a b) c)" << QStringList{"tool", "(a", "b)", "c)"};
-    QTest::newRow("unknown type") << "tool ZRIFOO(a b)" << QStringList{"tool", "ZRIFOO(a", "b)"};
-    QTest::newRow("type in lower case") << "tool zridef(a b)" << QStringList{"tool", "zridef(a", "b)"};
-    QTest::newRow("type without its bracket") << "tool ZRIDEF (a b)" << QStringList{"tool", "ZRIDEF", "(a", "b)"};
+    using Quoted = QList<int>;
+    // Without expressions: the parts QProcess::splitCommand gives, and the
+    // empty ones it drops.
+    QTest::newRow("blanks and tabs") << " tool  -a\tb \t" << QStringList{"tool", "-a", "b"} << Quoted{};
+    QTest::newRow("quoted blank") << "tool \"a b\" c" << QStringList{"tool", "a b", "c"} << Quoted{1};
+    QTest::newRow("quotes inside a word") << "tool a\"b c\"d" << QStringList{"tool", "ab cd"} << Quoted{1};
+    QTest::newRow("empty quotes") << "tool \"\" x" << QStringList{"tool", "", "x"} << Quoted{1};
+    QTest::newRow("empty quotes at the end") << "tool x \"\"" << QStringList{"tool", "x", ""} << Quoted{2};
+    QTest::newRow("empty quotes for the program") << "\"\" x" << QStringList{"", "x"} << Quoted{0};
+    QTest::newRow("three quotes are one") << "tool \"\"\"a b\"\"\"" << QStringList{"tool", "\"a", "b\""}
+                                          << Quoted{1, 2};
+    QTest::newRow("three quotes inside quotes") << "tool \"a \"\"\" b\"" << QStringList{"tool", "a \" b"}
+                                                << Quoted{1};
+    QTest::newRow("quote left open") << "tool \"a b" << QStringList{"tool", "a b"} << Quoted{1};
+    QTest::newRow("brackets alone") << "tool (a b) c)" << QStringList{"tool", "(a", "b)", "c)"} << Quoted{};
+    QTest::newRow("unknown type") << "tool ZRIFOO(a b)" << QStringList{"tool", "ZRIFOO(a", "b)"} << Quoted{};
+    QTest::newRow("type in lower case") << "tool zridef(a b)" << QStringList{"tool", "zridef(a", "b)"} << Quoted{};
+    QTest::newRow("type without its bracket") << "tool ZRIDEF (a b)" << QStringList{"tool", "ZRIDEF", "(a", "b)"}
+                                              << Quoted{};
 
     // A blank inside an expression does not end the part.
-    QTest::newRow("definition") << "tool ZRIDEF(MY NAME) -x" << QStringList{"tool", "ZRIDEF(MY NAME)", "-x"};
+    QTest::newRow("definition") << "tool ZRIDEF(MY NAME) -x" << QStringList{"tool", "ZRIDEF(MY NAME)", "-x"}
+                                << Quoted{};
     QTest::newRow("registry value")
         << "tool ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\My Company\\Path) -x"
-        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\My Company\\Path)", "-x"};
-    QTest::newRow("environment variable") << "tool ZRIENVVAR(A\tB)" << QStringList{"tool", "ZRIENVVAR(A\tB)"};
-    QTest::newRow("product variable") << "ZRIVAR(A B) x" << QStringList{"ZRIVAR(A B)", "x"};
+        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\SOFTWARE\\My Company\\Path)", "-x"} << Quoted{};
+    QTest::newRow("environment variable") << "tool ZRIENVVAR(A\tB)" << QStringList{"tool", "ZRIENVVAR(A\tB)"}
+                                          << Quoted{};
+    QTest::newRow("product variable") << "ZRIVAR(A B) x" << QStringList{"ZRIVAR(A B)", "x"} << Quoted{};
     QTest::newRow("text around") << "tool --key=ZRIDEF(A  B)/bin x"
-                                 << QStringList{"tool", "--key=ZRIDEF(A  B)/bin", "x"};
+                                 << QStringList{"tool", "--key=ZRIDEF(A  B)/bin", "x"} << Quoted{};
     QTest::newRow("two in one part") << "tool ZRIDEF(A B)-ZRIENVVAR(C D) e"
-                                     << QStringList{"tool", "ZRIDEF(A B)-ZRIENVVAR(C D)", "e"};
+                                     << QStringList{"tool", "ZRIDEF(A B)-ZRIENVVAR(C D)", "e"} << Quoted{};
     QTest::newRow("definition inside a registry path")
         << "tool ZRIREGKEY(HKEY_LOCAL_MACHINE\\ZRIDEF(KEY PATH)\\My Value) -x"
-        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\ZRIDEF(KEY PATH)\\My Value)", "-x"};
+        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\ZRIDEF(KEY PATH)\\My Value)", "-x"} << Quoted{};
     QTest::newRow("definition naming a variable")
-        << "tool ZRIVAR(ZRIDEF(VAR NAME)) -x" << QStringList{"tool", "ZRIVAR(ZRIDEF(VAR NAME))", "-x"};
-    QTest::newRow("quoted expression") << "tool \"ZRIDEF(A B)\" x" << QStringList{"tool", "ZRIDEF(A B)", "x"};
+        << "tool ZRIVAR(ZRIDEF(VAR NAME)) -x" << QStringList{"tool", "ZRIVAR(ZRIDEF(VAR NAME))", "-x"} << Quoted{};
+    QTest::newRow("quoted expression") << "tool \"ZRIDEF(A B)\" x" << QStringList{"tool", "ZRIDEF(A B)", "x"}
+                                       << Quoted{1};
     QTest::newRow("quotes inside an expression")
-        << "tool ZRIDEF(\"A B\") x" << QStringList{"tool", "ZRIDEF(A B)", "x"};
+        << "tool ZRIDEF(\"A B\") x" << QStringList{"tool", "ZRIDEF(A B)", "x"} << Quoted{1};
     QTest::newRow("opening made of quoted pieces")
-        << "tool ZRI\"DEF\"(A B) x" << QStringList{"tool", "ZRIDEF(A B)", "x"};
+        << "tool ZRI\"DEF\"(A B) x" << QStringList{"tool", "ZRIDEF(A B)", "x"} << Quoted{1};
     // The expansion ends the argument at the first ")", and so does the split.
     QTest::newRow("a plain bracket inside an expression")
         << "tool ZRIREGKEY(HKEY_LOCAL_MACHINE\\A (x86) B\\V) c"
-        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\A (x86)", "B\\V)", "c"};
+        << QStringList{"tool", "ZRIREGKEY(HKEY_LOCAL_MACHINE\\A (x86)", "B\\V)", "c"} << Quoted{};
     // Left for the expansion to report.
-    QTest::newRow("never closed") << "tool ZRIENVVAR(HOME -x  y" << QStringList{"tool", "ZRIENVVAR(HOME -x  y"};
+    QTest::newRow("never closed") << "tool ZRIENVVAR(HOME -x  y" << QStringList{"tool", "ZRIENVVAR(HOME -x  y"}
+                                  << Quoted{};
 }
 
 void TestZri::splitCommandLine()
 {
     QFETCH(QString, command);
     QFETCH(QStringList, parts);
-    QCOMPARE(::splitCommandLine(command), parts);
-    if (!command.contains(QStringLiteral("ZRI")))
-        QCOMPARE(QProcess::splitCommand(command), parts);
+    QFETCH(QList<int>, quoted);
+    QStringList texts;
+    QList<int> quotedAt;
+    for (const CommandPart &part : ::splitCommandLine(command)) {
+        if (part.quoted)
+            quotedAt << texts.size();
+        texts << part.text;
+    }
+    QCOMPARE(texts, parts);
+    QCOMPARE(quotedAt, quoted);
+    if (!command.contains(QStringLiteral("ZRI"))) {
+        texts.removeAll(QString());
+        QCOMPARE(QProcess::splitCommand(command), texts);
+    }
 }
 
 void TestZri::productVariables_data()
