@@ -1,3 +1,4 @@
+#include "boxes/mainwidget.h"
 #include "engine/product.h"
 #include "images/installercolours.h"
 #include "tests/support/scriptedboxes.h"
@@ -8,6 +9,7 @@
 #include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
+#include "widgets/logviewer.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -24,10 +26,10 @@
 
 // What a user must be able to read on the pages in every skin, looked at in
 // the pages as the wizard renders them offscreen: the QLN Plenk directory
-// fields and their labels, the details page's radio buttons, the lists' and
-// the live log's scroll bars, the idle progress bar, fields and lists marked
-// wrong, the buttons' and list headers' labels, the frames of the fields and
-// the focus of the products' check boxes.
+// fields and their labels, the details page's radio buttons, the lists', the
+// live log's and the log viewer's scroll bars, the idle progress bar, fields
+// and lists marked wrong, the buttons' and list headers' labels, the frames
+// of the fields and the focus of the products' check boxes.
 class TestPageColours : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,8 @@ private slots:
     void idleProgressBar();
     void logScrollBars_data() { skins(); }
     void logScrollBars();
+    void viewerScrollBars_data() { skins(); }
+    void viewerScrollBars();
     void markedFields_data() { skins(); }
     void markedFields();
     void buttonLabels_data() { skins(); }
@@ -246,6 +250,7 @@ void TestPageColours::cleanup()
     QCOMPARE(m_boxes->texts(), m_expectedBoxes);
     m_expectedBoxes.clear();
     m_boxes.reset();
+    setMainWidget(nullptr);
     tearDownWizardSession();
     m_medium.reset();
 }
@@ -393,6 +398,29 @@ void TestPageColours::logScrollBars()
     QVERIFY(wizard);
     QPlainTextEdit *log = wizard->dialog->products().at(1)->logView;
     QVERIFY(log->isVisible());
+    appendLongLines(log);
+    for (QScrollBar *bar : {log->verticalScrollBar(), log->horizontalScrollBar()}) {
+        QTRY_VERIFY(bar->isVisible());
+        const QString fault = scrollBarFault(bar, log->palette().color(QPalette::Base));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+void TestPageColours::viewerScrollBars()
+{
+    // The log viewer wears the wizard's skin; a log longer and wider than
+    // the viewer scrolls both ways, and its bars read as the live log's do.
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("page0"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    setMainWidget(&dialog);
+    showLogViewer(&dialog);
+    auto *viewer = dialog.findChild<QWidget *>(QStringLiteral("MainLogfile"));
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    auto *log = viewer->findChild<QPlainTextEdit *>(QStringLiteral("TxtBrowser"));
+    QVERIFY(log);
+    QCOMPARE(log->palette().color(QPalette::Base), dialog.palette().color(QPalette::Base));
     appendLongLines(log);
     for (QScrollBar *bar : {log->verticalScrollBar(), log->horizontalScrollBar()}) {
         QTRY_VERIFY(bar->isVisible());
