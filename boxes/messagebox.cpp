@@ -41,6 +41,23 @@ std::optional<int> answerWithoutShowing(const BoxRequest &request)
     return answer;
 }
 
+// A box that shows from the start which button Enter presses. That button
+// has the focus, but the style draws the focus only in a window where the
+// keyboard has moved it, and showing a window clears that mark.
+template <typename Box>
+class FocusShowingBox : public Box
+{
+public:
+    using Box::Box;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        Box::showEvent(event);
+        this->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+};
+
 // Every box goes through here: the seam's answer, else the pressed button of
 // the box shown.
 template <typename Box>
@@ -48,7 +65,7 @@ int answerOrShow(const BoxRequest &request)
 {
     if (const std::optional<int> answer = answerWithoutShowing(request))
         return *answer;
-    Box box(request);
+    FocusShowingBox<Box> box(request);
     return box.run();
 }
 

@@ -1,5 +1,6 @@
 #include "boxes/messagebox.h"
 #include "tests/support/scriptedboxes.h"
+#include "widgets/installerstyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,6 +38,7 @@ class TestMessageBox : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void buttons_data();
     void buttons();
     void escapeAndCloseGiveZero_data();
@@ -45,11 +47,18 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void enterClosesTheStandardBox();
+    void enterButtonShowsFromTheStart_data();
+    void enterButtonShowsFromTheStart();
     void boxLooksAsItShould();
     void standardBoxLooksAsItShould_data();
     void standardBoxLooksAsItShould();
     void scriptedAnswers();
 };
+
+void TestMessageBox::initTestCase()
+{
+    useInstallerStyle();
+}
 
 void TestMessageBox::buttons_data()
 {
@@ -162,6 +171,55 @@ void TestMessageBox::enterClosesTheStandardBox()
     });
     standardInformationBox(QStringLiteral("ZERN Uninstaller"), QStringLiteral("Done."));
     QVERIFY(closedByEnter);
+}
+
+void TestMessageBox::enterButtonShowsFromTheStart_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("pressedByEnter");
+    QTest::newRow("one Ok") << false << QStringList{"", ""} << 1 << 1;
+    QTest::newRow("yes/no, yes") << false << QStringList{"Yes", "No"} << 1 << 1;
+    QTest::newRow("yes/no, no") << false << QStringList{"Yes", "No"} << 2 << 2;
+    QTest::newRow("yes/no, no default") << false << QStringList{"Yes", "No"} << 0 << 1;
+    QTest::newRow("standard box") << true << QStringList{"", ""} << 1 << 1;
+}
+
+void TestMessageBox::enterButtonShowsFromTheStart()
+{
+    // The button that Enter presses looks, as soon as the box is shown, as
+    // it looks once the keyboard has moved the focus away and back to it.
+    QFETCH(bool, standard);
+    QFETCH(QStringList, texts);
+    QFETCH(int, defaultButton);
+    QFETCH(int, pressedByEnter);
+    const auto open = [&] {
+        if (!standard)
+            return criticalBox(QStringLiteral("Text"), defaultButton, texts[0], texts[1]);
+        standardInformationBox(QStringLiteral("ZERN Uninstaller"), QStringLiteral("Done."));
+        return 1;
+    };
+    bool focused = false;
+    bool isDefault = false;
+    QImage shown;
+    QImage afterTabs;
+    withShownBox(open, [&](QWidget *box) {
+        QApplication::setActiveWindow(box);
+        QPushButton *button = box->findChildren<QPushButton *>().value(pressedByEnter - 1);
+        focused = button->hasFocus();
+        isDefault = button->isDefault();
+        shown = button->grab().toImage();
+        QTest::keyClick(button, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        if (QApplication::focusWidget() == button)
+            afterTabs = button->grab().toImage();
+        box->close();
+    });
+    QVERIFY(focused);
+    QVERIFY(isDefault);
+    QVERIFY(!afterTabs.isNull());
+    QVERIFY(shown == afterTabs);
 }
 
 void TestMessageBox::boxLooksAsItShould()

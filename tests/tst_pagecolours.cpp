@@ -1,3 +1,4 @@
+#include "boxes/mainwidget.h"
 #include "engine/product.h"
 #include "images/installercolours.h"
 #include "tests/support/scriptedboxes.h"
@@ -8,6 +9,7 @@
 #include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
+#include "widgets/logviewer.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -24,10 +26,10 @@
 
 // What a user must be able to read on the pages in every skin, looked at in
 // the pages as the wizard renders them offscreen: the QLN Plenk directory
-// fields and their labels, the details page's radio buttons, the lists' and
-// the live log's scroll bars, the idle progress bar, fields and lists marked
-// wrong, the buttons' and list headers' labels, the frames of the fields and
-// the focus of the products' check boxes.
+// fields and their labels, the details page's radio buttons, the lists', the
+// live log's and the log viewer's scroll bars, the idle progress bar, fields
+// and lists marked wrong, the buttons' and list headers' labels, the frames
+// of the fields and the focus of the products' check boxes.
 class TestPageColours : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,8 @@ private slots:
     void idleProgressBar();
     void logScrollBars_data() { skins(); }
     void logScrollBars();
+    void viewerScrollBars_data() { skins(); }
+    void viewerScrollBars();
     void markedFields_data() { skins(); }
     void markedFields();
     void buttonLabels_data() { skins(); }
@@ -132,33 +136,6 @@ QRect mapped(const QWidget *widget, const QRect &rect, const QWidget *top)
     return QRect(widget->mapTo(top, rect.topLeft()), rect.size());
 }
 
-// Why the scroll bar does not read beside a view of colour `viewColour`:
-// the bar must stand out from the view, and each arrow from its button.
-// Empty when it reads.
-QString scrollBarFault(QScrollBar *bar, const QColor &viewColour)
-{
-    const QImage image = bar->grab().toImage();
-    if (pixelsStandingOut(image, image.rect(), viewColour, 1.3) <= image.width() * image.height() / 2)
-        return QStringLiteral("the bar does not stand out from its view");
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.pageStep = bar->pageStep();
-    option.singleStep = bar->singleStep();
-    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
-        const QRect button = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
-        const QRect inside = button.adjusted(2, 2, -2, -2);
-        const QColor fill = image.pixelColor(inside.topLeft());
-        if (pixelsStandingOut(image, inside, fill, 2) < 8)
-            return QStringLiteral("an arrow does not show");
-    }
-    return QString();
-}
-
 // The colour most pixels of `area` have.
 QColor commonestColour(const QImage &image, const QRect &area)
 {
@@ -175,6 +152,83 @@ QColor commonestColour(const QImage &image, const QRect &area)
         }
     }
     return QColor::fromRgb(commonest);
+}
+
+// The area of one part of the scroll bar drawn with `option`.
+QRect partOf(const QScrollBar *bar, const QStyleOptionSlider &option, QStyle::SubControl part)
+{
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// Whether the handle in the image of the bar stands out from the trough,
+// the groove's own colour, by its fill or by the line across each end
+// where it meets the groove. The line the whole bar has beside the view
+// does not count.
+bool handleStandsOut(const QImage &image, const QScrollBar *bar, const QStyleOptionSlider &option)
+{
+    const QRect before = partOf(bar, option, QStyle::SC_ScrollBarSubPage);
+    const QRect after = partOf(bar, option, QStyle::SC_ScrollBarAddPage);
+    const QRect groove = before.width() * before.height() > after.width() * after.height() ? before : after;
+    const QColor trough = commonestColour(image, groove);
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const auto standingOut = [&](const QRect &area) {
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                const QPoint inGroove = vertical ? QPoint(x, groove.center().y()) : QPoint(groove.center().x(), y);
+                count += contrast(pixel, trough) >= 3 && contrast(pixel, image.pixelColor(inGroove)) >= 1.5;
+            }
+        }
+        return count;
+    };
+    const QRect handle = partOf(bar, option, QStyle::SC_ScrollBarSlider);
+    const int thickness = vertical ? handle.width() : handle.height();
+    bool endsShow = true;
+    if (!before.isEmpty())
+        endsShow &= standingOut(vertical ? QRect(handle.left(), handle.top() - 1, thickness, 1)
+                                         : QRect(handle.left() - 1, handle.top(), 1, thickness)) >= thickness - 2;
+    if (!after.isEmpty())
+        endsShow &= standingOut(vertical ? QRect(handle.left(), handle.bottom() + 1, thickness, 1)
+                                         : QRect(handle.right() + 1, handle.top(), 1, thickness)) >= thickness - 2;
+    return endsShow || standingOut(handle) >= handle.width() * handle.height() / 2;
+}
+
+// Why the scroll bar does not read beside a view of colour `viewColour`:
+// the bar must stand out from the view, its handle from the trough, and
+// each arrow from its button. Empty when it reads.
+QString scrollBarFault(QScrollBar *bar, const QColor &viewColour)
+{
+    const QImage image = bar->grab().toImage();
+    if (pixelsStandingOut(image, image.rect(), viewColour, 1.3) <= image.width() * image.height() / 2)
+        return QStringLiteral("the bar does not stand out from its view");
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    if (!handleStandsOut(image, bar, option))
+        return QStringLiteral("the handle does not stand out from the trough");
+    for (const QStyle::SubControl arrow : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+        const QRect inside = partOf(bar, option, arrow).adjusted(2, 2, -2, -2);
+        const QColor fill = image.pixelColor(inside.topLeft());
+        if (pixelsStandingOut(image, inside, fill, 2) < 8)
+            return QStringLiteral("an arrow does not show");
+    }
+    return QString();
+}
+
+// Appends lines to the log until it is longer and wider than its view.
+void appendLongLines(QPlainTextEdit *log)
+{
+    const int lineCount = log->height() / log->fontMetrics().lineSpacing() + 10;
+    const QString filler(log->width() / log->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 10, QLatin1Char('x'));
+    for (int n = 0; n < lineCount; ++n)
+        log->appendPlainText(QStringLiteral("Line %1 of the log, wider than the view: ").arg(n) + filler);
 }
 
 } // namespace
@@ -196,6 +250,7 @@ void TestPageColours::cleanup()
     QCOMPARE(m_boxes->texts(), m_expectedBoxes);
     m_expectedBoxes.clear();
     m_boxes.reset();
+    setMainWidget(nullptr);
     tearDownWizardSession();
     m_medium.reset();
 }
@@ -343,9 +398,30 @@ void TestPageColours::logScrollBars()
     QVERIFY(wizard);
     QPlainTextEdit *log = wizard->dialog->products().at(1)->logView;
     QVERIFY(log->isVisible());
-    for (int n = 0; n < 60; ++n)
-        log->appendPlainText(QStringLiteral("Line %1 of the log, long enough to be wider than the view: ").arg(n)
-                             + QString(120, QLatin1Char('x')));
+    appendLongLines(log);
+    for (QScrollBar *bar : {log->verticalScrollBar(), log->horizontalScrollBar()}) {
+        QTRY_VERIFY(bar->isVisible());
+        const QString fault = scrollBarFault(bar, log->palette().color(QPalette::Base));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+void TestPageColours::viewerScrollBars()
+{
+    // The log viewer wears the wizard's skin; a log longer and wider than
+    // the viewer scrolls both ways, and its bars read as the live log's do.
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("page0"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    setMainWidget(&dialog);
+    showLogViewer(&dialog);
+    auto *viewer = dialog.findChild<QWidget *>(QStringLiteral("MainLogfile"));
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    auto *log = viewer->findChild<QPlainTextEdit *>(QStringLiteral("TxtBrowser"));
+    QVERIFY(log);
+    QCOMPARE(log->palette().color(QPalette::Base), dialog.palette().color(QPalette::Base));
+    appendLongLines(log);
     for (QScrollBar *bar : {log->verticalScrollBar(), log->horizontalScrollBar()}) {
         QTRY_VERIFY(bar->isVisible());
         const QString fault = scrollBarFault(bar, log->palette().color(QPalette::Base));

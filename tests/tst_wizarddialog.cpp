@@ -18,6 +18,7 @@
 #include "wizard/installerpage.h"
 #include "wizard/zerninstallerdialog.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +44,7 @@ private slots:
 
     void pagesInOrder();
     void productsPageLayout();
+    void productsPageTabStopsShowTheFocus();
     void firstPageDrawsOnlyItsSkin();
     void adminOnlyProduct_data();
     void adminOnlyProduct();
@@ -244,6 +246,55 @@ void TestWizardDialog::productsPageLayout()
     QCOMPARE(widget<IQCheckBox>(dialog, "Tool21")->text(), QStringLiteral("&Tool 2.1"));
     QVERIFY(widget<IQCheckBox>(dialog, "Tool21")->isChecked());
     QVERIFY(!widget<IQCheckBox>(dialog, "Addin")->isChecked());
+}
+
+void TestWizardDialog::productsPageTabStopsShowTheFocus()
+{
+    // More products than the view shows at once. Tab goes round the
+    // wizard's buttons and every product's check box, all of which draw
+    // their focus, and the view scrolls to the box that has it.
+    QString products;
+    QString sections;
+    for (int i = 1; i <= 8; ++i) {
+        products += QStringLiteral("p%1 = Product %1\r\n").arg(i);
+        sections += QStringLiteral("[p%1.win]\r\ninstalldir = P%1\r\nplatforms = win32\r\n"
+                                   "component1 = Core,1,1\r\n").arg(i);
+    }
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = 0\r\n[products]\r\n") + products
+                          + QStringLiteral("[productdefaults]\r\nglobalinstalldir.win32 = %1\r\n").arg(m_target.path())
+                          + sections);
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.currentPage(), dialog.page0);
+    auto *view = dialog.page0->findChild<IQScrollView *>("page0");
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+
+    // Twice round: the second time the first box gets the focus from the
+    // buttons while the view shows the last one.
+    QWidget *const first = QApplication::focusWidget();
+    QVERIFY(first);
+    QList<QWidget *> stops;
+    QWidget *focus = first;
+    int rounds = 0;
+    while (rounds < 2 && stops.size() <= 40) {
+        const QString name = QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ')
+            + focus->objectName();
+        QVERIFY2(qobject_cast<QAbstractButton *>(focus), qPrintable(name));
+        if (view->isAncestorOf(focus)) {
+            const int top = focus->mapTo(view->viewport(), QPoint(0, 0)).y();
+            QVERIFY2(top >= 0 && top + focus->height() <= view->viewport()->height(), qPrintable(name));
+        }
+        stops << focus;
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        rounds += focus == first;
+    }
+    QCOMPARE(rounds, 2);
+    for (Product *product : dialog.products())
+        QVERIFY2(stops.contains(product->productCheckBox), qPrintable(product->identifier));
 }
 
 void TestWizardDialog::firstPageDrawsOnlyItsSkin()

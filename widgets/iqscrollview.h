@@ -5,7 +5,8 @@
 // The scroll view of the products page. It holds one contents widget on
 // which children are placed at fixed positions; the contents size decides
 // how far the view scrolls. The viewport's colour shows through the
-// contents.
+// contents. The view takes no focus of its own: its children do, and the
+// child that has the focus is scrolled into view.
 class IQScrollView : public QScrollArea
 {
     Q_OBJECT
@@ -17,6 +18,9 @@ public:
     // Places `child` on the contents at (x, y).
     void addChild(QWidget *child, int x, int y);
     void resizeContents(int width, int height);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *m_contents;

@@ -2,6 +2,7 @@
 
 #include "boxes/mainwidget.h"
 #include "foundation/logfile.h"
+#include "widgets/indicatorpalette.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -87,6 +88,8 @@ void showLogViewer(QWidget *parent)
         font.setWeight(QFont::Normal);
         logViewerText->setFont(font);
         logViewerText->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // The skin's colours would draw them in one colour, arrows and all.
+        setReadableScrollBars(logViewerText);
         logViewerText->setPlainText(logTextSoFar());
         layout->addWidget(logViewerText, 0, 0);
         QObject::connect(logLines(), &LogLines::handedOver, logViewerText,
