@@ -231,6 +231,18 @@ void appendLongLines(QPlainTextEdit *log)
         log->appendPlainText(QStringLiteral("Line %1 of the log, wider than the view: ").arg(n) + filler);
 }
 
+// Fills `log` with more and longer lines than it shows, and checks that both
+// its scroll bars stand out from it and from their troughs.
+void checkScrollBarsOfALongLog(QPlainTextEdit *log)
+{
+    appendLongLines(log);
+    for (QScrollBar *bar : {log->verticalScrollBar(), log->horizontalScrollBar()}) {
+        QTRY_VERIFY(bar->isVisible());
+        const QString fault = scrollBarFault(bar, log->palette().color(QPalette::Base));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
 } // namespace
 
 void TestPageColours::initTestCase()
@@ -398,12 +410,7 @@ void TestPageColours::logScrollBars()
     QVERIFY(wizard);
     QPlainTextEdit *log = wizard->dialog->products().at(1)->logView;
     QVERIFY(log->isVisible());
-    appendLongLines(log);
-    for (QScrollBar *bar : {log->verticalScrollBar(), log->horizontalScrollBar()}) {
-        QTRY_VERIFY(bar->isVisible());
-        const QString fault = scrollBarFault(bar, log->palette().color(QPalette::Base));
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
+    checkScrollBarsOfALongLog(log);
 }
 
 void TestPageColours::viewerScrollBars()
@@ -421,12 +428,7 @@ void TestPageColours::viewerScrollBars()
     auto *log = viewer->findChild<QPlainTextEdit *>(QStringLiteral("TxtBrowser"));
     QVERIFY(log);
     QCOMPARE(log->palette().color(QPalette::Base), dialog.palette().color(QPalette::Base));
-    appendLongLines(log);
-    for (QScrollBar *bar : {log->verticalScrollBar(), log->horizontalScrollBar()}) {
-        QTRY_VERIFY(bar->isVisible());
-        const QString fault = scrollBarFault(bar, log->palette().color(QPalette::Base));
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    }
+    checkScrollBarsOfALongLog(log);
 }
 
 void TestPageColours::markedFields()
