@@ -825,6 +825,29 @@ Programmende ...
     </message>
 </context>
 <context>
+    <name>Trust</name>
+    <message>
+        <source>%1 belongs to another user (%2)</source>
+        <translation>%1 gehört einem anderen Benutzer (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is writable by other users</source>
+        <translation>%1 ist für andere Benutzer beschreibbar</translation>
+    </message>
+    <message>
+        <source>%1 is writable by its group</source>
+        <translation>%1 ist für seine Gruppe beschreibbar</translation>
+    </message>
+    <message>
+        <source>%1 cannot be looked at: %2</source>
+        <translation>%1 kann nicht geprüft werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 leads through too many links</source>
+        <translation>%1 führt über zu viele Verknüpfungen</translation>
+    </message>
+</context>
+<context>
     <name>WizardBase</name>
     <message>
         <source>&amp;Help</source>

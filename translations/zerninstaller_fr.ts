@@ -825,6 +825,29 @@ Fin du programme ...
     </message>
 </context>
 <context>
+    <name>Trust</name>
+    <message>
+        <source>%1 belongs to another user (%2)</source>
+        <translation>%1 appartient à un autre utilisateur (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is writable by other users</source>
+        <translation>%1 est modifiable par d&apos;autres utilisateurs</translation>
+    </message>
+    <message>
+        <source>%1 is writable by its group</source>
+        <translation>%1 est modifiable par son groupe</translation>
+    </message>
+    <message>
+        <source>%1 cannot be looked at: %2</source>
+        <translation>%1 ne peut pas être examiné : %2</translation>
+    </message>
+    <message>
+        <source>%1 leads through too many links</source>
+        <translation>%1 passe par trop de liens</translation>
+    </message>
+</context>
+<context>
     <name>WizardBase</name>
     <message>
         <source>&amp;Help</source>
