@@ -578,6 +578,20 @@ Vorhandenes Verzeichnis überschreiben?</translation>
         <source>is not a full path</source>
         <translation>ist kein vollständiger Pfad</translation>
     </message>
+    <message>
+        <source>can be changed by another user: %1</source>
+        <translation>kann von einem anderen Benutzer geändert werden: %1</translation>
+    </message>
+    <message>
+        <source>The installation directory can be changed by another user:
+%1
+Choose a directory that only the administrator can change.
+</source>
+        <translation>Das Installationsverzeichnis kann von einem anderen Benutzer geändert werden:
+%1
+Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
+</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

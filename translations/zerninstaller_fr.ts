@@ -578,6 +578,20 @@ Overwrite existing directory?</source>
         <source>is not a full path</source>
         <translation>n&apos;est pas un chemin complet</translation>
     </message>
+    <message>
+        <source>can be changed by another user: %1</source>
+        <translation>peut être modifié par un autre utilisateur : %1</translation>
+    </message>
+    <message>
+        <source>The installation directory can be changed by another user:
+%1
+Choose a directory that only the administrator can change.
+</source>
+        <translation>Le répertoire d&apos;installation peut être modifié par un autre utilisateur :
+%1
+Choisissez un répertoire que seul l&apos;administrateur peut modifier.
+</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
