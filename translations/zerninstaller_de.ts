@@ -799,6 +799,14 @@ Programmende ...
         <source>The install file cannot hold this entry as it is:</source>
         <translation>Die Installationsdatei kann diesen Eintrag nicht unverändert aufnehmen:</translation>
     </message>
+    <message>
+        <source>%1 leads out of the installation: no backup is removed.</source>
+        <translation>%1 führt aus der Installation hinaus: keine Sicherung wird entfernt.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>

@@ -799,6 +799,14 @@ Fin du programme ...
         <source>The install file cannot hold this entry as it is:</source>
         <translation>Le fichier d&apos;installation ne peut pas contenir cette entrée telle quelle&#xa0;:</translation>
     </message>
+    <message>
+        <source>%1 leads out of the installation: no backup is removed.</source>
+        <translation>%1 mène hors de l&apos;installation : aucune sauvegarde n&apos;est supprimée.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Impossible d&apos;ouvrir %1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>
