@@ -807,6 +807,10 @@ Programmende ...
         <source>Cannot open %1: %2</source>
         <translation>%1 kann nicht geöffnet werden: %2</translation>
     </message>
+    <message>
+        <source>Installation left out: %1 (%2)</source>
+        <translation>Installation ausgelassen: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>

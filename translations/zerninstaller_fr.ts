@@ -807,6 +807,10 @@ Fin du programme ...
         <source>Cannot open %1: %2</source>
         <translation>Impossible d&apos;ouvrir %1 : %2</translation>
     </message>
+    <message>
+        <source>Installation left out: %1 (%2)</source>
+        <translation>Installation omise : %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>
