@@ -1,4 +1,5 @@
 #include "tests/support/programrun.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 // The installer's start as a user meets it: the program run as a subprocess
 // with every box answered at once.
@@ -21,6 +24,7 @@ private slots:
     void missingTemporaryDirectoryEndsNormally();
     void logThatCannotBeCreatedEndsNormally();
     void translationsFromMediumAndWorkingDirectory();
+    void privilegedRunTakesNoSharedTranslation();
 
 private:
     QString makeMedium(bool withTranslations);
@@ -179,6 +183,28 @@ void TestInstallerStart::translationsFromMediumAndWorkingDirectory()
     // The box's "Ok" is the installer's own translation now.
     QVERIFY(run.standardError.contains(QLatin1String("[answer 1]")));
     QCOMPARE(logFiles().size(), 1);
+}
+
+void TestInstallerStart::privilegedRunTakesNoSharedTranslation()
+{
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give a folder to another user");
+    // Another user's working directory with a catalogue of their own: the
+    // medium's (here missing) is looked for instead.
+    const QString root = makeMedium(false);
+    const QString work = m_base.filePath(QStringLiteral("shared-work"));
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QFile::copy(QStringLiteral(ZERN_TEST_QM_DIR "/zerninstaller_de.qm"),
+                        work + QStringLiteral("/zerninstaller_de.qm")));
+    giveToAnotherUser(work);
+    m_options.workingDirectory = work;
+    m_options.arguments = QStringList{QStringLiteral("-r"), root, QStringLiteral("-ul"), QStringLiteral("g")};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardError.contains(
+                 QStringLiteral("Could not load translation (%1/install/zerninstaller_de.qm)! (1)").arg(root)),
+             qPrintable(run.standardError));
 }
 
 QTEST_GUILESS_MAIN(TestInstallerStart)

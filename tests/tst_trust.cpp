@@ -1,3 +1,4 @@
+#include "platform/systemstate.h"
 #include "platform/trust.h"
 #include "tests/support/testfiles.h"
 
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ private slots:
     void anotherUsersToChange_data();
     void anotherUsersToChange();
     void whatTheRunMakesIsNotOthersToChange();
+    void administratorStateIsInRootsHome();
 };
 
 void TestTrust::administratorRightsAreTheRealOnes()
@@ -107,6 +110,28 @@ void TestTrust::whatTheRunMakesIsNotOthersToChange()
     struct stat info {};
     QVERIFY(::stat(QFile::encodeName(dir.filePath("made/deeper")).constData(), &info) == 0);
     QCOMPARE(int(info.st_mode & 07777), 0755);
+}
+
+void TestTrust::administratorStateIsInRootsHome()
+{
+    if (::geteuid() != 0)
+        QSKIP("Only a run with administrator rights ignores HOME for its state");
+    // A root run that kept the invoking user's environment.
+    const QByteArray systemRoot = qgetenv("ZERN_SYSTEM_ROOT");
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    qunsetenv("ZERN_SYSTEM_ROOT");
+    qputenv("HOME", "/home/somebody");
+    qputenv("XDG_DATA_HOME", "/home/somebody/.local/share");
+    const QString state = platform::systemStateDirectory();
+    qputenv("ZERN_SYSTEM_ROOT", systemRoot);
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", data);
+    if (data.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    const passwd *root = ::getpwuid(0);
+    QVERIFY(root);
+    QCOMPARE(state, QDir::cleanPath(QFile::decodeName(root->pw_dir) + "/.local/share") + "/zern-system");
 }
 
 QTEST_GUILESS_MAIN(TestTrust)

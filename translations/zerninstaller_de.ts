@@ -592,6 +592,10 @@ Choose a directory that only the administrator can change.
 Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
 </translation>
     </message>
+    <message>
+        <source>The registry&apos;s store can be changed by another user: %1</source>
+        <translation>Der Speicher der Registry kann von einem anderen Benutzer geändert werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

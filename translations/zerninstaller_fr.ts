@@ -592,6 +592,10 @@ Choose a directory that only the administrator can change.
 Choisissez un répertoire que seul l&apos;administrateur peut modifier.
 </translation>
     </message>
+    <message>
+        <source>The registry&apos;s store can be changed by another user: %1</source>
+        <translation>Le stockage du registre peut être modifié par un autre utilisateur : %1</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
