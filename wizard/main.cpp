@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     } else {
         logFile = new LogFile(temp + QStringLiteral("ZERNInstaller__")
                               + Clock::now().toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"))
-                              + QStringLiteral(".log"));
+                              + QStringLiteral(".log"),
+                              LogFile::Naming::NewFreeName);
         if (!logDevice.isOpen()) {
             criticalBox(QMessageBox::tr("Cannot create log file!") + QStringLiteral("\n") + QMessageBox::tr("Exit")
                         + QStringLiteral(" ...\n"));
