@@ -9,6 +9,7 @@
 #include "foundation/winhelpers.h"
 #include "images/installercolours.h"
 #include "inifile/cconfigfile.h"
+#include "platform/trust.h"
 #include "widgets/skinglobals.h"
 
 #include <QCoreApplication>
@@ -59,8 +60,12 @@ QString ConfigLoader::mediumConfigPath()
 bool ConfigLoader::load(QList<Product *> &products)
 {
     QString path = mediumConfigPath();
-    if (!QFileInfo::exists(path))
-        path = QStringLiteral("../zerninstaller.ini");
+    const QString fallback = QStringLiteral("../zerninstaller.ini");
+    // A run with administrator rights takes no commands from a folder that
+    // another user can change: such a fallback counts as absent.
+    if (!QFileInfo::exists(path)
+        && (!platform::runsWithAdministratorRights() || platform::whyAnotherUserCanChange(fallback).isEmpty()))
+        path = fallback;
     CConfigFile config(path);
     if (!config.read()) {
         criticalBox(QCoreApplication::translate("ZERNInstallerDialog", "Can't find '%1'!\n\nExit ...\n")

@@ -9,6 +9,7 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/processwait.h"
+#include "platform/trust.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -132,8 +133,17 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     WaitCursor cursor;
     bool result = false;
     std::optional<QString> failure;
-    process->start();
-    if (!process->waitForStarted(-1)) {
+    // Whoever may change the command or a folder above it would have it run
+    // with the administrator's rights.
+    const QString untrusted = platform::runsWithAdministratorRights()
+                                  ? platform::whyAnotherUserCanChange(process->program())
+                                  : QString();
+    if (untrusted.isEmpty())
+        process->start();
+    if (!untrusted.isEmpty()) {
+        failure = logSafe(untrusted);
+        cursor.restore();
+    } else if (!process->waitForStarted(-1)) {
         failure = QCoreApplication::translate("MERIX", "Unable to start command!");
         criticalBox(*failure);
         // The box took the wait cursor away.

@@ -5,6 +5,7 @@
 #include "engine/zri.h"
 #include "foundation/logfile.h"
 #include "foundation/processwait.h"
+#include "platform/trust.h"
 #include "widgets/iqprogressbar.h"
 
 #include <QPointer>
@@ -86,6 +87,22 @@ bool Product::runExternalCommand(const QString &command)
         writeLog(QStringLiteral("   ") + tr("Process is already running!") + QStringLiteral("\n"));
         return false;
     }
+    QString program = arguments->takeFirst();
+    if (platform::runsWithAdministratorRights()) {
+        // Whoever may change the program or a folder above it would have it
+        // run with the administrator's rights. The very file judged is the
+        // one started, wherever PATH leads later. A program that is not
+        // there fails to start as in any run.
+        const QString found = platform::programToStart(program);
+        const QString reason = found.isEmpty() ? QString() : platform::whyAnotherUserCanChange(found);
+        if (!reason.isEmpty()) {
+            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [") + logSafe(reason)
+                     + QStringLiteral("]\n"));
+            return false;
+        }
+        if (!found.isEmpty())
+            program = found;
+    }
 
     process = new QProcess(this);
     commandOutput = LogSafeStream();
@@ -97,7 +114,6 @@ bool Product::runExternalCommand(const QString &command)
 
     std::optional<QString> reason;
     bool ok = false;
-    const QString program = arguments->takeFirst();
     process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     if (!program.isEmpty())
         process->start(program, *arguments);

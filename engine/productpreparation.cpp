@@ -9,6 +9,7 @@
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
+#include "platform/trust.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
 
@@ -36,6 +37,22 @@ bool Product::prepareInstallation()
     }
     std::optional<WaitCursor> waitCursor(std::in_place);
     writeLog(QStringLiteral(" ") + tr("Installation dir.:") + logSafe(dir) + QStringLiteral("\n"));
+
+    // Whoever may change the folder could change what this run installs and
+    // starts there, and what every user starts from it later.
+    if (platform::runsWithAdministratorRights()) {
+        const QString reason = platform::whyAnotherUserCanChange(dir);
+        if (!reason.isEmpty()) {
+            writeLog(item + tr("can be changed by another user: %1").arg(logSafe(reason)) + QStringLiteral("\n"));
+            criticalBox(tr("The installation directory can be changed by another user:\n%1\n"
+                           "Choose a directory that only the administrator can change.\n")
+                            .arg(reason),
+                        0, tr("Ok"));
+            waitCursor->restoredByBox();
+            logStepEnd(false);
+            return false;
+        }
+    }
 
     if (!QDir(dir).exists()) {
         writeLog(item + tr("does not exist") + QStringLiteral("\n"));

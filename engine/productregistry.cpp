@@ -10,6 +10,7 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/shellentries.h"
+#include "platform/systemstate.h"
 #include "widgets/iqlistview.h"
 
 #include <QDir>
@@ -18,11 +19,28 @@ namespace {
 
 const QString uninstallKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
 
+// Whether the registry's store may be used: a run with administrator rights
+// keeps it only where nobody else can change it. Logs the reason otherwise.
+bool registryStoreIsTrusted()
+{
+    const QString reason = platform::whyStateFolderIsNotTrusted();
+    if (reason.isEmpty())
+        return true;
+    writeLog(QStringLiteral("  ")
+             + Product::tr("The registry's store can be changed by another user: %1").arg(logSafe(reason))
+             + QStringLiteral("\n"));
+    return false;
+}
+
 } // namespace
 
 bool Product::registerFileExtensions()
 {
     logStepBegin(tr("Register file extensions"));
+    if (!registryStoreIsTrusted()) {
+        logStepEnd(false);
+        return false;
+    }
     const QString dir = normalizePath(installDir(true, true), false);
     const QStringList checked = checkedValues(extensionView);
 
@@ -59,6 +77,10 @@ bool Product::registerFileExtensions()
 bool Product::createUninstallInfo()
 {
     logStepBegin(tr("Create uninstallation info in the registry."));
+    if (!registryStoreIsTrusted()) {
+        logStepEnd(false);
+        return false;
+    }
     const QString command = QLatin1Char('"') + normalizePath(installDir(true, true), false)
                             + nativeConfigPath(uninstallinfoinregistry) + QLatin1Char('"');
     const QString keyName = name(1) + QStringLiteral(" - ") + Clock::now().toString(QStringLiteral("yyyyMMddhhmm"));

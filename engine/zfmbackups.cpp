@@ -10,10 +10,14 @@
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
+#include "platform/folderhandle.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -54,17 +58,50 @@ public:
     }
 };
 
-// Removes an old backup directory; false, logged with its failure point,
-// when it resists.
-bool removeBackup(InstallLog &log, const QString &path, const char *point)
+// Whether the folder `setup` holds an entry `name` of any kind.
+bool holdsEntry(const platform::FolderHandle &setup, const QString &name)
 {
-    if (removeDirectoryRecursive(QDir(path))) {
+    int error = 0;
+    const platform::FolderHandle entry = setup.existingSubfolder(QFile::encodeName(name), error);
+    return entry.isOpen() || error != ENOENT;
+}
+
+// Removes the old backup folder `name` inside the folder `setup` held open,
+// whose path is `path`; false, logged with its failure point, when it
+// resists. Nothing outside `setup` is reached: a link of that name is no
+// backup and is not followed.
+bool removeBackup(InstallLog &log, const platform::FolderHandle &setup, const QString &name, const QString &path,
+                  const char *point)
+{
+    if (removeSubfolderRecursive(setup, QFile::encodeName(name), path)) {
         log.line(QObject::tr("Successfully removed: %1").arg(logSafe(path)));
         return true;
     }
     log.line(QObject::tr("Remove directory failed! %1").arg(logSafe(path)));
     log.directoryInUse(point);
     return false;
+}
+
+// The folder "setup" of the installation `dir`, entered from the
+// installation folder held open: a link there counts only when it stays
+// inside the installation. Not open, with `ok` kept, when there is no such
+// folder; not open and `ok` false, with the reason logged, when it cannot be
+// entered or leads elsewhere.
+platform::FolderHandle backupFolder(InstallLog &log, const QString &dir, bool &ok)
+{
+    int error = 0;
+    QByteArray name;
+    platform::FolderHandle setup =
+        platform::FolderHandle::parentInside(dir, pathIn(dir, QStringLiteral("setup/backup")), name, error);
+    if (setup.isOpen() || error == ENOENT || error == ENOTDIR)
+        return setup;
+    ok = false;
+    const QString path = pathIn(dir, QStringLiteral("setup"));
+    if (error == ELOOP)
+        log.line(QObject::tr("%1 leads out of the installation: no backup is removed.").arg(logSafe(path)));
+    else
+        log.line(QObject::tr("Cannot open %1: %2").arg(logSafe(path), QString::fromLocal8Bit(std::strerror(error))));
+    return setup;
 }
 
 } // namespace
@@ -87,16 +124,18 @@ bool ZFM::prepareInstall(const SpecialCheck &specialCheck, const QString &instal
     bool ok = true;
     if (installed) {
         const QString setup = pathIn(dir, QStringLiteral("setup"));
-        for (int n = 0; n < 20 && ok; ++n) {
-            const QString platformBackup = pathIn(dir, QStringLiteral("setup/") + P + QStringLiteral("_SP")
-                                                           + QString::number(n));
-            if (QFileInfo::exists(platformBackup) && !removeBackup(log, platformBackup, "3a")) {
+        const platform::FolderHandle setupFolder = backupFolder(log, dir, ok);
+        for (int n = 0; n < 20 && ok && setupFolder.isOpen(); ++n) {
+            const QString platformName = P + QStringLiteral("_SP") + QString::number(n);
+            const QString platformBackup = pathIn(dir, QStringLiteral("setup/") + platformName);
+            if (holdsEntry(setupFolder, platformName)
+                && !removeBackup(log, setupFolder, platformName, platformBackup, "3a")) {
                 ok = false;
                 break;
             }
             const QString mediaName = QStringLiteral("media_SP") + QString::number(n);
             const QString mediaBackup = pathIn(dir, QStringLiteral("setup/") + mediaName);
-            if (QFileInfo::exists(mediaBackup) && !removeBackup(log, mediaBackup, "3b")) {
+            if (holdsEntry(setupFolder, mediaName) && !removeBackup(log, setupFolder, mediaName, mediaBackup, "3b")) {
                 // What cannot be removed is put aside, so that the new
                 // backup gets its name.
                 const QString aside = freeBackupName(setup, mediaName);

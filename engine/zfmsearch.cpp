@@ -3,6 +3,8 @@
 
 #include "engine/versioncontrolfile.h"
 #include "engine/zfm.h"
+#include "foundation/logfile.h"
+#include "platform/trust.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +38,18 @@ void ZFM::searchInstallations(const QString &start, const QString &relative, QSt
             continue;
         QString marker;
         markerFile(QDir(candidateDir).absolutePath(), marker);
-        if (!marker.isEmpty())
-            list.append(QDir::toNativeSeparators(candidate));
+        if (marker.isEmpty())
+            continue;
+        // A run with administrator rights would write into it and run the
+        // documentation's commands for it: another user's folder could lead
+        // them anywhere.
+        const QString reason =
+            platform::runsWithAdministratorRights() ? platform::whyAnotherUserCanChange(candidateDir) : QString();
+        if (!reason.isEmpty()) {
+            writeLog(QObject::tr("Installation left out: %1 (%2)").arg(logSafe(candidate), logSafe(reason))
+                     + QStringLiteral("\n"));
+            continue;
+        }
+        list.append(QDir::toNativeSeparators(candidate));
     }
 }

@@ -323,16 +323,22 @@ bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks)
     const FolderHandle parent = FolderHandle::open(self.path(), error);
     if (!parent.isOpen())
         return false;
+    return removeSubfolderRecursive(parent, QFile::encodeName(self.fileName()), path, hooks);
+}
+
+bool removeSubfolderRecursive(const FolderHandle &parent, const QByteArray &name, const QString &path,
+                              const TreeRemovalHooks &hooks)
+{
     // A start given as a link is not opened, so not emptied; its removal as
     // a folder then fails.
-    const QByteArray name = QFile::encodeName(self.fileName());
+    int error = 0;
     const FolderHandle start = parent.existingSubfolder(name, error);
     if (start.isOpen() && !TreeRemoval(start, hooks).empty(start, path))
         return false;
     if (parent.removeFolderEntry(name, error))
         return true;
     if (hooks.directoryNotRemoved)
-        hooks.directoryNotRemoved(self.fileName());
+        hooks.directoryNotRemoved(QFile::decodeName(name));
     return false;
 }
 

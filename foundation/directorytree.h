@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace platform {
+class FolderHandle;
+}
+
 // Files and directory trees: copying and moving a file, the files-in-use
 // check before an installation overwrites a tree, removing a tree and
 // listing sub-folders. Directory objects are taken by value: the caller's
@@ -105,6 +109,13 @@ struct TreeRemovalHooks
 // folder held, so a folder swapped for a link while the walk runs leads
 // nowhere: the link in its place is removed as a link.
 [[nodiscard]] bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks = {});
+
+// Removes the folder `name` inside the folder `parent` held open, with its
+// tree, as removeDirectoryRecursive removes one: a link of that name is not
+// followed, so nothing it leads to is emptied, and the removal fails. `path`
+// names the folder for the hooks.
+[[nodiscard]] bool removeSubfolderRecursive(const platform::FolderHandle &parent, const QByteArray &name,
+                                            const QString &path, const TreeRemovalHooks &hooks = {});
 
 // The sub-folders below base + "/" + relative, relative to base with "/"
 // between the parts, depth first, each folder before its own sub-folders, in

@@ -69,13 +69,15 @@ QString logTextSoFar()
 }
 
 
-LogFile::LogFile(const QString &path)
+LogFile::LogFile(const QString &path, Naming naming)
 {
     setObjectName(QStringLiteral("LogFile"));
     if (logDevice.isOpen())
         logDevice.close();
     logPath = path;
-    if (!platform::openPrivateAppendFile(logDevice, path))
+    const bool opened = naming == Naming::NewFreeName ? platform::createPrivateNewFile(logDevice, logPath)
+                                                      : platform::openPrivateAppendFile(logDevice, path);
+    if (!opened)
         return;
     setDevice(&logDevice);
     setEncoding(QStringConverter::System);

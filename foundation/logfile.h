@@ -14,7 +14,13 @@ class LogFile : public QObject, public QTextStream
 {
     Q_OBJECT
 public:
-    explicit LogFile(const QString &path);
+    // How the file is found: a name the user gave is appended to (when it
+    // is a plain file of the user's with one name, or missing); a default
+    // name in a shared folder is made afresh, as the next free name like it
+    // when it is taken.
+    enum class Naming { AppendToGiven, NewFreeName };
+
+    explicit LogFile(const QString &path, Naming naming = Naming::AppendToGiven);
     ~LogFile() override;
 
     LogFile &operator<<(const QString &text);
@@ -24,7 +30,8 @@ public:
     // in front of a line.
     static QString timeStamp();
 
-    // The name of the log file, as the constructor was given it.
+    // The name of the log file: as the constructor was given it, or the
+    // free name taken in its place.
     QString logFilePath() const;
 };
 

@@ -2,35 +2,82 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
-bool openPrivateAppendFile(QFile &file, const QString &path)
+namespace {
+
+// The names tried after the one asked for: enough for any number of runs
+// started in one second, few enough to end soon when every one is taken.
+constexpr int maxOtherNames = 99;
+
+// Opens `fd` (a plain file of this user with a single name) as `file`;
+// closes it on failure.
+bool openOwnFile(QFile &file, int fd)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    if (encoded.isEmpty())
-        return false;
-    const int fd = ::open(encoded.constData(),
-                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                          S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) {
         ::close(fd);
         return false;
     }
     // The non-blocking flag only guarded the open against a planted FIFO.
     ::fcntl(fd, F_SETFL, O_APPEND);
-    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text,
-                   QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
     return true;
+}
+
+int openFile(const QString &path, int flags)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::open(encoded.constData(), flags | O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                  S_IRUSR | S_IWUSR);
+}
+
+QString numberedName(const QString &path, int number)
+{
+    const QString extension = QStringLiteral(".log");
+    const QString suffix = QLatin1Char('-') + QString::number(number);
+    if (path.endsWith(extension))
+        return path.left(path.size() - extension.size()) + suffix + extension;
+    return path + suffix;
+}
+
+} // namespace
+
+bool openPrivateAppendFile(QFile &file, const QString &path)
+{
+    const int fd = openFile(path, 0);
+    return fd >= 0 && openOwnFile(file, fd);
+}
+
+bool createPrivateNewFile(QFile &file, QString &path)
+{
+    for (int number = 0; number <= maxOtherNames; ++number) {
+        const QString candidate = number == 0 ? path : numberedName(path, number);
+        const int fd = openFile(candidate, O_EXCL);
+        if (fd >= 0) {
+            if (!openOwnFile(file, fd))
+                return false;
+            path = candidate;
+            return true;
+        }
+        // Only a name taken is worth another try: a missing or closed folder
+        // stays so for every name.
+        if (errno != EEXIST && errno != ELOOP)
+            return false;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -98,6 +98,8 @@ int walk(QJsonObject &key, const QStringList &path, qsizetype depth, bool create
 
 int readStore(Root root, const QString &keyPath, const KeyOperation &operation)
 {
+    if (!whyStateFolderIsNotTrusted().isEmpty())
+        return EACCES;
     QJsonObject store;
     if (!loadStore(store))
         return EIO;
@@ -109,6 +111,8 @@ int changeStore(Root root, const QString &keyPath, const KeyOperation &operation
 {
     // Another process (an uninstaller, a second installer) may change the
     // store meanwhile: one change at a time, read and saved as a whole.
+    if (!whyStateFolderIsNotTrusted().isEmpty())
+        return EACCES;
     const QString path = storeFile();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return EIO;

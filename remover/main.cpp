@@ -34,7 +34,8 @@ int main(int argc, char **argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const RemoverOptions options = readRemoverOptions(arguments, defaultRemoverLogPath(temp));
 
-    logFile = new LogFile(options.logPath);
+    logFile = new LogFile(options.logPath,
+                          options.logPathGiven ? LogFile::Naming::AppendToGiven : LogFile::Naming::NewFreeName);
     const auto closeLog = qScopeGuard([] {
         delete logFile;
         logFile = nullptr;

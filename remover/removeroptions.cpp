@@ -13,8 +13,10 @@ RemoverOptions readRemoverOptions(const QStringList &arguments, const QString &d
         } else if (option == QLatin1String("-l")) {
             // An empty value names no file: the default log serves.
             const QString logPath = arguments.value(++i);
-            if (!logPath.isEmpty())
+            if (!logPath.isEmpty()) {
                 options.logPath = logPath;
+                options.logPathGiven = true;
+            }
         } else if (option == QLatin1String("-s")) {
             options.animate = arguments.value(++i) == QLatin1String("1");
         }

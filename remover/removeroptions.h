@@ -8,6 +8,7 @@ struct RemoverOptions
 {
     QString targetDir;  // -d: the directory to remove; empty when not given
     QString logPath;    // -l: the log file (appended to), else the default one
+    bool logPathGiven = false;  // whether -l named it
     bool animate = false;  // -s 1: the wait window is animated
 };
 

@@ -10,11 +10,15 @@
 #include "tests/support/programrun.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/systemroot.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
 #include "widgets/skinglobals.h"
 
 #include <QDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <minizip/unzip.h>
 
@@ -37,6 +41,8 @@ private slots:
     void version_data();
     void version();
     void configurationBesideTheWorkingDirectory();
+    void privilegedRunTakesNoSharedConfiguration_data();
+    void privilegedRunTakesNoSharedConfiguration();
     void demoMediumLoadsCleanly();
     void fatalErrorsEndTheInstaller_data();
     void fatalErrorsEndTheInstaller();
@@ -418,6 +424,45 @@ void TestConfigLoader::configurationBesideTheWorkingDirectory()
     QVERIFY(loaded);
     QCOMPARE(m_products.size(), 1);
     QCOMPARE(m_products.first()->name(0), QStringLiteral("Beside here"));
+}
+
+void TestConfigLoader::privilegedRunTakesNoSharedConfiguration_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("another user's configuration") << "other's file";
+    QTest::newRow("in a folder writable by others") << "shared folder";
+}
+
+void TestConfigLoader::privilegedRunTakesNoSharedConfiguration()
+{
+    QFETCH(QString, layout);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give files to another user");
+    TestMedium medium;  // its install folder holds no configuration
+    TestMedium elsewhere;
+    QVERIFY(QDir(elsewhere.root()).mkpath(QStringLiteral("work")));
+    const QString fallback = elsewhere.root() + QStringLiteral("zerninstaller.ini");
+    QFile config(fallback);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[header]\r\nversion = 0.14\r\n[products]\r\np2 = Planted\r\n[p2.win]\r\n"
+                 "externalapp.pre.win32 = /bin/sh -c \"touch planted-ran\"\r\n");
+    config.close();
+    if (layout == QLatin1String("other's file"))
+        giveToAnotherUser(fallback);
+    else
+        QVERIFY(::chmod(QFile::encodeName(elsewhere.root()).constData(), 0777) == 0);
+
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.root() + QStringLiteral("work")));
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+    const bool loaded = load(medium);
+    QDir::setCurrent(previous);
+    // As if there were none.
+    QVERIFY(!loaded);
+    QVERIFY(m_products.isEmpty());
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Can't find '%1install/zerninstaller.ini'!\n\nExit ...\n")
+                                            .arg(medium.root())});
 }
 
 void TestConfigLoader::demoMediumLoadsCleanly()

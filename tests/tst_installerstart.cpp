@@ -1,11 +1,16 @@
 #include "tests/support/programrun.h"
+#include "tests/support/testfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The installer's start as a user meets it: the program run as a subprocess
 // with every box answered at once.
@@ -20,7 +25,10 @@ private slots:
     void quitsOnceTheFirstPageIsShown();
     void missingTemporaryDirectoryEndsNormally();
     void logThatCannotBeCreatedEndsNormally();
+    void takenLogNameGivesTheNextFreeOne_data();
+    void takenLogNameGivesTheNextFreeOne();
     void translationsFromMediumAndWorkingDirectory();
+    void privilegedRunTakesNoSharedTranslation();
 
 private:
     QString makeMedium(bool withTranslations);
@@ -159,6 +167,73 @@ void TestInstallerStart::logThatCannotBeCreatedEndsNormally()
              qPrintable(run.standardError));
 }
 
+void TestInstallerStart::takenLogNameGivesTheNextFreeOne_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a link") << "link";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestInstallerStart::takenLogNameGivesTheNextFreeOne()
+{
+    // Another user may take the names of the coming seconds in a shared
+    // temporary folder: the run takes the next free name and goes on.
+    QFETCH(QString, planted);
+    m_tmp += QLatin1Char('/') + planted;
+    QVERIFY(QDir().mkpath(m_tmp));
+    m_options.environment.insert(QStringLiteral("TMPDIR"), m_tmp);
+    const QString victim = m_base.filePath(QStringLiteral("victim-") + planted);
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::WriteOnly));
+    victimFile.write("someone's");
+    victimFile.close();
+    QStringList names;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = -2; second < 120; ++second) {
+        const QString name = QStringLiteral("ZERNInstaller__")
+                             + now.addSecs(second).toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"))
+                             + QStringLiteral(".log");
+        const QString path = m_tmp + QLatin1Char('/') + name;
+        const QByteArray encoded = QFile::encodeName(path);
+        if (planted == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, path));
+        else if (planted == QLatin1String("file"))
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        else if (planted == QLatin1String("pipe"))
+            QVERIFY(::mkfifo(encoded.constData(), 0666) == 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        names << name;
+    }
+    m_options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.standardError.contains(QLatin1String("Cannot create log file!")), qPrintable(run.standardError));
+
+    QStringList logs = QDir(m_tmp).entryList(QStringList{QStringLiteral("ZERNInstaller__*")},
+                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : std::as_const(names))
+        logs.removeOne(name);
+    QVERIFY2(logs.size() == 1, qPrintable(logs.join(QLatin1Char(' '))));
+    const QRegularExpression nextName(
+        QStringLiteral("^ZERNInstaller__\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d-1\\.log$"));
+    QVERIFY2(nextName.match(logs.first()).hasMatch(), qPrintable(logs.first()));
+    const QFileInfo log(m_tmp + QLatin1Char('/') + logs.first());
+    QVERIFY(log.isFile() && !log.isSymLink());
+    struct stat info {};
+    QVERIFY(::stat(QFile::encodeName(log.filePath()).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+    QFile text(log.filePath());
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readAll().startsWith(QByteArray(74, '*') + '\n'));
+    QFile kept(victim);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("someone's"));
+}
+
 void TestInstallerStart::translationsFromMediumAndWorkingDirectory()
 {
     // The working directory's installer translation is preferred; the
@@ -179,6 +254,28 @@ void TestInstallerStart::translationsFromMediumAndWorkingDirectory()
     // The box's "Ok" is the installer's own translation now.
     QVERIFY(run.standardError.contains(QLatin1String("[answer 1]")));
     QCOMPARE(logFiles().size(), 1);
+}
+
+void TestInstallerStart::privilegedRunTakesNoSharedTranslation()
+{
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give a folder to another user");
+    // Another user's working directory with a catalogue of their own: the
+    // medium's (here missing) is looked for instead.
+    const QString root = makeMedium(false);
+    const QString work = m_base.filePath(QStringLiteral("shared-work"));
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QFile::copy(QStringLiteral(ZERN_TEST_QM_DIR "/zerninstaller_de.qm"),
+                        work + QStringLiteral("/zerninstaller_de.qm")));
+    giveToAnotherUser(work);
+    m_options.workingDirectory = work;
+    m_options.arguments = QStringList{QStringLiteral("-r"), root, QStringLiteral("-ul"), QStringLiteral("g")};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardError.contains(
+                 QStringLiteral("Could not load translation (%1/install/zerninstaller_de.qm)! (1)").arg(root)),
+             qPrintable(run.standardError));
 }
 
 QTEST_GUILESS_MAIN(TestInstallerStart)

@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The run's steps one at a time: external commands, preparation, clean-up
 // and the product information block.
 class TestInstallSteps : public QObject
@@ -41,9 +44,13 @@ private slots:
     void lineEndSplitBetweenReads();
     void commandAlreadyRunning();
     void unstartableCommand();
+    void privilegedRunStartsOnlyTrustedPrograms_data();
+    void privilegedRunStartsOnlyTrustedPrograms();
 
     void preparation_data();
     void preparation();
+    void privilegedRunInstallsOnlyIntoTrustedFolders_data();
+    void privilegedRunInstallsOnlyIntoTrustedFolders();
     void cleanUpKeepsWhatWasThere();
     void cleanUpLeavesMountedFileSystemAlone();
     void productInfo_data();
@@ -400,6 +407,56 @@ void TestInstallSteps::unstartableCommand()
     QVERIFY(fixture.product.process == nullptr);
 }
 
+void TestInstallSteps::privilegedRunStartsOnlyTrustedPrograms_data()
+{
+    QTest::addColumn<QString>("layout");  // of the folder "commands" that holds the program
+    QTest::addColumn<QString>("entry");   // the one at fault; empty: the program runs
+    QTest::addColumn<QString>("why");
+
+    const QString writable = " is writable by other users";
+    const QString others = " belongs to another user (65534)";
+    QTest::newRow("root's own folder") << "own" << "" << "";
+    QTest::newRow("a folder writable by others") << "writable" << "commands" << writable;
+    QTest::newRow("a folder of another user") << "other's" << "commands" << others;
+    QTest::newRow("the program another user's") << "other's program" << "commands/post.sh" << others;
+    QTest::newRow("a link to a program in a shared folder") << "link" << "commands" << writable;
+}
+
+void TestInstallSteps::privilegedRunStartsOnlyTrustedPrograms()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, entry);
+    QFETCH(QString, why);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give folders to another user");
+    ProductFixture fixture;
+    const QString reason = entry.isEmpty() ? QString() : "\"" + fixture.path(entry) + "\"" + why;
+    const QString marker = fixture.path("started");
+    const QString program = fixture.path("commands/post.sh");
+    writeFile(program, "#!/bin/sh\ntouch " + QFile::encodeName(marker) + "\n");
+    QVERIFY(::chmod(QFile::encodeName(program).constData(), 0755) == 0);
+    QString command = program;
+    if (layout == "writable" || layout == "link")
+        QVERIFY(::chmod(QFile::encodeName(fixture.path("commands")).constData(), 0777) == 0);
+    if (layout == "other's")
+        giveToAnotherUser(fixture.path("commands"));
+    if (layout == "other's program")
+        giveToAnotherUser(program);
+    if (layout == "link") {
+        command = fixture.path("post-link");
+        QVERIFY(QFile::link(program, command));
+    }
+    LogCapture &log = fixture.log;
+
+    QCOMPARE(fixture.product.runExternalCommand(command), reason.isEmpty());
+    QCOMPARE(QFileInfo::exists(marker), reason.isEmpty());
+    const QString text = log.takeNew();
+    if (!reason.isEmpty())
+        QVERIFY2(text.endsWith("   failed!  [" + reason + "]\n"), qPrintable(text));
+    QVERIFY(fixture.boxes.shown().isEmpty());
+    QVERIFY(fixture.product.process == nullptr);
+}
+
 void TestInstallSteps::preparation_data()
 {
     QTest::addColumn<QString>("layout");  // missing, empty, full, file
@@ -460,6 +517,62 @@ void TestInstallSteps::preparation()
         QCOMPARE(readFile(dir + "/old.txt"), QByteArray("earlier"));
     if (answer >= 1 && layout == "full")
         QVERIFY(boxes.shown()[0].text.startsWith("Selected installation directory already exists!\n"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestInstallSteps::privilegedRunInstallsOnlyIntoTrustedFolders_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("entry");  // the one at fault; empty: the folder is taken
+    QTest::addColumn<QString>("why");
+
+    const QString writable = " is writable by other users";
+    QTest::newRow("root's own folder below /tmp") << "own" << "" << "";
+    QTest::newRow("a folder of another user") << "other's" << "shared/target" << " belongs to another user (65534)";
+    QTest::newRow("a folder writable by others") << "writable" << "shared/target" << writable;
+    QTest::newRow("below a folder writable by others") << "below writable" << "shared" << writable;
+    QTest::newRow("new, below a folder writable by others") << "new below writable" << "shared" << writable;
+}
+
+void TestInstallSteps::privilegedRunInstallsOnlyIntoTrustedFolders()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, entry);
+    QFETCH(QString, why);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give folders to another user");
+    ProductFixture fixture;
+    const QString reason = entry.isEmpty() ? QString() : "\"" + fixture.path(entry) + "\"" + why;
+    const QString dir = fixture.path("shared/target");
+    if (layout != "new below writable")
+        writeFile(dir + "/old.txt", "earlier");
+    else
+        QVERIFY(QDir().mkpath(fixture.path("shared")));
+    if (layout == "other's")
+        giveToAnotherUser(dir);
+    if (layout == "writable")
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0777) == 0);
+    if (layout.endsWith("below writable"))
+        QVERIFY(::chmod(QFile::encodeName(fixture.path("shared")).constData(), 0777) == 0);
+    fixture.installDirEdit.setText(dir);
+    fixture.product.show_overwritedirmsg = "0";
+    if (!reason.isEmpty())
+        fixture.boxes.answer(1);
+
+    QCOMPARE(fixture.product.prepareInstallation(), reason.isEmpty());
+    const QString text = fixture.log.takeNew();
+    QCOMPARE(fixture.boxes.pending(), 0);
+    if (!reason.isEmpty()) {
+        QVERIFY2(text.contains("   -can be changed by another user: " + reason + "\n"), qPrintable(text));
+        QCOMPARE(fixture.boxes.shown().size(), 1);
+        QCOMPARE(fixture.boxes.shown()[0].text,
+                 "The installation directory can be changed by another user:\n" + reason
+                     + "\nChoose a directory that only the administrator can change.\n");
+        QVERIFY(text.contains("Finished: failed"));
+    }
+    // Nothing was removed, nothing made.
+    QCOMPARE(readFile(dir + "/old.txt"), layout == "new below writable" ? QByteArray() : QByteArray("earlier"));
+    QCOMPARE(QFileInfo::exists(dir), layout != "new below writable");
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 

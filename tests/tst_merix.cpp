@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The product's "performspecialcheck": release 18, service pack 2.
 static const SpecialCheck specialCheck = SpecialCheck::parse(QStringLiteral("merix_addin_lite,check.exe,18,2,3,0,0"));
 
@@ -27,6 +30,7 @@ private slots:
     void levels();
     void missingCommand();
     void commandThatCannotStart();
+    void privilegedRunStartsNoSharedCommand();
     void platformDirectories_data();
     void platformDirectories();
     void directoryWithBlankIsOneArgument();
@@ -127,6 +131,28 @@ void TestMERIX::missingCommand()
     QVERIFY(!merix.MERIXHotfixCheck(specialCheck, host.path(), level));
     QCOMPARE(level, -1);
     QCOMPARE(log.takeNew(), QStringLiteral("MERIXHotfixCheck: ") + commandPath() + QStringLiteral(" ko.\n"));
+}
+
+void TestMERIX::privilegedRunStartsNoSharedCommand()
+{
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give folders to another user");
+    // A medium folder that others may write: its command could be anyone's.
+    const QString marker = host.filePath(QStringLiteral("started"));
+    writeCheckCommand(*medium, QStringLiteral("check.exe"), QStringLiteral("touch '%1'; exit 2").arg(marker));
+    const QString folder = QFileInfo(commandPath()).path();
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    LogCapture log;
+
+    MERIX merix(QStringLiteral("win32"));
+    int level = 42;
+    QVERIFY(!merix.MERIXVersionCheck(QStringLiteral("-spk"), specialCheck, host.path(), level));
+    QCOMPARE(level, -1);
+    QVERIFY(!QFileInfo::exists(marker));
+    const QString text = log.takeNew();
+    QVERIFY2(text.endsWith(QStringLiteral("   failed!  [\"%1\" is writable by other users]\n").arg(folder)),
+             qPrintable(text));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestMERIX::commandThatCannotStart()

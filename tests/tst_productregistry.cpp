@@ -3,8 +3,12 @@
 #include "foundation/clock.h"
 #include "platform/registry.h"
 #include "tests/support/productfixture.h"
+#include "tests/support/testfiles.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::registry::Root;
 
@@ -37,6 +41,8 @@ private slots:
     void noExtensionChecked();
     void uninstallEntry();
     void failedUninstallEntryIsNotRecorded();
+    void privilegedRunKeepsNoRegistryInASharedFolder_data();
+    void privilegedRunKeepsNoRegistryInASharedFolder();
 };
 
 void TestProductRegistry::init()
@@ -161,6 +167,46 @@ void TestProductRegistry::failedUninstallEntryIsNotRecorded()
     QVERIFY(!product.createUninstallInfo());
     const QString record = fixture.record();
     QVERIFY(!record.contains("uninstallInfoInRegistry"));
+}
+
+void TestProductRegistry::privilegedRunKeepsNoRegistryInASharedFolder_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("entry");  // the one at fault, below the system root
+    QTest::addColumn<QString>("why");
+    QTest::newRow("another user's state folder") << "other's" << "/system" << " belongs to another user (65534)";
+    QTest::newRow("a system root writable by others") << "writable" << "" << " is writable by other users";
+}
+
+void TestProductRegistry::privilegedRunKeepsNoRegistryInASharedFolder()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, entry);
+    QFETCH(QString, why);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give folders to another user");
+    ProductFixture fixture;
+    QVERIFY(fixture.startRecord());
+    const QString system = fixture.system.path() + QStringLiteral("/system");
+    QVERIFY(QDir().mkpath(system));
+    if (layout == QLatin1String("other's"))
+        giveToAnotherUser(system);
+    else
+        QVERIFY(::chmod(QFile::encodeName(fixture.system.path()).constData(), 0777) == 0);
+    Product &product = fixture.product;
+    product.extensions << new Extension(".tdoc", "bin/tool", "0", "Tool.Document", "Tool document", "1");
+    fixture.pages.addExtension(QStringLiteral(".tdoc"), true);
+    product.uninstallinfoinregistry = QStringLiteral("uninstall/run.sh");
+    const QString reason = "  The registry's store can be changed by another user: \"" + fixture.system.path() + entry
+                           + "\"" + why + "\n";
+
+    QVERIFY(!product.registerFileExtensions());
+    QVERIFY(!product.createUninstallInfo());
+    const QString log = fixture.log.takeNew();
+    QCOMPARE(log.count(reason), 2);
+    QVERIFY(!log.contains("File extension"));
+    QVERIFY(!QFileInfo::exists(system + QStringLiteral("/registry.json")));
+    QVERIFY(!fixture.record().contains(QStringLiteral("uninstallInfoInRegistry")));
 }
 
 QTEST_MAIN(TestProductRegistry)

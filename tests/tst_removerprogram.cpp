@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 // The remover as its uninstaller starts it: a subprocess whose boxes answer
 // themselves and print their caption and text.
 class TestRemoverProgram : public QObject
@@ -21,6 +23,7 @@ private slots:
     void earlyErrors_data();
     void earlyErrors();
     void waitsThreeSecondsByDefault();
+    void explicitLogWithAnotherNameIsRefused();
 
 private:
     QStringList logFiles() const;
@@ -184,6 +187,26 @@ void TestRemoverProgram::waitsThreeSecondsByDefault()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(elapsed >= 3000, qPrintable(QString::number(elapsed)));
     QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/app")));
+}
+
+void TestRemoverProgram::explicitLogWithAnotherNameIsRefused()
+{
+    // A hard link at the log's name would have the log land in another
+    // file, with that file's bits.
+    writeFile(m_work + QStringLiteral("/app/file"), "f");
+    const QString other = m_work + QStringLiteral("/other.txt");
+    writeFile(other, "another file");
+    const QString log = m_tmp + QStringLiteral("/given.log");
+    QVERIFY(::link(QFile::encodeName(other).constData(), QFile::encodeName(log).constData()) == 0);
+    m_options.arguments = QStringList{QStringLiteral("-d"), QStringLiteral("app"), QStringLiteral("-l"), log};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(run.standardError.contains(QStringLiteral("[box ZERN Installer] Cannot open log file!\nExit ...\n")),
+             qPrintable(run.standardError));
+    QCOMPARE(readTextFile(other), QStringLiteral("another file"));
+    QVERIFY(QFileInfo::exists(m_work + QStringLiteral("/app/file")));
 }
 
 QTEST_GUILESS_MAIN(TestRemoverProgram)

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDirIterator>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -339,6 +341,13 @@ void TestZFM::prepareInstallStaysInside_data()
         << QStringList{"intel_a/bin.dll=x", "ZFM_VersionControl.txt=" + levels, "../elsewhere/keep=x",
                        "setup->../elsewhere"}
         << false << QStringList{"intel_a/bin.dll"} << "";
+    // Another installation's backups, which the link would have this run
+    // remove.
+    QTest::newRow("backup folder leading to other backups")
+        << QStringList{"intel_a/bin.dll=x", "ZFM_VersionControl.txt=" + levels, "../elsewhere/keep=x",
+                       "../elsewhere/intel_a_SP0/f=x", "../elsewhere/media_SP0/f=x", "../elsewhere/intel_a_SP1/f=x",
+                       "setup->../elsewhere"}
+        << false << QStringList{"intel_a/bin.dll"} << "";
     QTest::newRow("version-control file leading elsewhere")
         << QStringList{"intel_a/bin.dll=x", "../elsewhere/keep=" + levels,
                        "ZFM_VersionControl.txt->../elsewhere/keep"}
@@ -352,19 +361,34 @@ void TestZFM::prepareInstallStaysInside()
     QFETCH(QStringList, present);
     QFETCH(QString, file);
     layOutTree(installDir(), layout);
-    const QString before = fileText();
+    const QString fileBefore = fileText();
     const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
-    const QByteArray kept = readFile(elsewhere + QStringLiteral("/keep"));
+    const auto contents = [&elsewhere] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(elsewhere, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path, readFile(path));
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> before = contents();
+    QVERIFY(before.contains(elsewhere + QStringLiteral("/keep")));
 
     LogCapture log;
     QCOMPARE(ZFM(QStringLiteral("win32")).prepareInstall(specialCheck, installDir()), result);
     checkTree(present, QStringList());
-    // Nothing outside the installation is moved there or changed.
-    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("keep")});
-    QCOMPARE(readFile(elsewhere + QStringLiteral("/keep")), kept);
+    // Nothing outside the installation is moved there, removed or changed.
+    QCOMPARE(contents(), before);
+    const QString text = log.takeNew();
+    QVERIFY(!text.contains(QStringLiteral("Successfully removed")));
+    if (QFileInfo(installDir() + QStringLiteral("setup")).isSymLink())
+        QVERIFY2(text.contains(QStringLiteral("  ") + installDir()
+                               + QStringLiteral("setup leads out of the installation: no backup is removed.\n")),
+                 qPrintable(text));
     QVERIFY(!QFileInfo(installDir() + versionControlFileName).isSymLink() || file.isEmpty());
-    QCOMPARE(fileText(), file.isEmpty() ? before : file);
+    QCOMPARE(fileText(), file.isEmpty() ? fileBefore : file);
 }
 
 void TestZFM::prepareHotfix_data()

@@ -1,12 +1,17 @@
 #include "engine/product.h"
 #include "engine/zfm.h"
 #include "tests/support/addintrees.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testfiles.h"
 #include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Installations side by side: only A and Doc qualify; B lacks the marker,
 // C the version-control file, C/D lies too deep, .E is hidden and F is a
@@ -28,6 +33,7 @@ private slots:
     void attachList_data();
     void attachList();
     void attachableProductEnv();
+    void privilegedRunOffersOnlyTrustedInstallations();
 
 private:
     // A documentation product with its attach list and directory field.
@@ -118,6 +124,28 @@ void TestZFMSearch::attachableProductEnv()
     QCOMPARE(product->attachableProductEnv(), QStringLiteral("ZERN_Form_Modeler_0.1.0.txt"));
     product->attachEntry = QStringLiteral("B");
     QCOMPARE(product->attachableProductEnv(), QString());
+    delete product;
+}
+
+void TestZFMSearch::privilegedRunOffersOnlyTrustedInstallations()
+{
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give folders to another user");
+    // In a shared parent, another user's fake installation beside root's
+    // real one and the documentation's folder.
+    QTemporaryDir shared;
+    layOutTree(shared.path(), {"Real/ZFM_VersionControl.txt=x", "Real/ZERN_Form_Modeler_Real.1.0.txt=x",
+                               "Fake/ZFM_VersionControl.txt=x", "Fake/ZERN_Form_Modeler_Fake.1.0.txt=x", "Doc/"});
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    giveToAnotherUser(shared.path() + "/Fake");
+    LogCapture log;
+    Product *product = documentation(QStringLiteral("zfm_docu"), shared.path() + QStringLiteral("/Doc/"));
+    product->fillAttachList();
+
+    QCOMPARE(product->attachView->topLevelItemCount(), 1);
+    QCOMPARE(product->attachView->topLevelItem(0)->text(0), QStringLiteral("Real"));
+    QCOMPARE(log.takeNew(), "Installation left out: Fake (\"" + shared.path()
+                                + "/Fake\" belongs to another user (65534))\n");
     delete product;
 }
 

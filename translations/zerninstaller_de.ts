@@ -578,6 +578,24 @@ Vorhandenes Verzeichnis überschreiben?</translation>
         <source>is not a full path</source>
         <translation>ist kein vollständiger Pfad</translation>
     </message>
+    <message>
+        <source>can be changed by another user: %1</source>
+        <translation>kann von einem anderen Benutzer geändert werden: %1</translation>
+    </message>
+    <message>
+        <source>The installation directory can be changed by another user:
+%1
+Choose a directory that only the administrator can change.
+</source>
+        <translation>Das Installationsverzeichnis kann von einem anderen Benutzer geändert werden:
+%1
+Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
+</translation>
+    </message>
+    <message>
+        <source>The registry&apos;s store can be changed by another user: %1</source>
+        <translation>Der Speicher der Registry kann von einem anderen Benutzer geändert werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -785,6 +803,18 @@ Programmende ...
         <source>The install file cannot hold this entry as it is:</source>
         <translation>Die Installationsdatei kann diesen Eintrag nicht unverändert aufnehmen:</translation>
     </message>
+    <message>
+        <source>%1 leads out of the installation: no backup is removed.</source>
+        <translation>%1 führt aus der Installation hinaus: keine Sicherung wird entfernt.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Installation left out: %1 (%2)</source>
+        <translation>Installation ausgelassen: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>
@@ -822,6 +852,29 @@ Programmende ...
     <message>
         <source>Press &quot;Pause&quot;</source>
         <translation>Drücken Sie „Pause“</translation>
+    </message>
+</context>
+<context>
+    <name>Trust</name>
+    <message>
+        <source>%1 belongs to another user (%2)</source>
+        <translation>%1 gehört einem anderen Benutzer (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is writable by other users</source>
+        <translation>%1 ist für andere Benutzer beschreibbar</translation>
+    </message>
+    <message>
+        <source>%1 is writable by its group</source>
+        <translation>%1 ist für seine Gruppe beschreibbar</translation>
+    </message>
+    <message>
+        <source>%1 cannot be looked at: %2</source>
+        <translation>%1 kann nicht geprüft werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 leads through too many links</source>
+        <translation>%1 führt über zu viele Verknüpfungen</translation>
     </message>
 </context>
 <context>

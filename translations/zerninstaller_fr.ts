@@ -578,6 +578,24 @@ Overwrite existing directory?</source>
         <source>is not a full path</source>
         <translation>n&apos;est pas un chemin complet</translation>
     </message>
+    <message>
+        <source>can be changed by another user: %1</source>
+        <translation>peut être modifié par un autre utilisateur : %1</translation>
+    </message>
+    <message>
+        <source>The installation directory can be changed by another user:
+%1
+Choose a directory that only the administrator can change.
+</source>
+        <translation>Le répertoire d&apos;installation peut être modifié par un autre utilisateur :
+%1
+Choisissez un répertoire que seul l&apos;administrateur peut modifier.
+</translation>
+    </message>
+    <message>
+        <source>The registry&apos;s store can be changed by another user: %1</source>
+        <translation>Le stockage du registre peut être modifié par un autre utilisateur : %1</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -785,6 +803,18 @@ Fin du programme ...
         <source>The install file cannot hold this entry as it is:</source>
         <translation>Le fichier d&apos;installation ne peut pas contenir cette entrée telle quelle&#xa0;:</translation>
     </message>
+    <message>
+        <source>%1 leads out of the installation: no backup is removed.</source>
+        <translation>%1 mène hors de l&apos;installation : aucune sauvegarde n&apos;est supprimée.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Impossible d&apos;ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>Installation left out: %1 (%2)</source>
+        <translation>Installation omise : %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>
@@ -822,6 +852,29 @@ Fin du programme ...
     <message>
         <source>Press &quot;Pause&quot;</source>
         <translation>Appuyez sur «&#xa0;Pause&#xa0;»</translation>
+    </message>
+</context>
+<context>
+    <name>Trust</name>
+    <message>
+        <source>%1 belongs to another user (%2)</source>
+        <translation>%1 appartient à un autre utilisateur (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is writable by other users</source>
+        <translation>%1 est modifiable par d&apos;autres utilisateurs</translation>
+    </message>
+    <message>
+        <source>%1 is writable by its group</source>
+        <translation>%1 est modifiable par son groupe</translation>
+    </message>
+    <message>
+        <source>%1 cannot be looked at: %2</source>
+        <translation>%1 ne peut pas être examiné : %2</translation>
+    </message>
+    <message>
+        <source>%1 leads through too many links</source>
+        <translation>%1 passe par trop de liens</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
+#include "platform/trust.h"
 #include "widgets/installerstyle.h"
 #include "wizard/startup.h"
 #include "wizard/zerninstallerdialog.h"
@@ -18,6 +19,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before any thread runs: the umask is the whole process's.
+    platform::keepWhatTheRunMakesFromOthers();
     QApplication application(argc, argv);
     useInstallerStyle();
 
@@ -54,7 +57,8 @@ int main(int argc, char **argv)
     } else {
         logFile = new LogFile(temp + QStringLiteral("ZERNInstaller__")
                               + Clock::now().toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"))
-                              + QStringLiteral(".log"));
+                              + QStringLiteral(".log"),
+                              LogFile::Naming::NewFreeName);
         if (!logDevice.isOpen()) {
             criticalBox(QMessageBox::tr("Cannot create log file!") + QStringLiteral("\n") + QMessageBox::tr("Exit")
                         + QStringLiteral(" ...\n"));

@@ -2,6 +2,7 @@
 
 #include "boxes/messagebox.h"
 #include "foundation/installerglobals.h"
+#include "platform/trust.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,7 +25,11 @@ void loadTranslator(QTranslator *translator, const QString &pattern, const QStri
                     int number)
 {
     QString fileName = pattern.arg(language);
-    if (!QFileInfo::exists(fileName))
+    // A run with administrator rights may be started from another user's
+    // folder: a catalogue there could change what every box asks.
+    const bool trusted =
+        !platform::runsWithAdministratorRights() || platform::whyAnotherUserCanChange(fileName).isEmpty();
+    if (!QFileInfo::exists(fileName) || !trusted)
         fileName = mediaRoot + QStringLiteral("install/") + fileName;
     if (translator->load(fileName))
         QCoreApplication::installTranslator(translator);

@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 void writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -24,6 +27,14 @@ QByteArray readFile(const QString &path)
 QString readTextFile(const QString &path)
 {
     return QString::fromLocal8Bit(readFile(path));
+}
+
+void giveToAnotherUser(const QString &path, int permissions)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    QVERIFY2(::lchown(encoded.constData(), anotherUserId, anotherUserId) == 0, qPrintable(path));
+    if (permissions >= 0)
+        QVERIFY2(::chmod(encoded.constData(), mode_t(permissions)) == 0, qPrintable(path));
 }
 
 std::optional<QString> desktopEntryComplaints(const QString &path)

@@ -13,6 +13,14 @@ QByteArray readFile(const QString &path);
 // The file's text in the local 8-bit encoding (logs).
 QString readTextFile(const QString &path);
 
+// The user that root-only tests give files to, as another user than the
+// run's: nobody.
+constexpr unsigned anotherUserId = 65534;
+// Gives `path` (not followed when it is a link) to `anotherUserId` and sets
+// its permission bits (not for a link) when `permissions` is given; fails
+// the running test when that cannot be done.
+void giveToAnotherUser(const QString &path, int permissions = -1);
+
 // What desktop-file-validate says of the Desktop Entry file (its errors,
 // warnings and hints): empty when it accepts the file as it stands. No
 // answer when the tool is not installed.
