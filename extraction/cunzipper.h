@@ -149,6 +149,7 @@ private:
     QString m_errorString;
     // The archive, read at offsets by the zip library and for the data.
     std::unique_ptr<platform::ReadAtFile> m_archive;
+    quint64 m_archiveStart = 0;  // where the zip archive begins in it
     std::unique_ptr<zipextraction::Target> m_target;
     QString m_targetPath;
     std::unique_ptr<zipextraction::Extractor> m_extractor;

@@ -210,6 +210,8 @@ private slots:
     void permissionBits_data();
     void permissionBits();
     void zip64ArchiveExtractsWhole();
+    void zip64AsOtherWritersLayItOut_data();
+    void zip64AsOtherWritersLayItOut();
     void folderSwappedForALinkBetweenEntries_data();
     void folderSwappedForALinkBetweenEntries();
     void severalAtOnceKeepTheArchiveOrder();
@@ -1290,6 +1292,59 @@ void TestUnzipper::zip64ArchiveExtractsWhole()
         QVERIFY(QFileInfo(folder + "/dir/empty.txt").isFile());
         QCOMPARE(QFileInfo(folder + "/b.bin").lastModified().toSecsSinceEpoch(),
                  QDateTime(entryTime.date(), entryTime.time(), Qt::UTC).toSecsSinceEpoch());
+    }
+}
+
+void TestUnzipper::zip64AsOtherWritersLayItOut_data()
+{
+    QTest::addColumn<int>("zip64");
+    QTest::addColumn<QByteArray>("prefix");
+
+    const QByteArray stub = QByteArray("MZ a self-extracting stub ").repeated(40);
+    const auto directorySizes = int(ZipLayout::Zip64::DirectorySizes);
+    const auto everything = int(ZipLayout::Zip64::Everything);
+    QTest::newRow("sizes in the directory only") << directorySizes << QByteArray();
+    QTest::newRow("sizes in the directory only, behind a stub") << directorySizes << stub;
+    QTest::newRow("everything in zip64 fields, behind a stub") << everything << stub;
+    QTest::newRow("no zip64, behind a stub") << int(ZipLayout::Zip64::None) << stub;
+}
+
+void TestUnzipper::zip64AsOtherWritersLayItOut()
+{
+    QFETCH(int, zip64);
+    QFETCH(QByteArray, prefix);
+
+    const QByteArray text = QByteArray("a line of text\n").repeated(500);
+    QByteArray binary(3000, '\0');
+    for (qsizetype i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919) & 0xff);
+    ZipWriterEntry stored = ZipWriterEntry::file("b.bin", binary, entryTime);
+    stored.compressed = false;
+    const QList<ZipWriterEntry> entries{ZipWriterEntry::file("dir/a.txt", text, entryTime), stored,
+                                        ZipWriterEntry::file("dir/empty.txt", "", entryTime)};
+    const QString file = path("z64.zip");
+    QVERIFY(writeLaidOutZipArchive(file, entries, ZipLayout{ZipLayout::Zip64(zip64), prefix}));
+
+    CUnzipper unzipper;
+    QVERIFY(unzipper.openArchive(file));
+    QVERIFY2(unzipper.firstEntry(), qPrintable(unzipper.errorString()));
+    QList<quint64> sizes;
+    for (bool more = true; more; more = unzipper.nextEntry()) {
+        ZipEntryInfo info;
+        QVERIFY(unzipper.currentEntryInfo(info));
+        sizes << info.uncompressedSize;
+        QVERIFY2(unzipper.extractEntry(path("one")), qPrintable(info.name + ": " + unzipper.errorString()));
+    }
+    QCOMPARE(sizes, QList<quint64>({quint64(text.size()), quint64(binary.size()), 0}));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    QCOMPARE(many.size(), 3);
+    for (const UnzippedEntry &entry : many)
+        QVERIFY2(entry.extracted, qPrintable(entry.info.name + ": " + entry.errorString));
+    for (const QString &folder : {path("one"), path("many")}) {
+        QCOMPARE(readFile(folder + "/dir/a.txt"), text);
+        QCOMPARE(readFile(folder + "/b.bin"), binary);
+        QVERIFY(QFileInfo(folder + "/dir/empty.txt").isFile());
     }
 }
 
