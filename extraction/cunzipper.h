@@ -23,10 +23,12 @@ struct Outcome;
 // zero or empty until `CUnzipper::currentEntryInfo` fills it.
 struct ZipEntryInfo
 {
-    // The entry's path with both "/" and "\" turned into the native
-    // separator. Names are read whole, whatever their length. A name is
-    // UTF-8 when general-purpose flag bit 11 says so, else it is taken as
-    // Latin-1 (one byte per character, as the installer's other 8-bit texts).
+    // The entry's path as the directory stores it, with both "/" and "\"
+    // turned into the native separator. Names are read whole, whatever their
+    // length. A name is UTF-8 when general-purpose flag bit 11 says so, else
+    // it is taken as Latin-1 (one byte per character, as the installer's
+    // other 8-bit texts). An Info-ZIP Unicode Path extra field (0x7075) made
+    // for that name (its CRC-32 matches) gives the name in UTF-8 instead.
     QString name;
     QString comment;  // decoded like the name
     quint32 versionMadeBy = 0;

@@ -154,11 +154,28 @@ bool endsWithSeparator(const QString &name)
     return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
 }
 
+// The UTF-8 name of an Info-ZIP Unicode Path field, when it was made for the
+// name that the directory stores (its CRC-32 says so); else the stored name.
+QString entryName(const EntryHeader &header, quint32 flags)
+{
+    constexpr quint64 unicodePathId = 0x7075;
+    constexpr quint8 unicodePathVersion = 1;
+    constexpr qsizetype unicodePathHeader = 5;  // the version and the CRC-32
+    const std::optional<QByteArrayView> field = extraField(header.extra, unicodePathId);
+    if (field && field->size() >= unicodePathHeader && quint8(field->at(0)) == unicodePathVersion) {
+        const quint64 crc = crc32_z(0, reinterpret_cast<const Bytef *>(header.name.constData()),
+                                    z_size_t(header.name.size()));
+        if (littleEndian(field->data() + 1, 4) == crc)
+            return QString::fromUtf8(field->sliced(unicodePathHeader));
+    }
+    return decodeText(header.name, flags);
+}
+
 void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
 {
     const unz_file_info64 &raw = header.info;
     const auto flags = quint32(raw.flag);
-    const QString name = decodeText(header.name, flags);
+    const QString name = entryName(header, flags);
     info.name = QDir::toNativeSeparators(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
     info.comment = decodeText(header.comment, flags);
     info.versionMadeBy = quint32(raw.version);

@@ -212,6 +212,8 @@ private slots:
     void zip64ArchiveExtractsWhole();
     void zip64AsOtherWritersLayItOut_data();
     void zip64AsOtherWritersLayItOut();
+    void entryNameIsTheDirectorysOrItsUnicodePath_data();
+    void entryNameIsTheDirectorysOrItsUnicodePath();
     void folderSwappedForALinkBetweenEntries_data();
     void folderSwappedForALinkBetweenEntries();
     void severalAtOnceKeepTheArchiveOrder();
@@ -1346,6 +1348,72 @@ void TestUnzipper::zip64AsOtherWritersLayItOut()
         QCOMPARE(readFile(folder + "/b.bin"), binary);
         QVERIFY(QFileInfo(folder + "/dir/empty.txt").isFile());
     }
+}
+
+void TestUnzipper::entryNameIsTheDirectorysOrItsUnicodePath_data()
+{
+    QTest::addColumn<QByteArray>("stored");     // the directory's name
+    QTest::addColumn<QByteArray>("localName");  // the local header's
+    QTest::addColumn<QByteArray>("extra");      // of the directory
+    QTest::addColumn<QString>("name");          // empty: refused
+
+    const QByteArray legacy("caf\x82.txt");  // an MS-DOS code page's e-acute
+    const QByteArray utf8("caf\xc3\xa9.txt");
+    QTest::newRow("local name of another length") << QByteArray("docs/readme.txt") << QByteArray("DOCS/README~1.TXT")
+                                                  << QByteArray() << "docs/readme.txt";
+    QTest::newRow("Unicode path, local name of another length")
+        << legacy << QByteArray("CAFE~1.TXT") << unicodePathField(legacy, utf8) << QString::fromUtf8(utf8);
+    QTest::newRow("Unicode path of another name") << QByteArray("legacy.txt") << QByteArray()
+                                                  << unicodePathField("other.txt", "new.txt") << "legacy.txt";
+    QTest::newRow("Unicode path with a .. part") << QByteArray("fine.txt") << QByteArray()
+                                                 << unicodePathField("fine.txt", "../escape.txt") << QString();
+    QTest::newRow("Unicode path going up with backslashes")
+        << QByteArray("fine.txt") << QByteArray() << unicodePathField("fine.txt", "a\\..\\..\\escape.txt")
+        << QString();
+    QTest::newRow("Unicode path that is absolute") << QByteArray("fine.txt") << QByteArray()
+                                                   << unicodePathField("fine.txt", "/tmp/escape.txt") << QString();
+}
+
+void TestUnzipper::entryNameIsTheDirectorysOrItsUnicodePath()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, localName);
+    QFETCH(QByteArray, extra);
+    QFETCH(QString, name);
+
+    const QByteArray data = QByteArray("named data\n").repeated(50);
+    ZipWriterEntry entry = ZipWriterEntry::file(stored, data, entryTime);
+    entry.localName = localName;
+    entry.centralExtra = extra;
+    const QString file = path("names.zip");
+    QVERIFY(writeLaidOutZipArchive(file, {entry, ZipWriterEntry::file("next.txt", "next", entryTime)}, ZipLayout()));
+
+    CUnzipper unzipper(file);
+    QVERIFY(unzipper.firstEntry());
+    ZipEntryInfo info;
+    QVERIFY(unzipper.currentEntryInfo(info));
+    const bool extracted = unzipper.extractEntry(path("one"));
+    const QString reason = unzipper.errorString();
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    QCOMPARE(many.size(), 2);
+    QCOMPARE(many.at(1).errorString, QString());
+    if (name.isEmpty()) {
+        QVERIFY(!extracted);
+        QVERIFY(!many.at(0).extracted);
+        const QString refused = "The name is refused: it is absolute, has a drive letter or a \"..\" part";
+        QCOMPARE(reason, refused);
+        QCOMPARE(many.at(0).errorString, refused);
+        QCOMPARE(treeOf(path("many")), QStringList{"next.txt"});
+        QVERIFY(!QFileInfo::exists(path("escape.txt")));
+        return;
+    }
+    QCOMPARE(info.name, QDir::toNativeSeparators(name));
+    QCOMPARE(many.at(0).info.name, info.name);
+    QVERIFY2(extracted, qPrintable(reason));
+    QVERIFY2(many.at(0).extracted, qPrintable(many.at(0).errorString));
+    for (const QString &folder : {path("one"), path("many")})
+        QCOMPARE(readFile(folder + '/' + name), data);
 }
 
 void TestUnzipper::folderSwappedForALinkBetweenEntries_data()
