@@ -169,6 +169,8 @@ bool CUnzipper::makeFileFolder(const QString &filePath)
 
 QDateTime CUnzipper::entryTime(const ZipEntryInfo &info)
 {
+    if (info.storedTime >= 0)
+        return QDateTime::fromSecsSinceEpoch(info.storedTime);
     QDate date;
     QTime time;
     return zipextraction::dosDateAndTime(info.dosDateTime, date, time) ? QDateTime(date, time, Qt::LocalTime)

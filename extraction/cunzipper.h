@@ -36,6 +36,10 @@ struct ZipEntryInfo
     quint32 flags = 0;  // general-purpose bit flags
     quint32 compressionMethod = 0;
     quint32 dosDateTime = 0;  // MS-DOS date in the high 16 bits, time in the low 16
+    // The modification time that the extended-timestamp extra field (0x5455)
+    // or the older Info-ZIP Unix one (0x5855) of the directory stores, in
+    // seconds since the epoch (UTC); -1 when the entry has neither.
+    qint64 storedTime = -1;
     quint32 crc = 0;
     // Read through the zip library's 64-bit interface, so that the sizes of
     // a zip64 archive come whole.
@@ -127,14 +131,15 @@ public:
     [[nodiscard]] static bool makeFolder(const QString &path);
     // `makeFolder` on the folder part of a file path.
     [[nodiscard]] static bool makeFileFolder(const QString &filePath);
-    // Gives the file the entry's MS-DOS time, read as local time, as its
-    // modification time; the access time stays. (The file system here keeps
-    // no settable creation time.) False when the file cannot be opened, the
-    // stored time is no valid date or setting it fails. Extraction sets the
-    // time on the file it writes and needs no second open.
+    // Gives the file the entry's time (`entryTime`) as its modification
+    // time; the access time stays. (The file system here keeps no settable
+    // creation time.) False when the file cannot be opened, the stored time
+    // is no valid date or setting it fails. Extraction sets the time on the
+    // file it writes and needs no second open.
     [[nodiscard]] static bool applyEntryTime(const QString &filePath, const ZipEntryInfo &info);
-    // The entry's MS-DOS date and time as a local time; invalid when it is no
-    // valid date.
+    // The entry's time: its `storedTime` when it has one (an MS-DOS time
+    // only says the local time of whoever made the archive), else its MS-DOS
+    // date and time as a local time; invalid when that is no valid date.
     static QDateTime entryTime(const ZipEntryInfo &info);
 
 private:

@@ -171,6 +171,22 @@ QString entryName(const EntryHeader &header, quint32 flags)
     return decodeText(header.name, flags);
 }
 
+// The modification time in UTC of the extended-timestamp field (0x5455),
+// else of the older Info-ZIP Unix field (0x5855); -1 without either.
+qint64 storedTime(const EntryHeader &header)
+{
+    constexpr quint64 extendedTimeId = 0x5455;
+    constexpr quint64 oldUnixId = 0x5855;
+    constexpr quint8 modificationTimeFlag = 0x1;
+    const std::optional<QByteArrayView> extended = extraField(header.extra, extendedTimeId);
+    if (extended && extended->size() >= 5 && (quint8(extended->at(0)) & modificationTimeFlag))
+        return qint64(littleEndian(extended->data() + 1, 4));
+    const std::optional<QByteArrayView> oldUnix = extraField(header.extra, oldUnixId);
+    if (oldUnix && oldUnix->size() >= 8)
+        return qint64(littleEndian(oldUnix->data() + 4, 4));
+    return -1;
+}
+
 void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
 {
     const unz_file_info64 &raw = header.info;
@@ -183,6 +199,7 @@ void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
     info.flags = flags;
     info.compressionMethod = quint32(raw.compression_method);
     info.dosDateTime = quint32(raw.dosDate);
+    info.storedTime = storedTime(header);
     info.crc = quint32(raw.crc);
     info.compressedSize = quint64(raw.compressed_size);
     info.uncompressedSize = quint64(raw.uncompressed_size);
@@ -359,7 +376,7 @@ bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan)
     plan.nameBytes = quint32(header.name.size());
     const ZipEntryInfo &info = plan.info;
     plan.permissions = permissionsOf(info);
-    plan.modified = times.secondsOf(info.dosDateTime);
+    plan.modified = info.storedTime >= 0 ? info.storedTime : times.secondsOf(info.dosDateTime);
     if (!relativeEntryParts(info.name, plan.parts)) {
         plan.refusal = failed(Failure::NameRefused);
         return true;

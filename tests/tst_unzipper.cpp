@@ -214,6 +214,8 @@ private slots:
     void zip64AsOtherWritersLayItOut();
     void entryNameIsTheDirectorysOrItsUnicodePath_data();
     void entryNameIsTheDirectorysOrItsUnicodePath();
+    void timeStoredInAnExtraFieldIsTheFilesTime_data();
+    void timeStoredInAnExtraFieldIsTheFilesTime();
     void folderSwappedForALinkBetweenEntries_data();
     void folderSwappedForALinkBetweenEntries();
     void severalAtOnceKeepTheArchiveOrder();
@@ -1414,6 +1416,75 @@ void TestUnzipper::entryNameIsTheDirectorysOrItsUnicodePath()
     QVERIFY2(many.at(0).extracted, qPrintable(many.at(0).errorString));
     for (const QString &folder : {path("one"), path("many")})
         QCOMPARE(readFile(folder + '/' + name), data);
+}
+
+void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime_data()
+{
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<bool>("kept");  // the file is there already with the entry's data
+    QTest::addColumn<bool>("storedTime");  // else the MS-DOS time as local time
+
+    // Written where it was 13:37:42 at UTC-4, unpacked at UTC+9.
+    const auto written = quint32(QDateTime(QDate(2010, 6, 15), QTime(17, 37, 42), Qt::UTC).toSecsSinceEpoch());
+    const QByteArray noModificationTime("\x55\x54\x01\x00\x00", 5);
+    QTest::newRow("extended timestamp") << extendedTimeField(written) << false << true;
+    QTest::newRow("older Unix field") << oldUnixTimeField(written - 5000, written) << false << true;
+    QTest::newRow("both: the extended one") << extendedTimeField(written) + oldUnixTimeField(0, written + 3600)
+                                            << false << true;
+    QTest::newRow("extended timestamp, kept file") << extendedTimeField(written) << true << true;
+    QTest::newRow("extended timestamp without modification time") << noModificationTime << false << false;
+    QTest::newRow("no such field") << QByteArray() << false << false;
+    QTest::newRow("no such field, kept file") << QByteArray() << true << false;
+}
+
+void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime()
+{
+    QFETCH(QByteArray, extra);
+    QFETCH(bool, kept);
+    QFETCH(bool, storedTime);
+
+    const QDateTime dosTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
+    const QByteArray data("timed data\n");
+    ZipWriterEntry entry = ZipWriterEntry::file("t.txt", data, dosTime);
+    entry.centralExtra = extra;
+    entry.localExtra = extra;
+    const QString file = path("times.zip");
+    QVERIFY(writeLaidOutZipArchive(file, {entry}, ZipLayout()));
+    QList<ino_t> inodes;
+    for (const QString &folder : {path("one"), path("many")}) {
+        if (!kept)
+            continue;
+        QVERIFY(writeFile(folder + "/t.txt", data));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(folder + "/t.txt").constData(), &status), 0);
+        inodes << status.st_ino;
+    }
+
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    CUnzipper unzipper(file);
+    QVERIFY(unzipper.firstEntry());
+    const bool extracted = unzipper.extractEntry(path("one"));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    qputenv("TZ", zoneBefore);
+    tzset();
+
+    QVERIFY2(extracted, qPrintable(unzipper.errorString()));
+    QCOMPARE(many.size(), 1);
+    QVERIFY(many.first().extracted);
+    const qint64 expected = storedTime
+        ? QDateTime(QDate(2010, 6, 15), QTime(17, 37, 42), Qt::UTC).toSecsSinceEpoch()
+        : QDateTime(dosTime.date(), dosTime.time(), QTimeZone("Asia/Tokyo")).toSecsSinceEpoch();
+    for (const QString &folder : {path("one"), path("many")}) {
+        QCOMPARE(QFileInfo(folder + "/t.txt").lastModified().toSecsSinceEpoch(), expected);
+        if (!kept)
+            continue;
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(folder + "/t.txt").constData(), &status), 0);
+        QCOMPARE(status.st_ino, inodes.takeFirst());
+    }
 }
 
 void TestUnzipper::folderSwappedForALinkBetweenEntries_data()
