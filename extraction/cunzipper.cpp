@@ -95,12 +95,26 @@ QString CUnzipper::targetFolder() const
 
 bool CUnzipper::firstEntry()
 {
-    return handle && unzGoToFirstFile(handle) == UNZ_OK;
+    if (!handle) {
+        setError(Outcome{Failure::NoArchive, 0, QString()});
+        return false;
+    }
+    // The library opens no archive without entries: this is a directory
+    // that cannot be read.
+    if (unzGoToFirstFile(handle) == UNZ_OK)
+        return true;
+    setError(Outcome{Failure::BadDirectory, 0, QString()});
+    return false;
 }
 
 bool CUnzipper::nextEntry()
 {
-    return handle && unzGoToNextFile(handle) == UNZ_OK;
+    if (!handle)
+        return false;
+    const int result = unzGoToNextFile(handle);
+    if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+        setError(Outcome{Failure::BadDirectory, 0, QString()});
+    return result == UNZ_OK;
 }
 
 bool CUnzipper::currentEntryInfo(ZipEntryInfo &info)

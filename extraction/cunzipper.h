@@ -107,7 +107,8 @@ public:
     QString targetFolder() const;
 
     // Positions on the first or the next entry; false without an archive,
-    // for an archive without entries and after the last one.
+    // for a directory that cannot be read (both with the reason in
+    // `errorString`) and after the last one.
     [[nodiscard]] bool firstEntry();
     [[nodiscard]] bool nextEntry();
 

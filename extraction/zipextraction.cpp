@@ -318,6 +318,8 @@ QString describe(const Outcome &outcome)
         break;
     case Failure::NoArchive:
         return CUnzipper::tr("No archive is open");
+    case Failure::BadDirectory:
+        return CUnzipper::tr("The archive's directory cannot be read");
     case Failure::NoTarget:
         return CUnzipper::tr("The target folder \"%1\" cannot be made").arg(outcome.detail);
     case Failure::BadHeader:

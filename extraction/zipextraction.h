@@ -25,6 +25,7 @@ namespace zipextraction {
 enum class Failure {
     None,
     NoArchive,
+    BadDirectory,
     NoTarget,
     BadHeader,
     NameRefused,

@@ -212,6 +212,7 @@ private slots:
     void zip64ArchiveExtractsWhole();
     void zip64AsOtherWritersLayItOut_data();
     void zip64AsOtherWritersLayItOut();
+    void directoryTheZipLibraryCannotReadHasAReason();
     void entryNameIsTheDirectorysOrItsUnicodePath_data();
     void entryNameIsTheDirectorysOrItsUnicodePath();
     void timeStoredInAnExtraFieldIsTheFilesTime_data();
@@ -1350,6 +1351,21 @@ void TestUnzipper::zip64AsOtherWritersLayItOut()
         QCOMPARE(readFile(folder + "/b.bin"), binary);
         QVERIFY(QFileInfo(folder + "/dir/empty.txt").isFile());
     }
+}
+
+void TestUnzipper::directoryTheZipLibraryCannotReadHasAReason()
+{
+    const QString file = archive("a.zip", {ZipWriterEntry::file("a.txt", "a")});
+    QByteArray bytes = readFile(file);
+    const HeaderOffsets at = headersOf(bytes, "a.txt");
+    QVERIFY(at.central > at.local);
+    bytes[at.central] = 'X';
+    QVERIFY(writeFile(file, bytes));
+
+    CUnzipper unzipper;
+    QVERIFY(unzipper.openArchive(file));
+    QVERIFY(!unzipper.firstEntry());
+    QCOMPARE(unzipper.errorString(), QStringLiteral("The archive's directory cannot be read"));
 }
 
 void TestUnzipper::entryNameIsTheDirectorysOrItsUnicodePath_data()
