@@ -93,6 +93,25 @@ void putLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
 
 const QDateTime entryTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
 
+// The entries that the zip64 archives of the tests hold: deflated text, a
+// stored binary and an empty file.
+struct Zip64Sample
+{
+    Zip64Sample()
+    {
+        for (qsizetype i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 7919) & 0xff);
+        ZipWriterEntry stored = ZipWriterEntry::file("b.bin", binary, entryTime);
+        stored.compressed = false;
+        entries = {ZipWriterEntry::file("dir/a.txt", text, entryTime), stored,
+                   ZipWriterEntry::file("dir/empty.txt", "", entryTime)};
+    }
+
+    QByteArray text = QByteArray("a line of text\n").repeated(500);
+    QByteArray binary = QByteArray(3000, '\0');
+    QList<ZipWriterEntry> entries;
+};
+
 // The offsets of an entry's local and central headers in the archive's bytes.
 struct HeaderOffsets
 {
@@ -1264,14 +1283,10 @@ void TestUnzipper::permissionBits()
 
 void TestUnzipper::zip64ArchiveExtractsWhole()
 {
-    const QByteArray text = QByteArray("a line of text\n").repeated(500);
-    QByteArray binary(3000, '\0');
-    for (qsizetype i = 0; i < binary.size(); ++i)
-        binary[i] = char((i * 7919) & 0xff);
-    ZipWriterEntry stored = ZipWriterEntry::file("b.bin", binary, entryTime);
-    stored.compressed = false;
-    const QList<ZipWriterEntry> entries{ZipWriterEntry::file("dir/a.txt", text, entryTime), stored,
-                                        ZipWriterEntry::file("dir/empty.txt", "", entryTime)};
+    const Zip64Sample sample;
+    const QByteArray &text = sample.text;
+    const QByteArray &binary = sample.binary;
+    const QList<ZipWriterEntry> &entries = sample.entries;
     const QString file = path("z64.zip");
     QVERIFY(writeZip64Archive(file, entries));
 
@@ -1319,14 +1334,10 @@ void TestUnzipper::zip64AsOtherWritersLayItOut()
     QFETCH(int, zip64);
     QFETCH(QByteArray, prefix);
 
-    const QByteArray text = QByteArray("a line of text\n").repeated(500);
-    QByteArray binary(3000, '\0');
-    for (qsizetype i = 0; i < binary.size(); ++i)
-        binary[i] = char((i * 7919) & 0xff);
-    ZipWriterEntry stored = ZipWriterEntry::file("b.bin", binary, entryTime);
-    stored.compressed = false;
-    const QList<ZipWriterEntry> entries{ZipWriterEntry::file("dir/a.txt", text, entryTime), stored,
-                                        ZipWriterEntry::file("dir/empty.txt", "", entryTime)};
+    const Zip64Sample sample;
+    const QByteArray &text = sample.text;
+    const QByteArray &binary = sample.binary;
+    const QList<ZipWriterEntry> &entries = sample.entries;
     const QString file = path("z64.zip");
     QVERIFY(writeLaidOutZipArchive(file, entries, ZipLayout{ZipLayout::Zip64(zip64), prefix}));
 
