@@ -97,7 +97,8 @@ bool Product::copyFiles()
         if (!unzipper.setTargetFolder(target))
             result = false;
         if (!unzipper.firstEntry()) {
-            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (2).\n"));
+            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (2). ") + logSafe(unzipper.errorString())
+                     + QStringLiteral(".\n"));
             result = false;
             // The step has failed already; the next archive opens anew.
             static_cast<void>(unzipper.closeArchive());

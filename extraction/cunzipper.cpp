@@ -49,8 +49,10 @@ bool CUnzipper::openArchive(const QString &path)
     const QFileInfo archive(path);
     m_targetFolder = archive.absolutePath() + QLatin1Char('/') + archive.fileName().section(QLatin1Char('.'), 0, 0);
     int error = 0;
-    if (m_archive->open(archive.absoluteFilePath(), error))
-        handle = openZipReader(*m_archive, ZipReading::Walking);
+    if (m_archive->open(archive.absoluteFilePath(), error)) {
+        m_archiveStart = zipArchiveStart(*m_archive);
+        handle = openZipReader(*m_archive, m_archiveStart, ZipReading::Walking);
+    }
     if (!handle) {
         m_archive->close();
         m_errorString = tr("The file is no readable zip archive");
@@ -93,12 +95,26 @@ QString CUnzipper::targetFolder() const
 
 bool CUnzipper::firstEntry()
 {
-    return handle && unzGoToFirstFile(handle) == UNZ_OK;
+    if (!handle) {
+        setError(Outcome{Failure::NoArchive, 0, QString()});
+        return false;
+    }
+    // The library opens no archive without entries: this is a directory
+    // that cannot be read.
+    if (unzGoToFirstFile(handle) == UNZ_OK)
+        return true;
+    setError(Outcome{Failure::BadDirectory, 0, QString()});
+    return false;
 }
 
 bool CUnzipper::nextEntry()
 {
-    return handle && unzGoToNextFile(handle) == UNZ_OK;
+    if (!handle)
+        return false;
+    const int result = unzGoToNextFile(handle);
+    if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+        setError(Outcome{Failure::BadDirectory, 0, QString()});
+    return result == UNZ_OK;
 }
 
 bool CUnzipper::currentEntryInfo(ZipEntryInfo &info)
@@ -136,7 +152,7 @@ bool CUnzipper::extractEntry(const QString &folder)
         setError(Outcome{Failure::BadHeader, 0, QString()});
         return false;
     }
-    zipextraction::locateData(handle, *m_archive, plan, false);
+    zipextraction::locateData(handle, *m_archive, m_archiveStart, plan, false);
     if (!m_extractor)
         m_extractor = std::make_unique<zipextraction::Extractor>();
     const Outcome outcome = m_extractor->extract(plan, *m_archive, *target);
@@ -167,6 +183,8 @@ bool CUnzipper::makeFileFolder(const QString &filePath)
 
 QDateTime CUnzipper::entryTime(const ZipEntryInfo &info)
 {
+    if (info.storedTime >= 0)
+        return QDateTime::fromSecsSinceEpoch(info.storedTime);
     QDate date;
     QTime time;
     return zipextraction::dosDateAndTime(info.dosDateTime, date, time) ? QDateTime(date, time, Qt::LocalTime)

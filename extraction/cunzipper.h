@@ -23,10 +23,12 @@ struct Outcome;
 // zero or empty until `CUnzipper::currentEntryInfo` fills it.
 struct ZipEntryInfo
 {
-    // The entry's path with both "/" and "\" turned into the native
-    // separator. Names are read whole, whatever their length. A name is
-    // UTF-8 when general-purpose flag bit 11 says so, else it is taken as
-    // Latin-1 (one byte per character, as the installer's other 8-bit texts).
+    // The entry's path as the directory stores it, with both "/" and "\"
+    // turned into the native separator. Names are read whole, whatever their
+    // length. A name is UTF-8 when general-purpose flag bit 11 says so, else
+    // it is taken as Latin-1 (one byte per character, as the installer's
+    // other 8-bit texts). An Info-ZIP Unicode Path extra field (0x7075) made
+    // for that name (its CRC-32 matches) gives the name in UTF-8 instead.
     QString name;
     QString comment;  // decoded like the name
     quint32 versionMadeBy = 0;
@@ -34,6 +36,10 @@ struct ZipEntryInfo
     quint32 flags = 0;  // general-purpose bit flags
     quint32 compressionMethod = 0;
     quint32 dosDateTime = 0;  // MS-DOS date in the high 16 bits, time in the low 16
+    // The modification time that the extended-timestamp extra field (0x5455)
+    // or the older Info-ZIP Unix one (0x5855) of the directory stores, in
+    // seconds since the epoch (UTC); -1 when the entry has neither.
+    qint64 storedTime = -1;
     quint32 crc = 0;
     // Read through the zip library's 64-bit interface, so that the sizes of
     // a zip64 archive come whole.
@@ -101,7 +107,8 @@ public:
     QString targetFolder() const;
 
     // Positions on the first or the next entry; false without an archive,
-    // for an archive without entries and after the last one.
+    // for a directory that cannot be read (both with the reason in
+    // `errorString`) and after the last one.
     [[nodiscard]] bool firstEntry();
     [[nodiscard]] bool nextEntry();
 
@@ -125,14 +132,15 @@ public:
     [[nodiscard]] static bool makeFolder(const QString &path);
     // `makeFolder` on the folder part of a file path.
     [[nodiscard]] static bool makeFileFolder(const QString &filePath);
-    // Gives the file the entry's MS-DOS time, read as local time, as its
-    // modification time; the access time stays. (The file system here keeps
-    // no settable creation time.) False when the file cannot be opened, the
-    // stored time is no valid date or setting it fails. Extraction sets the
-    // time on the file it writes and needs no second open.
+    // Gives the file the entry's time (`entryTime`) as its modification
+    // time; the access time stays. (The file system here keeps no settable
+    // creation time.) False when the file cannot be opened, the stored time
+    // is no valid date or setting it fails. Extraction sets the time on the
+    // file it writes and needs no second open.
     [[nodiscard]] static bool applyEntryTime(const QString &filePath, const ZipEntryInfo &info);
-    // The entry's MS-DOS date and time as a local time; invalid when it is no
-    // valid date.
+    // The entry's time: its `storedTime` when it has one (an MS-DOS time
+    // only says the local time of whoever made the archive), else its MS-DOS
+    // date and time as a local time; invalid when that is no valid date.
     static QDateTime entryTime(const ZipEntryInfo &info);
 
 private:
@@ -149,6 +157,7 @@ private:
     QString m_errorString;
     // The archive, read at offsets by the zip library and for the data.
     std::unique_ptr<platform::ReadAtFile> m_archive;
+    quint64 m_archiveStart = 0;  // where the zip archive begins in it
     std::unique_ptr<zipextraction::Target> m_target;
     QString m_targetPath;
     std::unique_ptr<zipextraction::Extractor> m_extractor;

@@ -163,6 +163,7 @@ struct UnzipRun::State
     const QString folder;
     unzFile handle = nullptr;
     const platform::ReadAtFile *archive = nullptr;
+    quint64 archiveStart = 0;
     zipextraction::Target *target = nullptr;
 
     // The standard primitives, so that a race checker sees the hand-overs.
@@ -230,7 +231,7 @@ void UnzipRun::State::extract()
 {
     zipextraction::Extractor extractor;
     // A handle of its own reads the local headers, beside the others.
-    const unzFile own = openZipReader(*archive, ZipReading::Seeking);
+    const unzFile own = openZipReader(*archive, archiveStart, ZipReading::Seeking);
     std::unique_lock locker(mutex);
     for (;;) {
         while (!stopped && claimed == planned && !planningOver) {
@@ -254,7 +255,7 @@ void UnzipRun::State::extract()
         if (!target || !target->isOpen()) {
             outcome = Outcome{Failure::NoTarget, target ? target->error() : 0, folder};
         } else {
-            zipextraction::locateData(own, *archive, slot.plan, true);
+            zipextraction::locateData(own, *archive, archiveStart, slot.plan, true);
             outcome = extractor.extract(slot.plan, *archive, *target);
         }
         locker.lock();
@@ -277,6 +278,7 @@ UnzipRun::UnzipRun(CUnzipper &unzipper, const QString &folder, int threads)
 {
     d->handle = unzipper.handle;
     d->archive = unzipper.m_archive.get();
+    d->archiveStart = unzipper.m_archiveStart;
     if (CUnzipper::makeFolder(folder))
         d->target = &unzipper.targetFor(folder);
     if (!d->handle) {

@@ -1,6 +1,7 @@
 #include "extraction/zipextraction.h"
 
 #include "extraction/entrystreams.h"
+#include "extraction/zipfilereader.h"
 
 #include "platform/systeminfo.h"
 
@@ -50,56 +51,58 @@ struct EntryHeader
     QByteArray name;
     QByteArray extra;
     QByteArray comment;
-    // Where the local header is, when a zip64 field of the directory says it.
-    std::optional<quint64> zip64LocalHeader;
 };
 
-quint64 littleEndian(const char *bytes, int size)
+// The data of the first extra field `id` in `extra`, or none.
+std::optional<QByteArrayView> extraField(QByteArrayView extra, quint64 id)
 {
-    quint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | quint8(bytes[i]);
-    return value;
-}
-
-// The zip library here reads the zip64 end records, but leaves the sizes and
-// offsets that the directory keeps in its zip64 extra field at their 32-bit
-// stand-in 0xFFFFFFFF: they are taken from the field here. False when a
-// size stands in for a field that is not there.
-bool applyZip64Field(EntryHeader &header)
-{
-    constexpr quint64 inZip64Field = 0xffffffff;
-    constexpr quint64 zip64FieldId = 0x0001;
-    unz_file_info64 &info = header.info;
-    const bool sizesElsewhere = info.uncompressed_size == inZip64Field || info.compressed_size == inZip64Field;
-    const QByteArray &extra = header.extra;
     for (qsizetype at = 0; at + 4 <= extra.size();) {
-        const quint64 id = littleEndian(extra.constData() + at, 2);
-        const auto size = qsizetype(littleEndian(extra.constData() + at + 2, 2));
+        const quint64 found = littleEndian(extra.data() + at, 2);
+        const auto size = qsizetype(littleEndian(extra.data() + at + 2, 2));
         const qsizetype data = at + 4;
         at = data + size;
-        if (id != zip64FieldId || at > extra.size())
-            continue;
-        // Its values come in this order, each only when the directory's own
-        // field stands in for it.
-        qsizetype next = data;
-        const auto take = [&](ZPOS64_T &value) {
-            if (next + 8 > at)
-                return false;
-            value = littleEndian(extra.constData() + next, 8);
-            next += 8;
-            return true;
-        };
-        if (info.uncompressed_size == inZip64Field && !take(info.uncompressed_size))
-            return false;
-        if (info.compressed_size == inZip64Field && !take(info.compressed_size))
-            return false;
-        ZPOS64_T offset = 0;
-        if (take(offset))
-            header.zip64LocalHeader = offset;
-        return true;
+        if (at > extra.size())
+            break;
+        if (found == id)
+            return extra.sliced(data, size);
     }
-    return !sizesElsewhere;
+    return std::nullopt;
+}
+
+// The values that the directory keeps in a zip64 extra field when their own
+// fields cannot hold them.
+struct Zip64Values
+{
+    quint64 uncompressedSize = 0;
+    quint64 compressedSize = 0;
+    quint64 localHeader = 0;
+    quint64 disk = 0;
+};
+
+// Each value whose own field holds all ones (0xFFFFFFFF, for the disk
+// 0xFFFF) is in the zip64 extra field (0x0001), in the format's order:
+// uncompressed size, compressed size, local header, disk. The first `known`
+// values are taken from there, the others are left. False when one that
+// stands in is not there.
+bool applyZip64Field(QByteArrayView extra, Zip64Values &values, int known)
+{
+    constexpr quint64 inZip64Field = 0xffffffff;
+    constexpr quint64 diskInZip64Field = 0xffff;
+    constexpr quint64 zip64FieldId = 0x0001;
+    const std::optional<QByteArrayView> field = extraField(extra, zip64FieldId);
+    qsizetype next = 0;
+    const auto take = [&](quint64 &value, quint64 standIn, int size) {
+        if (value != standIn)
+            return true;
+        if (!field || next + size > field->size())
+            return false;
+        value = littleEndian(field->data() + next, size);
+        next += size;
+        return true;
+    };
+    return take(values.uncompressedSize, inZip64Field, 8) && take(values.compressedSize, inZip64Field, 8)
+        && (known < 3 || take(values.localHeader, inZip64Field, 8))
+        && (known < 4 || take(values.disk, diskInZip64Field, 4));
 }
 
 bool readEntryHeader(unzFile handle, EntryHeader &header)
@@ -131,7 +134,14 @@ bool readEntryHeader(unzFile handle, EntryHeader &header)
     }
     header.name.truncate(nameSize);
     header.extra.truncate(extraSize);
-    return applyZip64Field(header);
+    // The zip library here reads the zip64 end records, but leaves the sizes
+    // that the directory keeps in its zip64 extra field at their stand-in.
+    Zip64Values sizes{header.info.uncompressed_size, header.info.compressed_size};
+    if (!applyZip64Field(header.extra, sizes, 2))
+        return false;
+    header.info.uncompressed_size = sizes.uncompressedSize;
+    header.info.compressed_size = sizes.compressedSize;
+    return true;
 }
 
 QString decodeText(const QByteArray &bytes, quint32 flags)
@@ -144,11 +154,44 @@ bool endsWithSeparator(const QString &name)
     return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
 }
 
+// The UTF-8 name of an Info-ZIP Unicode Path field, when it was made for the
+// name that the directory stores (its CRC-32 says so); else the stored name.
+QString entryName(const EntryHeader &header, quint32 flags)
+{
+    constexpr quint64 unicodePathId = 0x7075;
+    constexpr quint8 unicodePathVersion = 1;
+    constexpr qsizetype unicodePathHeader = 5;  // the version and the CRC-32
+    const std::optional<QByteArrayView> field = extraField(header.extra, unicodePathId);
+    if (field && field->size() >= unicodePathHeader && quint8(field->at(0)) == unicodePathVersion) {
+        const quint64 crc = crc32_z(0, reinterpret_cast<const Bytef *>(header.name.constData()),
+                                    z_size_t(header.name.size()));
+        if (littleEndian(field->data() + 1, 4) == crc)
+            return QString::fromUtf8(field->sliced(unicodePathHeader));
+    }
+    return decodeText(header.name, flags);
+}
+
+// The modification time in UTC of the extended-timestamp field (0x5455),
+// else of the older Info-ZIP Unix field (0x5855); -1 without either.
+qint64 storedTime(const EntryHeader &header)
+{
+    constexpr quint64 extendedTimeId = 0x5455;
+    constexpr quint64 oldUnixId = 0x5855;
+    constexpr quint8 modificationTimeFlag = 0x1;
+    const std::optional<QByteArrayView> extended = extraField(header.extra, extendedTimeId);
+    if (extended && extended->size() >= 5 && (quint8(extended->at(0)) & modificationTimeFlag))
+        return qint64(littleEndian(extended->data() + 1, 4));
+    const std::optional<QByteArrayView> oldUnix = extraField(header.extra, oldUnixId);
+    if (oldUnix && oldUnix->size() >= 8)
+        return qint64(littleEndian(oldUnix->data() + 4, 4));
+    return -1;
+}
+
 void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
 {
     const unz_file_info64 &raw = header.info;
     const auto flags = quint32(raw.flag);
-    const QString name = decodeText(header.name, flags);
+    const QString name = entryName(header, flags);
     info.name = QDir::toNativeSeparators(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
     info.comment = decodeText(header.comment, flags);
     info.versionMadeBy = quint32(raw.version);
@@ -156,6 +199,7 @@ void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
     info.flags = flags;
     info.compressionMethod = quint32(raw.compression_method);
     info.dosDateTime = quint32(raw.dosDate);
+    info.storedTime = storedTime(header);
     info.crc = quint32(raw.crc);
     info.compressedSize = quint64(raw.compressed_size);
     info.uncompressedSize = quint64(raw.uncompressed_size);
@@ -274,6 +318,8 @@ QString describe(const Outcome &outcome)
         break;
     case Failure::NoArchive:
         return CUnzipper::tr("No archive is open");
+    case Failure::BadDirectory:
+        return CUnzipper::tr("The archive's directory cannot be read");
     case Failure::NoTarget:
         return CUnzipper::tr("The target folder \"%1\" cannot be made").arg(outcome.detail);
     case Failure::BadHeader:
@@ -330,10 +376,9 @@ bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan)
         return false;
     fillRecord(header, plan.info);
     plan.nameBytes = quint32(header.name.size());
-    plan.zip64LocalHeader = header.zip64LocalHeader;
     const ZipEntryInfo &info = plan.info;
     plan.permissions = permissionsOf(info);
-    plan.modified = times.secondsOf(info.dosDateTime);
+    plan.modified = info.storedTime >= 0 ? info.storedTime : times.secondsOf(info.dosDateTime);
     if (!relativeEntryParts(info.name, plan.parts)) {
         plan.refusal = failed(Failure::NameRefused);
         return true;
@@ -357,7 +402,35 @@ bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan)
     return true;
 }
 
-void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &plan, bool seek)
+namespace {
+
+// The offset of the local header of the entry whose directory record is at
+// `record` of the archive, as the record says it; none when the record is
+// not the planned entry's or cannot be read.
+std::optional<quint64> localHeaderOf(const platform::ReadAtFile &archive, quint64 start, quint64 record,
+                                     const EntryPlan &plan)
+{
+    constexpr qint64 recordSize = 46;
+    constexpr quint64 recordSignature = 0x02014b50;
+    char fixed[recordSize];
+    int error = 0;
+    if (archive.readAt(start + record, fixed, recordSize, error) != recordSize
+        || littleEndian(fixed, 4) != recordSignature || littleEndian(fixed + 28, 2) != plan.nameBytes)
+        return std::nullopt;
+    QByteArray extra(qsizetype(littleEndian(fixed + 30, 2)), '\0');
+    if (archive.readAt(start + record + recordSize + plan.nameBytes, extra.data(), extra.size(), error)
+        != extra.size())
+        return std::nullopt;
+    Zip64Values values{littleEndian(fixed + 24, 4), littleEndian(fixed + 20, 4), littleEndian(fixed + 42, 4),
+                       littleEndian(fixed + 34, 2)};
+    if (!applyZip64Field(extra, values, 4))
+        return std::nullopt;
+    return values.localHeader;
+}
+
+} // namespace
+
+void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 start, EntryPlan &plan, bool seek)
 {
     if (!plan.refusal.ok() || plan.info.isFolder)
         return;
@@ -367,21 +440,23 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &
     int level = 0;
     const bool positioned = !seek || unzGoToFilePos64(handle, &plan.position) == UNZ_OK;
     if (positioned && unzOpenCurrentFile2(handle, &method, &level, 1) == UNZ_OK) {
-        plan.dataOffset = unzGetCurrentFileZStreamPos64(handle);
+        plan.dataOffset = start + unzGetCurrentFileZStreamPos64(handle);
         unzCloseCurrentFile(handle);
         return;
     }
-    // The library cannot find a local header whose offset is in the zip64
-    // field; it is read here, its name length checked as the library does.
+    // The library cannot find a local header whose offset is in a zip64
+    // field, and refuses one whose sizes are there, or whose name differs
+    // in length from the directory's. The directory's record says where the
+    // header is; the header's name only serves to find the data.
     constexpr qint64 localHeaderSize = 30;
     constexpr quint64 localSignature = 0x04034b50;
-    char local[localHeaderSize];
+    const std::optional<quint64> local = localHeaderOf(archive, start, plan.position.pos_in_zip_directory, plan);
+    char header[localHeaderSize];
     int error = 0;
-    if (plan.zip64LocalHeader
-        && archive.readAt(*plan.zip64LocalHeader, local, localHeaderSize, error) == localHeaderSize
-        && littleEndian(local, 4) == localSignature && littleEndian(local + 26, 2) == plan.nameBytes) {
-        plan.dataOffset = *plan.zip64LocalHeader + localHeaderSize + littleEndian(local + 26, 2)
-            + littleEndian(local + 28, 2);
+    if (local && archive.readAt(start + *local, header, localHeaderSize, error) == localHeaderSize
+        && littleEndian(header, 4) == localSignature) {
+        plan.dataOffset = start + *local + localHeaderSize + littleEndian(header + 26, 2)
+            + littleEndian(header + 28, 2);
         return;
     }
     plan.refusal = failed(Failure::BadHeader);

@@ -15,7 +15,6 @@
 
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include <zlib.h>
@@ -26,6 +25,7 @@ namespace zipextraction {
 enum class Failure {
     None,
     NoArchive,
+    BadDirectory,
     NoTarget,
     BadHeader,
     NameRefused,
@@ -69,8 +69,7 @@ struct EntryPlan
     Outcome refusal;             // set when the entry fails before anything is touched
     unz64_file_pos position{};   // of its header in the archive's directory
     quint32 nameBytes = 0;       // the length of its stored name
-    std::optional<quint64> zip64LocalHeader;  // its local header, when a zip64 field says where
-    quint64 dataOffset = 0;      // where its stored data begins, once located
+    quint64 dataOffset = 0;      // where its stored data begins in the file, once located
     quint32 permissions = 0;
     qint64 modified = -1;        // seconds since the epoch; -1: no valid time
 };
@@ -104,9 +103,10 @@ bool readEntryInfo(unzFile handle, ZipEntryInfo &info);
 bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan);
 // Finds where the data of a planned file entry begins, from its local
 // header: on the current entry of `handle`, or, with `seek`, on the entry
-// the plan names (`handle` may then be another handle of `archive`). A
-// header that cannot be read becomes the refusal.
-void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &plan, bool seek);
+// the plan names (`handle` may then be another handle of `archive`, whose
+// zip archive begins at `start`). A header that cannot be read becomes the
+// refusal.
+void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 start, EntryPlan &plan, bool seek);
 
 // The folder that entries are unpacked into, opened once, with every folder
 // below it that extraction made or entered, each made and opened once. The

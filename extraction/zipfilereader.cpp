@@ -7,6 +7,14 @@
 #include <cstring>
 #include <vector>
 
+quint64 littleEndian(const char *bytes, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[i]);
+    return value;
+}
+
 namespace {
 
 // Many directory entries; one directory entry with its name, or a local
@@ -16,13 +24,15 @@ constexpr qint64 seekingBlock = 1024;
 
 struct Stream
 {
-    Stream(const platform::ReadAtFile &file, qint64 blockLength)
+    Stream(const platform::ReadAtFile &file, quint64 start, qint64 blockLength)
         : file(file)
+        , start(start)
         , block(size_t(blockLength))
     {
     }
 
     const platform::ReadAtFile &file;
+    const quint64 start;  // of the archive in the file; `position` counts from it
     quint64 position = 0;
     quint64 blockStart = 0;
     qint64 blockSize = 0;
@@ -34,6 +44,7 @@ struct Stream
 struct Opening
 {
     const platform::ReadAtFile &file;
+    quint64 start;
     qint64 blockLength;
 };
 
@@ -42,7 +53,7 @@ voidpf ZCALLBACK openStream(voidpf, const void *name, int mode)
     if (!name || (mode & ZLIB_FILEFUNC_MODE_WRITE))
         return nullptr;
     const Opening &opening = *static_cast<const Opening *>(name);
-    return new Stream(opening.file, opening.blockLength);
+    return new Stream(opening.file, opening.start, opening.blockLength);
 }
 
 uLong ZCALLBACK readStream(voidpf, voidpf opened, void *buffer, uLong size)
@@ -67,7 +78,7 @@ uLong ZCALLBACK readStream(voidpf, voidpf opened, void *buffer, uLong size)
         char *into = straight ? out + done : stream.block.data();
         const qint64 length = straight ? qint64(wanted) : blockLength;
         int error = 0;
-        const qint64 got = stream.file.readAt(stream.position, into, length, error);
+        const qint64 got = stream.file.readAt(stream.start + stream.position, into, length, error);
         if (got <= 0) {
             stream.failed = got < 0;
             break;
@@ -105,9 +116,9 @@ long ZCALLBACK seekStream(voidpf, voidpf opened, ZPOS64_T offset, int origin)
         return 0;
     case ZLIB_FILEFUNC_SEEK_END: {
         const qint64 size = stream.file.size();
-        if (size < 0)
+        if (size < 0 || quint64(size) < stream.start)
             return -1;
-        stream.position = quint64(size) + offset;
+        stream.position = quint64(size) - stream.start + offset;
         return 0;
     }
     default:
@@ -128,10 +139,52 @@ int ZCALLBACK streamError(voidpf, voidpf opened)
 
 } // namespace
 
-unzFile openZipReader(const platform::ReadAtFile &file, ZipReading reading)
+quint64 zipArchiveStart(const platform::ReadAtFile &file)
+{
+    constexpr qint64 endRecordSize = 22;
+    constexpr qint64 longestComment = 0xffff;
+    constexpr qint64 locatorSize = 20;
+    constexpr qint64 zip64EndRecordSize = 56;
+    constexpr quint64 endSignature = 0x06054b50;
+    constexpr quint64 locatorSignature = 0x07064b50;
+    constexpr quint64 zip64EndSignature = 0x06064b50;
+    const qint64 size = file.size();
+    if (size < endRecordSize)
+        return 0;
+    const qint64 tailStart = qMax<qint64>(0, size - endRecordSize - longestComment - locatorSize - zip64EndRecordSize);
+    std::vector<char> tail(size_t(size - tailStart));
+    const auto tailSize = qint64(tail.size());
+    int error = 0;
+    if (file.readAt(quint64(tailStart), tail.data(), tailSize, error) != tailSize)
+        return 0;
+    const auto field = [&tail](qint64 at, int bytes) { return littleEndian(tail.data() + at, bytes); };
+    // The last end record, as the zip library takes it.
+    qint64 end = tailSize - endRecordSize;
+    while (end >= 0 && field(end, 4) != endSignature)
+        --end;
+    if (end < 0)
+        return 0;
+    quint64 recordAt = quint64(tailStart + end);
+    quint64 directoryEnd = field(end + 16, 4) + field(end + 12, 4);
+    // A zip64 end record lies before its locator, wherever the locator's
+    // offset, which does not count a stub, says.
+    const qint64 locator = end - locatorSize;
+    if (locator >= 0 && field(locator, 4) == locatorSignature) {
+        for (qint64 at = locator - zip64EndRecordSize; at >= 0; --at) {
+            if (field(at, 4) == zip64EndSignature && quint64(at) + 12 + field(at + 4, 8) == quint64(locator)) {
+                recordAt = quint64(tailStart + at);
+                directoryEnd = field(at + 48, 8) + field(at + 40, 8);
+                break;
+            }
+        }
+    }
+    return recordAt > directoryEnd ? recordAt - directoryEnd : 0;
+}
+
+unzFile openZipReader(const platform::ReadAtFile &file, quint64 start, ZipReading reading)
 {
     zlib_filefunc64_def functions{openStream, readStream, writeStream, tellStream, seekStream,
                                   closeStream, streamError, nullptr};
-    const Opening opening{file, reading == ZipReading::Walking ? walkingBlock : seekingBlock};
+    const Opening opening{file, start, reading == ZipReading::Walking ? walkingBlock : seekingBlock};
     return unzOpen2_64(&opening, &functions);
 }

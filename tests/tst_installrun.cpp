@@ -48,6 +48,7 @@ private slots:
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
     void missingArchiveFailsTheRun();
+    void unreadableDirectoryFailsWithItsReason();
     void incompleteRecordFailsTheRun_data();
     void incompleteRecordFailsTheRun();
     void unpackingNeedsRoomForWhatTheArchivesDeclare_data();
@@ -674,6 +675,31 @@ void TestInstallRun::missingArchiveFailsTheRun()
     QVERIFY(text.contains("   broken.zip     :\n   failed (1).\n"));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
     QVERIFY(!QFileInfo::exists(fixture.target()));
+}
+
+void TestInstallRun::unreadableDirectoryFailsWithItsReason()
+{
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    // The end record opens the archive; the directory it points to is none.
+    const QString damaged = fixture.medium.root() + "products/tool/damaged.zip";
+    QVERIFY(writeZipArchive(damaged, {ZipWriterEntry::file("doc/readme.txt", "text")}));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qsizetype directory = file.readAll().indexOf("PK\x01\x02");
+    QVERIFY(directory > 0);
+    QVERIFY(file.seek(directory) && file.write("XX") == 2);
+    file.close();
+    fixture.product.components.first()->keys["base.packages"] += ",damaged.zip";
+    LogCapture &log = fixture.log;
+    fixture.boxes.answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.stepStates(), QString("+-+"));
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains("   damaged.zip    :\n   failed (2). The archive's directory cannot be read.\n"),
+             qPrintable(text));
+    QVERIFY(text.contains("        bin/tool   ok.\n"));
 }
 
 void TestInstallRun::incompleteRecordFailsTheRun_data()

@@ -93,6 +93,25 @@ void putLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
 
 const QDateTime entryTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
 
+// The entries that the zip64 archives of the tests hold: deflated text, a
+// stored binary and an empty file.
+struct Zip64Sample
+{
+    Zip64Sample()
+    {
+        for (qsizetype i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 7919) & 0xff);
+        ZipWriterEntry stored = ZipWriterEntry::file("b.bin", binary, entryTime);
+        stored.compressed = false;
+        entries = {ZipWriterEntry::file("dir/a.txt", text, entryTime), stored,
+                   ZipWriterEntry::file("dir/empty.txt", "", entryTime)};
+    }
+
+    QByteArray text = QByteArray("a line of text\n").repeated(500);
+    QByteArray binary = QByteArray(3000, '\0');
+    QList<ZipWriterEntry> entries;
+};
+
 // The offsets of an entry's local and central headers in the archive's bytes.
 struct HeaderOffsets
 {
@@ -210,6 +229,13 @@ private slots:
     void permissionBits_data();
     void permissionBits();
     void zip64ArchiveExtractsWhole();
+    void zip64AsOtherWritersLayItOut_data();
+    void zip64AsOtherWritersLayItOut();
+    void directoryTheZipLibraryCannotReadHasAReason();
+    void entryNameIsTheDirectorysOrItsUnicodePath_data();
+    void entryNameIsTheDirectorysOrItsUnicodePath();
+    void timeStoredInAnExtraFieldIsTheFilesTime_data();
+    void timeStoredInAnExtraFieldIsTheFilesTime();
     void folderSwappedForALinkBetweenEntries_data();
     void folderSwappedForALinkBetweenEntries();
     void severalAtOnceKeepTheArchiveOrder();
@@ -1257,14 +1283,10 @@ void TestUnzipper::permissionBits()
 
 void TestUnzipper::zip64ArchiveExtractsWhole()
 {
-    const QByteArray text = QByteArray("a line of text\n").repeated(500);
-    QByteArray binary(3000, '\0');
-    for (qsizetype i = 0; i < binary.size(); ++i)
-        binary[i] = char((i * 7919) & 0xff);
-    ZipWriterEntry stored = ZipWriterEntry::file("b.bin", binary, entryTime);
-    stored.compressed = false;
-    const QList<ZipWriterEntry> entries{ZipWriterEntry::file("dir/a.txt", text, entryTime), stored,
-                                        ZipWriterEntry::file("dir/empty.txt", "", entryTime)};
+    const Zip64Sample sample;
+    const QByteArray &text = sample.text;
+    const QByteArray &binary = sample.binary;
+    const QList<ZipWriterEntry> &entries = sample.entries;
     const QString file = path("z64.zip");
     QVERIFY(writeZip64Archive(file, entries));
 
@@ -1290,6 +1312,205 @@ void TestUnzipper::zip64ArchiveExtractsWhole()
         QVERIFY(QFileInfo(folder + "/dir/empty.txt").isFile());
         QCOMPARE(QFileInfo(folder + "/b.bin").lastModified().toSecsSinceEpoch(),
                  QDateTime(entryTime.date(), entryTime.time(), Qt::UTC).toSecsSinceEpoch());
+    }
+}
+
+void TestUnzipper::zip64AsOtherWritersLayItOut_data()
+{
+    QTest::addColumn<int>("zip64");
+    QTest::addColumn<QByteArray>("prefix");
+
+    const QByteArray stub = QByteArray("MZ a self-extracting stub ").repeated(40);
+    const auto directorySizes = int(ZipLayout::Zip64::DirectorySizes);
+    const auto everything = int(ZipLayout::Zip64::Everything);
+    QTest::newRow("sizes in the directory only") << directorySizes << QByteArray();
+    QTest::newRow("sizes in the directory only, behind a stub") << directorySizes << stub;
+    QTest::newRow("everything in zip64 fields, behind a stub") << everything << stub;
+    QTest::newRow("no zip64, behind a stub") << int(ZipLayout::Zip64::None) << stub;
+}
+
+void TestUnzipper::zip64AsOtherWritersLayItOut()
+{
+    QFETCH(int, zip64);
+    QFETCH(QByteArray, prefix);
+
+    const Zip64Sample sample;
+    const QByteArray &text = sample.text;
+    const QByteArray &binary = sample.binary;
+    const QList<ZipWriterEntry> &entries = sample.entries;
+    const QString file = path("z64.zip");
+    QVERIFY(writeLaidOutZipArchive(file, entries, ZipLayout{ZipLayout::Zip64(zip64), prefix}));
+
+    CUnzipper unzipper;
+    QVERIFY(unzipper.openArchive(file));
+    QVERIFY2(unzipper.firstEntry(), qPrintable(unzipper.errorString()));
+    QList<quint64> sizes;
+    for (bool more = true; more; more = unzipper.nextEntry()) {
+        ZipEntryInfo info;
+        QVERIFY(unzipper.currentEntryInfo(info));
+        sizes << info.uncompressedSize;
+        QVERIFY2(unzipper.extractEntry(path("one")), qPrintable(info.name + ": " + unzipper.errorString()));
+    }
+    QCOMPARE(sizes, QList<quint64>({quint64(text.size()), quint64(binary.size()), 0}));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    QCOMPARE(many.size(), 3);
+    for (const UnzippedEntry &entry : many)
+        QVERIFY2(entry.extracted, qPrintable(entry.info.name + ": " + entry.errorString));
+    for (const QString &folder : {path("one"), path("many")}) {
+        QCOMPARE(readFile(folder + "/dir/a.txt"), text);
+        QCOMPARE(readFile(folder + "/b.bin"), binary);
+        QVERIFY(QFileInfo(folder + "/dir/empty.txt").isFile());
+    }
+}
+
+void TestUnzipper::directoryTheZipLibraryCannotReadHasAReason()
+{
+    const QString file = archive("a.zip", {ZipWriterEntry::file("a.txt", "a")});
+    QByteArray bytes = readFile(file);
+    const HeaderOffsets at = headersOf(bytes, "a.txt");
+    QVERIFY(at.central > at.local);
+    bytes[at.central] = 'X';
+    QVERIFY(writeFile(file, bytes));
+
+    CUnzipper unzipper;
+    QVERIFY(unzipper.openArchive(file));
+    QVERIFY(!unzipper.firstEntry());
+    QCOMPARE(unzipper.errorString(), QStringLiteral("The archive's directory cannot be read"));
+}
+
+void TestUnzipper::entryNameIsTheDirectorysOrItsUnicodePath_data()
+{
+    QTest::addColumn<QByteArray>("stored");     // the directory's name
+    QTest::addColumn<QByteArray>("localName");  // the local header's
+    QTest::addColumn<QByteArray>("extra");      // of the directory
+    QTest::addColumn<QString>("name");          // empty: refused
+
+    const QByteArray legacy("caf\x82.txt");  // an MS-DOS code page's e-acute
+    const QByteArray utf8("caf\xc3\xa9.txt");
+    QTest::newRow("local name of another length") << QByteArray("docs/readme.txt") << QByteArray("DOCS/README~1.TXT")
+                                                  << QByteArray() << "docs/readme.txt";
+    QTest::newRow("Unicode path, local name of another length")
+        << legacy << QByteArray("CAFE~1.TXT") << unicodePathField(legacy, utf8) << QString::fromUtf8(utf8);
+    QTest::newRow("Unicode path of another name") << QByteArray("legacy.txt") << QByteArray()
+                                                  << unicodePathField("other.txt", "new.txt") << "legacy.txt";
+    QTest::newRow("Unicode path with a .. part") << QByteArray("fine.txt") << QByteArray()
+                                                 << unicodePathField("fine.txt", "../escape.txt") << QString();
+    QTest::newRow("Unicode path going up with backslashes")
+        << QByteArray("fine.txt") << QByteArray() << unicodePathField("fine.txt", "a\\..\\..\\escape.txt")
+        << QString();
+    QTest::newRow("Unicode path that is absolute") << QByteArray("fine.txt") << QByteArray()
+                                                   << unicodePathField("fine.txt", "/tmp/escape.txt") << QString();
+}
+
+void TestUnzipper::entryNameIsTheDirectorysOrItsUnicodePath()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, localName);
+    QFETCH(QByteArray, extra);
+    QFETCH(QString, name);
+
+    const QByteArray data = QByteArray("named data\n").repeated(50);
+    ZipWriterEntry entry = ZipWriterEntry::file(stored, data, entryTime);
+    entry.localName = localName;
+    entry.centralExtra = extra;
+    const QString file = path("names.zip");
+    QVERIFY(writeLaidOutZipArchive(file, {entry, ZipWriterEntry::file("next.txt", "next", entryTime)}, ZipLayout()));
+
+    CUnzipper unzipper(file);
+    QVERIFY(unzipper.firstEntry());
+    ZipEntryInfo info;
+    QVERIFY(unzipper.currentEntryInfo(info));
+    const bool extracted = unzipper.extractEntry(path("one"));
+    const QString reason = unzipper.errorString();
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    QCOMPARE(many.size(), 2);
+    QCOMPARE(many.at(1).errorString, QString());
+    if (name.isEmpty()) {
+        QVERIFY(!extracted);
+        QVERIFY(!many.at(0).extracted);
+        const QString refused = "The name is refused: it is absolute, has a drive letter or a \"..\" part";
+        QCOMPARE(reason, refused);
+        QCOMPARE(many.at(0).errorString, refused);
+        QCOMPARE(treeOf(path("many")), QStringList{"next.txt"});
+        QVERIFY(!QFileInfo::exists(path("escape.txt")));
+        return;
+    }
+    QCOMPARE(info.name, QDir::toNativeSeparators(name));
+    QCOMPARE(many.at(0).info.name, info.name);
+    QVERIFY2(extracted, qPrintable(reason));
+    QVERIFY2(many.at(0).extracted, qPrintable(many.at(0).errorString));
+    for (const QString &folder : {path("one"), path("many")})
+        QCOMPARE(readFile(folder + '/' + name), data);
+}
+
+void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime_data()
+{
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<bool>("kept");  // the file is there already with the entry's data
+    QTest::addColumn<bool>("storedTime");  // else the MS-DOS time as local time
+
+    // Written where it was 13:37:42 at UTC-4, unpacked at UTC+9.
+    const auto written = quint32(QDateTime(QDate(2010, 6, 15), QTime(17, 37, 42), Qt::UTC).toSecsSinceEpoch());
+    const QByteArray noModificationTime("\x55\x54\x01\x00\x00", 5);
+    QTest::newRow("extended timestamp") << extendedTimeField(written) << false << true;
+    QTest::newRow("older Unix field") << oldUnixTimeField(written - 5000, written) << false << true;
+    QTest::newRow("both: the extended one") << extendedTimeField(written) + oldUnixTimeField(0, written + 3600)
+                                            << false << true;
+    QTest::newRow("extended timestamp, kept file") << extendedTimeField(written) << true << true;
+    QTest::newRow("extended timestamp without modification time") << noModificationTime << false << false;
+    QTest::newRow("no such field") << QByteArray() << false << false;
+    QTest::newRow("no such field, kept file") << QByteArray() << true << false;
+}
+
+void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime()
+{
+    QFETCH(QByteArray, extra);
+    QFETCH(bool, kept);
+    QFETCH(bool, storedTime);
+
+    const QDateTime dosTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
+    const QByteArray data("timed data\n");
+    ZipWriterEntry entry = ZipWriterEntry::file("t.txt", data, dosTime);
+    entry.centralExtra = extra;
+    entry.localExtra = extra;
+    const QString file = path("times.zip");
+    QVERIFY(writeLaidOutZipArchive(file, {entry}, ZipLayout()));
+    QList<ino_t> inodes;
+    for (const QString &folder : {path("one"), path("many")}) {
+        if (!kept)
+            continue;
+        QVERIFY(writeFile(folder + "/t.txt", data));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(folder + "/t.txt").constData(), &status), 0);
+        inodes << status.st_ino;
+    }
+
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    CUnzipper unzipper(file);
+    QVERIFY(unzipper.firstEntry());
+    const bool extracted = unzipper.extractEntry(path("one"));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    qputenv("TZ", zoneBefore);
+    tzset();
+
+    QVERIFY2(extracted, qPrintable(unzipper.errorString()));
+    QCOMPARE(many.size(), 1);
+    QVERIFY(many.first().extracted);
+    const qint64 expected = storedTime
+        ? QDateTime(QDate(2010, 6, 15), QTime(17, 37, 42), Qt::UTC).toSecsSinceEpoch()
+        : QDateTime(dosTime.date(), dosTime.time(), QTimeZone("Asia/Tokyo")).toSecsSinceEpoch();
+    for (const QString &folder : {path("one"), path("many")}) {
+        QCOMPARE(QFileInfo(folder + "/t.txt").lastModified().toSecsSinceEpoch(), expected);
+        if (!kept)
+            continue;
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(folder + "/t.txt").constData(), &status), 0);
+        QCOMPARE(status.st_ino, inodes.takeFirst());
     }
 }
 

@@ -87,6 +87,10 @@
         <source>Cannot write the file: %1</source>
         <translation>Die Datei kann nicht geschrieben werden: %1</translation>
     </message>
+    <message>
+        <source>The archive&apos;s directory cannot be read</source>
+        <translation>Das Inhaltsverzeichnis des Archivs kann nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

@@ -87,6 +87,10 @@
         <source>Cannot write the file: %1</source>
         <translation>Impossible d&apos;écrire le fichier&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>The archive&apos;s directory cannot be read</source>
+        <translation>Le répertoire central de l&apos;archive ne peut pas être lu</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

@@ -140,9 +140,12 @@ bool writeZipArchive(const QString &path, const QList<ZipWriterEntry> &entries)
     return written;
 }
 
-bool writeZip64Archive(const QString &path, const QList<ZipWriterEntry> &entries)
+bool writeLaidOutZipArchive(const QString &path, const QList<ZipWriterEntry> &entries, const ZipLayout &layout)
 {
     constexpr quint32 inExtra = 0xffffffff;
+    const bool everything = layout.zip64 == ZipLayout::Zip64::Everything;
+    const bool zip64 = layout.zip64 != ZipLayout::Zip64::None;
+    const quint16 version = zip64 ? zip64Version : quint16(zipVersion);
     Fields archive;
     Fields directory;
     for (const ZipWriterEntry &entry : entries) {
@@ -150,28 +153,67 @@ bool writeZip64Archive(const QString &path, const QList<ZipWriterEntry> &entries
         const quint32 time = dosDateTime(entry.time.isValid() ? entry.time : defaultTime());
         const quint16 method = entry.compressed ? Z_DEFLATED : 0;
         const quint64 offset = quint64(archive.data().size());
-        const QByteArray localExtra = Fields().u16(1).u16(16).u64(quint64(entry.data.size()))
-                                          .u64(quint64(stored.size())).data();
-        archive.u32(0x04034b50).u16(zip64Version).u16(entry.flags).u16(method).u16(time & 0xffff).u16(time >> 16)
-            .u32(crcOf(entry.data)).u32(inExtra).u32(inExtra).u16(quint32(entry.name.size()))
-            .u16(quint32(localExtra.size())).bytes(entry.name).bytes(localExtra).bytes(stored);
-        const QByteArray centralExtra = Fields().u16(1).u16(24).u64(quint64(entry.data.size()))
-                                            .u64(quint64(stored.size())).u64(offset).data();
-        directory.u32(0x02014b50).u16(zip64Version).u16(zip64Version).u16(entry.flags).u16(method)
-            .u16(time & 0xffff).u16(time >> 16).u32(crcOf(entry.data)).u32(inExtra).u32(inExtra)
+        const auto size = quint64(entry.data.size());
+        const auto storedSize = quint64(stored.size());
+        const QByteArray localName = entry.localName.isEmpty() ? entry.name : entry.localName;
+        const QByteArray localExtra = (everything ? Fields().u16(1).u16(16).u64(size).u64(storedSize).data()
+                                                  : QByteArray())
+            + entry.localExtra;
+        archive.u32(0x04034b50).u16(version).u16(entry.flags).u16(method).u16(time & 0xffff).u16(time >> 16)
+            .u32(crcOf(entry.data)).u32(everything ? inExtra : storedSize).u32(everything ? inExtra : size)
+            .u16(quint32(localName.size())).u16(quint32(localExtra.size())).bytes(localName).bytes(localExtra)
+            .bytes(stored);
+        Fields zip64Field;
+        if (everything)
+            zip64Field.u16(1).u16(24).u64(size).u64(storedSize).u64(offset);
+        else if (zip64)
+            zip64Field.u16(1).u16(16).u64(size).u64(storedSize);
+        const QByteArray centralExtra = zip64Field.data() + entry.centralExtra;
+        directory.u32(0x02014b50).u16(version).u16(version).u16(entry.flags).u16(method).u16(time & 0xffff)
+            .u16(time >> 16).u32(crcOf(entry.data)).u32(zip64 ? inExtra : storedSize).u32(zip64 ? inExtra : size)
             .u16(quint32(entry.name.size())).u16(quint32(centralExtra.size())).u16(0).u16(0).u16(0).u32(0)
-            .u32(inExtra).bytes(entry.name).bytes(centralExtra);
+            .u32(everything ? inExtra : offset).bytes(entry.name).bytes(centralExtra);
     }
     const quint64 directoryOffset = quint64(archive.data().size());
     const quint64 directorySize = quint64(directory.data().size());
     archive.bytes(directory.data());
-    const quint64 end64Offset = quint64(archive.data().size());
     const auto count = quint64(entries.size());
-    archive.u32(0x06064b50).u64(44).u16(zip64Version).u16(zip64Version).u32(0).u32(0).u64(count).u64(count)
-        .u64(directorySize).u64(directoryOffset);
-    archive.u32(0x07064b50).u32(0).u64(end64Offset).u32(1);
-    appendEnd(archive, 0xffff, inExtra, inExtra);
-    return writeBytes(path, archive.data());
+    if (zip64) {
+        const quint64 end64Offset = quint64(archive.data().size());
+        archive.u32(0x06064b50).u64(44).u16(zip64Version).u16(zip64Version).u32(0).u32(0).u64(count).u64(count)
+            .u64(directorySize).u64(directoryOffset);
+        archive.u32(0x07064b50).u32(0).u64(end64Offset).u32(1);
+        if (everything)
+            appendEnd(archive, 0xffff, inExtra, inExtra);
+        else
+            appendEnd(archive, count, directorySize, directoryOffset);
+    } else {
+        appendEnd(archive, count, directorySize, directoryOffset);
+    }
+    return writeBytes(path, layout.prefix + archive.data());
+}
+
+bool writeZip64Archive(const QString &path, const QList<ZipWriterEntry> &entries)
+{
+    return writeLaidOutZipArchive(path, entries, ZipLayout{ZipLayout::Zip64::Everything, QByteArray()});
+}
+
+QByteArray extendedTimeField(quint32 modified)
+{
+    constexpr quint32 modificationTimeFlag = 1;
+    return Fields().u16(0x5455).u16(5).bytes(QByteArray(1, char(modificationTimeFlag))).u32(modified).data();
+}
+
+QByteArray oldUnixTimeField(quint32 accessed, quint32 modified)
+{
+    return Fields().u16(0x5855).u16(8).u32(accessed).u32(modified).data();
+}
+
+QByteArray unicodePathField(const QByteArray &storedName, const QByteArray &utf8Name)
+{
+    constexpr char fieldVersion = 1;
+    return Fields().u16(0x7075).u16(quint32(5 + utf8Name.size())).bytes(QByteArray(1, fieldVersion))
+        .u32(crcOf(storedName)).bytes(utf8Name).data();
 }
 
 bool writeSharedEntryArchive(const QString &path, const QByteArray &data, const QList<QByteArray> &names)
