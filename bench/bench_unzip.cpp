@@ -152,8 +152,8 @@ int main(int argc, char **argv)
     }
     const QString data = args.at(1);
     const int rounds = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5;
-    const QList<BenchSet> sets{manySmallFiles(data + QStringLiteral("/small")),
-                               oneBigFile(data + QStringLiteral("/big"))};
+    const QList<BenchSet> sets{manySmallFiles(data + QStringLiteral("/small")).first,
+                               oneBigFile(data + QStringLiteral("/big")).first};
 
     struct Extractor
     {

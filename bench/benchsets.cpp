@@ -14,12 +14,13 @@
 #include <cstdio>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // Raise it whenever the recipe below changes, so old archives are remade.
-constexpr int recipeVersion = 1;
+constexpr int recipeVersion = 2;
 constexpr quint64 seed = 20110920;
 constexpr uLong madeOnUnix = (3u << 8) | 20;
 
@@ -138,16 +139,53 @@ struct ArchiveFigures
     qint64 entries = 0;
     qint64 files = 0;
     qint64 bytes = 0;
+    qint64 changed = 0;  // files that differ from the first version's
     bool ok = false;
 };
+
+// What the second version does to one file of the first.
+enum class Change { None, LastByte, Grown, Shrunk };
+
+// The last byte changed, so that a comparison with the first version agrees
+// up to the very end.
+void changeLastByte(std::string &data)
+{
+    if (!data.empty())
+        data.back() = char(data.back() ^ 1);
+}
+
+// The file's data in stretches of 64 KiB, three in five text, the others
+// random binary, written as they are made; the second version changes the
+// last byte.
+void writeStretches(ArchiveWriter &writer, std::mt19937_64 &random, size_t total, int version)
+{
+    constexpr size_t stretch = 64 * 1024;
+    std::string chunk;
+    for (size_t done = 0; done < total; done += stretch) {
+        const size_t size = std::min(stretch, total - done);
+        chunk.clear();
+        if (random() % 5 < 3)
+            appendText(random, chunk, size);
+        else
+            appendBinary(random, chunk, size);
+        if (version == 2 && done + size == total)
+            changeLastByte(chunk);
+        writer.write(chunk);
+    }
+}
 
 // 5,000 files in 125 folders ("pkgN/dXX/" and "pkgN/dXX/eY/"), sizes spread
 // evenly on a log scale from 64 bytes to 128 KiB; three files in eight are
 // random binaries (stored, as zippers store what does not shrink), one
-// binary in ten has the execute bits.
-ArchiveFigures writeSmallFilesArchive(const QString &path, int number)
+// binary in ten has the execute bits. The second version changes the last
+// byte of one file in three; of those, one in four also grows by up to
+// 4 KiB and one in four shrinks by up to a quarter.
+ArchiveFigures writeSmallFilesArchive(const QString &path, int number, int version)
 {
     std::mt19937_64 random(seed + quint64(number));
+    // Drawn apart from the files' own stream, which stays the same in both
+    // versions.
+    std::mt19937_64 changes(seed + 1000 + quint64(number));
     std::vector<std::string> folders;
     for (int d = 0; d < 25; ++d) {
         const std::string top = "pkg" + std::to_string(number) + "/d" + std::to_string(d);
@@ -171,46 +209,76 @@ ArchiveFigures writeSmallFilesArchive(const QString &path, int number)
             const bool binary = random() % 8 < 3;
             const bool program = binary && random() % 10 == 0;
             std::string data;
-            if (binary)
-                appendBinary(random, data, size);
-            else
-                appendText(random, data, size);
+            const auto append = [&](std::mt19937_64 &from, size_t bytes) {
+                if (binary)
+                    appendBinary(from, data, bytes);
+                else
+                    appendText(from, data, bytes);
+            };
+            append(random, size);
+            const quint64 draw = changes();
+            const Change change = version == 1 || draw % 3 != 0 ? Change::None
+                : (draw >> 8) % 4 == 0                          ? Change::Grown
+                : (draw >> 8) % 4 == 1                          ? Change::Shrunk
+                                                                : Change::LastByte;
+            if (change == Change::Grown)
+                append(changes, 1 + size_t(draw >> 16) % 4096);
+            else if (change == Change::Shrunk)
+                data.resize(size - size_t(draw >> 16) % (size / 4 + 1));
+            if (change != Change::None) {
+                changeLastByte(data);
+                ++figures.changed;
+            }
             const std::string name = folders[f] + "/file" + std::to_string(file) + (binary ? ".bin" : ".txt");
             writer.begin(name, program ? 0100755 : 0100644, 0, binary ? 0 : Z_DEFLATED, index++, false);
             writer.write(data);
             writer.end();
             ++figures.entries;
             ++figures.files;
-            figures.bytes += qint64(size);
+            figures.bytes += qint64(data.size());
         }
     }
     figures.ok = writer.close();
     return figures;
 }
 
-// One file of 1 GiB in stretches of 64 KiB, three in five text, the others
-// random binary, deflated as one entry.
-ArchiveFigures writeBigFileArchive(const QString &path)
+// One file of 1 GiB in stretches, deflated as one entry.
+ArchiveFigures writeBigFileArchive(const QString &path, int version)
 {
     constexpr size_t total = size_t(1) << 30;
-    constexpr size_t stretch = 64 * 1024;
     std::mt19937_64 random(seed + 100);
     ArchiveFigures figures;
     ArchiveWriter writer(path);
     writer.begin("big/big.dat", 0100644, 0, Z_DEFLATED, 0, false);
-    std::string chunk;
-    for (size_t done = 0; done < total; done += stretch) {
-        chunk.clear();
-        if (random() % 5 < 3)
-            appendText(random, chunk, stretch);
-        else
-            appendBinary(random, chunk, stretch);
-        writer.write(chunk);
-    }
+    writeStretches(writer, random, total, version);
     writer.end();
     figures.entries = 1;
     figures.files = 1;
     figures.bytes = qint64(total);
+    figures.changed = version == 2 ? 1 : 0;
+    figures.ok = writer.close();
+    return figures;
+}
+
+// 50 files in "largeN/", sizes spread evenly from 2 to 8 MiB, each in
+// stretches, deflated.
+ArchiveFigures writeLargeFilesArchive(const QString &path, int number, int version)
+{
+    constexpr size_t mebibyte = size_t(1) << 20;
+    std::mt19937_64 random(seed + 200 + quint64(number));
+    ArchiveFigures figures;
+    ArchiveWriter writer(path);
+    for (int file = 0; file < 50; ++file) {
+        const size_t size = 2 * mebibyte + size_t(random() % (6 * mebibyte + 1));
+        const std::string name = "large" + std::to_string(number) + "/file" + std::to_string(file) + ".dat";
+        writer.begin(name, 0100644, 0, Z_DEFLATED, file, false);
+        writeStretches(writer, random, size, version);
+        writer.end();
+        ++figures.entries;
+        ++figures.files;
+        figures.bytes += qint64(size);
+    }
+    figures.changed = version == 2 ? figures.files : 0;
     figures.ok = writer.close();
     return figures;
 }
@@ -230,90 +298,134 @@ ArchiveFigures writeTinyArchive(const QString &path)
     return figures;
 }
 
-// The figures of a set made before with this recipe, or false.
-bool readStamp(const QString &stampPath, BenchSet &set)
+// The figures of a set's versions made before with this recipe, or false.
+bool readStamp(const QString &stampPath, std::vector<BenchSet> &versions)
 {
     QFile stamp(stampPath);
     if (!stamp.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream in(&stamp);
-    int version = 0;
-    in >> version >> set.entries >> set.files >> set.unpackedBytes;
-    if (version != recipeVersion || set.files == 0)
+    int recipe = 0;
+    in >> recipe;
+    if (recipe != recipeVersion)
         return false;
-    for (const QString &archive : std::as_const(set.archives)) {
-        if (!QFileInfo::exists(set.folder + QLatin1Char('/') + archive))
+    for (BenchSet &set : versions) {
+        in >> set.entries >> set.files >> set.unpackedBytes >> set.changedFiles;
+        if (in.status() != QTextStream::Ok || set.files == 0)
             return false;
+        for (const QString &archive : std::as_const(set.archives)) {
+            if (!QFileInfo::exists(set.folder + QLatin1Char('/') + archive))
+                return false;
+        }
     }
     return true;
 }
 
-void writeStamp(const QString &stampPath, const BenchSet &set)
+void writeStamp(const QString &stampPath, const std::vector<BenchSet> &versions)
 {
     QFile stamp(stampPath);
-    if (stamp.open(QIODevice::WriteOnly | QIODevice::Text))
-        QTextStream(&stamp) << recipeVersion << ' ' << set.entries << ' ' << set.files << ' ' << set.unpackedBytes
-                            << '\n';
+    if (!stamp.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&stamp);
+    out << recipeVersion << '\n';
+    for (const BenchSet &set : versions)
+        out << set.entries << ' ' << set.files << ' ' << set.unpackedBytes << ' ' << set.changedFiles << '\n';
 }
 
+using MakeArchive = std::function<ArchiveFigures(const QString &path, int number, int version)>;
 
-// The set of these archives in `folder`, each made by `make` (in threads
-// side by side) unless a run before made them with this recipe.
-BenchSet madeSet(const QString &label, const QString &folder, const QStringList &archives,
-                 const std::function<ArchiveFigures(const QString &path, int number)> &make)
+// The set of these archives in `folder`, and with two versions the second
+// one's in its "second/" folder, each made by `make` (in threads side by
+// side) unless a run before made them with this recipe.
+std::vector<BenchSet> madeSet(const QString &label, const QString &folder, const QStringList &archives,
+                              int versionCount, const MakeArchive &make)
 {
-    BenchSet set;
-    set.label = label;
-    set.folder = folder;
-    set.archives = archives;
+    std::vector<BenchSet> versions(static_cast<size_t>(versionCount));
+    for (int v = 0; v < versionCount; ++v) {
+        BenchSet &set = versions[size_t(v)];
+        set.label = v == 0 ? label : label + QStringLiteral(", second version");
+        set.folder = v == 0 ? folder : folder + QStringLiteral("/second");
+        set.archives = archives;
+    }
     const QString stamp = folder + QStringLiteral("/set.stamp");
-    if (!readStamp(stamp, set)) {
+    if (!readStamp(stamp, versions)) {
         std::printf("making the set \"%s\" in %s ...\n", qPrintable(label), qPrintable(folder));
         std::fflush(stdout);
-        QDir().mkpath(folder);
-        std::vector<ArchiveFigures> figures(size_t(archives.size()));
+        std::vector<std::vector<ArchiveFigures>> figures(versions.size(),
+                                                         std::vector<ArchiveFigures>(size_t(archives.size())));
         std::vector<std::thread> makers;
-        for (int n = 0; n < int(archives.size()); ++n)
-            makers.emplace_back(
-                [&, n] { figures[size_t(n)] = make(folder + QLatin1Char('/') + archives.at(n), n + 1); });
+        for (int v = 0; v < versionCount; ++v) {
+            QDir().mkpath(versions[size_t(v)].folder);
+            for (int n = 0; n < int(archives.size()); ++n)
+                makers.emplace_back([&, v, n] {
+                    const QString path = versions[size_t(v)].folder + QLatin1Char('/') + archives.at(n);
+                    figures[size_t(v)][size_t(n)] = make(path, n + 1, v + 1);
+                });
+        }
         for (std::thread &maker : makers)
             maker.join();
-        set.entries = set.files = set.unpackedBytes = 0;
-        for (const ArchiveFigures &archive : figures) {
-            if (!archive.ok)
-                std::fprintf(stderr, "cannot write the archives in %s\n", qPrintable(folder));
-            set.entries += archive.entries;
-            set.files += archive.files;
-            set.unpackedBytes += archive.bytes;
+        for (size_t v = 0; v < versions.size(); ++v) {
+            BenchSet &set = versions[v];
+            set.entries = set.files = set.unpackedBytes = set.changedFiles = 0;
+            for (const ArchiveFigures &archive : figures[v]) {
+                if (!archive.ok)
+                    std::fprintf(stderr, "cannot write the archives in %s\n", qPrintable(set.folder));
+                set.entries += archive.entries;
+                set.files += archive.files;
+                set.unpackedBytes += archive.bytes;
+                set.changedFiles += archive.changed;
+            }
         }
-        writeStamp(stamp, set);
+        writeStamp(stamp, versions);
     }
-    set.zippedBytes = 0;
-    for (const QString &archive : archives)
-        set.zippedBytes += QFileInfo(folder + QLatin1Char('/') + archive).size();
-    return set;
+    for (BenchSet &set : versions) {
+        set.zippedBytes = 0;
+        for (const QString &archive : archives)
+            set.zippedBytes += QFileInfo(set.folder + QLatin1Char('/') + archive).size();
+    }
+    return versions;
+}
+
+QStringList numbered(const QString &pattern)
+{
+    QStringList archives;
+    for (int n = 1; n <= 4; ++n)
+        archives << pattern.arg(n);
+    return archives;
+}
+
+BenchVersions bothVersions(std::vector<BenchSet> versions)
+{
+    return {std::move(versions.at(0)), std::move(versions.at(1))};
 }
 
 } // namespace
 
-BenchSet manySmallFiles(const QString &folder)
+BenchVersions manySmallFiles(const QString &folder)
 {
-    QStringList archives;
-    for (int n = 1; n <= 4; ++n)
-        archives << QStringLiteral("small%1.zip").arg(n);
-    return madeSet(QStringLiteral("many small files"), folder, archives, writeSmallFilesArchive);
+    return bothVersions(madeSet(QStringLiteral("many small files"), folder, numbered(QStringLiteral("small%1.zip")),
+                                2, writeSmallFilesArchive));
 }
 
-BenchSet oneBigFile(const QString &folder)
+BenchVersions oneBigFile(const QString &folder)
 {
-    return madeSet(QStringLiteral("one big file"), folder, {QStringLiteral("big.zip")},
-                   [](const QString &path, int) { return writeBigFileArchive(path); });
+    return bothVersions(madeSet(QStringLiteral("one big file"), folder, {QStringLiteral("big.zip")}, 2,
+                                [](const QString &path, int, int version) {
+                                    return writeBigFileArchive(path, version);
+                                }));
+}
+
+BenchVersions largeFiles(const QString &folder)
+{
+    return bothVersions(madeSet(QStringLiteral("200 large files"), folder, numbered(QStringLiteral("large%1.zip")),
+                                2, writeLargeFilesArchive));
 }
 
 BenchSet startUpOnly(const QString &folder)
 {
-    return madeSet(QStringLiteral("start-up only"), folder, {QStringLiteral("tiny.zip")},
-                   [](const QString &path, int) { return writeTinyArchive(path); });
+    return madeSet(QStringLiteral("start-up only"), folder, {QStringLiteral("tiny.zip")}, 1,
+                   [](const QString &path, int, int) { return writeTinyArchive(path); })
+        .at(0);
 }
 
 double median(std::vector<double> values)

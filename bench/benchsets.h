@@ -18,14 +18,30 @@ struct BenchSet
     qint64 files = 0;
     qint64 unpackedBytes = 0;
     qint64 zippedBytes = 0;
+    qint64 changedFiles = 0;  // files that differ from the first version's
+};
+
+// A set in two versions: the second, an upgrade to put over the first, has
+// the same entries, some of its files changed late (in their last byte).
+struct BenchVersions
+{
+    BenchSet first;
+    BenchSet second;
 };
 
 // Four archives, 20,000 files in about 500 folders, about 340 MB unpacked:
-// compressible text and incompressible binaries mixed.
-BenchSet manySmallFiles(const QString &folder);
+// compressible text and incompressible binaries mixed. In the second
+// version a third of the files are changed in their last byte, some of
+// them grown or shrunk as well.
+BenchVersions manySmallFiles(const QString &folder);
 
-// One archive holding one file of 1 GiB, text and binary stretches mixed.
-BenchSet oneBigFile(const QString &folder);
+// One archive holding one file of 1 GiB, text and binary stretches mixed;
+// the second version changes its last byte.
+BenchVersions oneBigFile(const QString &folder);
+
+// Four archives, 200 files of 2 to 8 MiB, text and binary stretches mixed;
+// the second version changes the last byte of each.
+BenchVersions largeFiles(const QString &folder);
 
 // One archive holding one small file: a run of the installer on it is its
 // start and end alone.

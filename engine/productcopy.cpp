@@ -25,18 +25,19 @@ QString megabytes(quint64 bytes, bool roundUp)
 }
 
 // True when the file system of the target has room for what unpacking the
-// archives adds to the target as it is now, or cannot be asked; otherwise
+// archives needs in the target as it is now, or cannot be asked; otherwise
 // false after a log line and a box, before anything is written. An entry
 // that declares more than the disk could ever hold is refused here too.
 bool roomForFiles(const QString &target, const UnpackedSize &size)
 {
     quint64 freeBytes = 0;
+    quint64 blockBytes = 1;
     QString root;
-    if (size.declared() == 0 || !freeDiskBytes(target, freeBytes, root) || size.declared() <= freeBytes)
+    if (!freeDiskBytes(target, freeBytes, root, &blockBytes) || size.onDisk(blockBytes) <= freeBytes)
         return true;
-    // Only when the declared bytes do not fit is the target asked what is
-    // there already: most installations go into a new folder.
-    const quint64 needed = size.growthOver(target);
+    // Only when the files do not fit into an empty folder is the target
+    // asked what is there already: most installations go into a new folder.
+    const quint64 needed = size.neededOver(target, blockBytes, UnzipRun::entriesAtOnce());
     if (needed <= freeBytes)
         return true;
     reportInstallError(Product::tr("Not enough free space on %1 for the files: %2 MB are needed, %3 MB are free.\n")

@@ -7,10 +7,10 @@
 #include <vector>
 
 // What the entries of an installation's archives take on the disk: what
-// their directories declare, and what unpacking them adds to a folder as it
-// is now, so that a repair or a reinstall over the same files needs no room
-// for bytes that only replace bytes. Figures never wrap: they stop at the
-// largest number, which no disk has room for.
+// their directories declare, in whole blocks, and what unpacking them needs
+// free in a folder as it is now, so that a repair or a reinstall over the
+// same files needs no room for bytes that only replace bytes. Figures never
+// wrap: they stop at the largest number, which no disk has room for.
 class UnpackedSize
 {
 public:
@@ -19,14 +19,18 @@ public:
     void add(const QString &name, bool isFolder, quint64 declaredBytes);
     void clear();
 
-    // Every byte the entries declare.
-    quint64 declared() const { return m_declared; }
-    // What unpacking adds below `folder`: for each entry its declared size
-    // less what replacing the regular file its path names there now frees
-    // (a sparse file or one with a second name frees less than its size),
-    // never below nothing. An entry whose name would lead outside counts
-    // whole.
-    quint64 growthOver(const QString &folder) const;
+    // What the files take on a file system whose files are made of blocks
+    // of `blockBytes`: each its declared size rounded up to whole blocks,
+    // one block at least. No folder needs more free for them.
+    quint64 onDisk(quint64 blockBytes) const;
+    // What unpacking needs free below `folder` at its fullest, with at most
+    // `atOnce` files being written at the same time: for each file its
+    // blocks less what replacing the regular file its path names there now
+    // frees (a sparse file or one with a second name frees less), never
+    // below nothing; and on top, for the `atOnce` replacements that free the
+    // most, what they free, as an old file stands until its new one is
+    // whole. An entry whose name would lead outside counts whole.
+    quint64 neededOver(const QString &folder, quint64 blockBytes, int atOnce) const;
 
 private:
     struct Entry
@@ -36,5 +40,4 @@ private:
     };
 
     std::vector<Entry> m_entries;
-    quint64 m_declared = 0;
 };

@@ -285,10 +285,16 @@ UnzipRun::UnzipRun(CUnzipper &unzipper, const QString &folder, int threads)
         d->planningOver = true;
         return;
     }
-    const int workers = threads > 0 ? threads : qMax(1, QThread::idealThreadCount());
+    const int workers = entriesAtOnce(threads);
     d->threads.emplace_back([this] { d->plan(); });
     for (int i = 0; i < workers; ++i)
         d->threads.emplace_back([this] { d->extract(); });
+}
+
+int UnzipRun::entriesAtOnce(int threads)
+{
+    // Each worker unpacks one entry at a time.
+    return threads > 0 ? threads : qMax(1, QThread::idealThreadCount());
 }
 
 UnzipRun::~UnzipRun()

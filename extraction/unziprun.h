@@ -26,6 +26,8 @@ class UnzipRun
 public:
     // Starts at once; `threads` 0 takes one for each processor core.
     UnzipRun(CUnzipper &unzipper, const QString &folder, int threads = 0);
+    // The most entries that a run started with `threads` unpacks at once.
+    static int entriesAtOnce(int threads = 0);
     // Stops and waits for the entries in flight.
     ~UnzipRun();
     UnzipRun(const UnzipRun &) = delete;

@@ -101,13 +101,15 @@ bool readRegKey(const QString &rootName, const QString &keyPath, const QString &
     return true;
 }
 
-bool freeDiskBytes(const QString &path, quint64 &freeBytes, QString &root)
+bool freeDiskBytes(const QString &path, quint64 &freeBytes, QString &root, quint64 *blockBytes)
 {
     QString slashed = path;
     slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString absolute = QFileInfo(slashed).absoluteFilePath();
     const platform::FreeSpace space = platform::freeSpace(nearestExistingDir(absolute));
     root = QDir::toNativeSeparators(space.root);
+    if (blockBytes)
+        *blockBytes = space.blockBytes;
     if (!space.ok)
         return false;
     freeBytes = space.freeBytes;

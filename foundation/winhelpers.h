@@ -50,8 +50,9 @@ bool readRegKey(const QString &rootName, const QString &keyPath, const QString &
 // `freeText` untouched, when the query fails.
 bool freeDiskSpace(const QString &path, QString &freeText, QString &root);
 // The same query in bytes, without the limit: false, with `freeBytes`
-// untouched, when it fails.
-bool freeDiskBytes(const QString &path, quint64 &freeBytes, QString &root);
+// untouched, when it fails. `blockBytes`, where given, becomes the size of
+// the blocks the file system gives its files (1 where it cannot be told).
+bool freeDiskBytes(const QString &path, quint64 &freeBytes, QString &root, quint64 *blockBytes = nullptr);
 
 // An environment variable's value, "" when unset.
 QString getEnv(const QString &name);

@@ -30,7 +30,7 @@ PathsBelow::Found PathsBelow::lookUp(const QByteArray &relativePath) const
         found.kind = Kind::File;
         // st_blocks counts units of 512 bytes, whatever the file system's block size.
         if (info.st_nlink == 1)
-            found.freedByReplacing = qMin(quint64(info.st_size), quint64(info.st_blocks) * 512);
+            found.freedByReplacing = quint64(info.st_blocks) * 512;
     } else {
         found.kind = S_ISDIR(info.st_mode) ? Kind::Folder : S_ISLNK(info.st_mode) ? Kind::Link : Kind::Other;
     }

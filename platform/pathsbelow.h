@@ -23,8 +23,8 @@ public:
     {
         Kind kind = Kind::None;
         // What replacing a regular file gives back to its file system: the
-        // blocks it holds, never more than its size (a sparse file holds
-        // less), and nothing when another name keeps it. 0 for the others.
+        // blocks it holds (a sparse file holds fewer than its size asks),
+        // and nothing when another name keeps it. 0 for the others.
         quint64 freedByReplacing = 0;
     };
 

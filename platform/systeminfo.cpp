@@ -51,13 +51,16 @@ FreeSpace freeSpace(const QString &existingDirectory)
         mountPoint = QStringLiteral("/");
     result.root = mountPoint.endsWith(QLatin1Char('/')) ? mountPoint : mountPoint + QLatin1Char('/');
 
+    struct statvfs info {};
+    const bool asked = ::statvfs(QFile::encodeName(existingDirectory).constData(), &info) == 0;
+    if (asked && info.f_frsize > 0)
+        result.blockBytes = quint64(info.f_frsize);
     if (const auto forced = settings::freeSpaceOverride()) {
         result.ok = forced->has_value();
         result.freeBytes = forced->value_or(0);
         return result;
     }
-    struct statvfs info {};
-    if (::statvfs(QFile::encodeName(existingDirectory).constData(), &info) != 0)
+    if (!asked)
         return result;
     result.ok = true;
     result.freeBytes = quint64(info.f_bavail) * quint64(info.f_frsize);

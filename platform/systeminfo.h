@@ -25,11 +25,13 @@ struct FreeSpace
 {
     bool ok = false;          // the file system could be asked
     quint64 freeBytes = 0;    // what the user can use: not the blocks kept for root
+    quint64 blockBytes = 1;   // every file takes a whole number of these (1 where it cannot be told)
     QString root;             // the mount point with a final separator
 };
 
 // The free space of the file system that holds `existingDirectory` (an
-// existing absolute folder); ZERN_FREE_SPACE overrides the figure.
+// existing absolute folder); ZERN_FREE_SPACE overrides the free figure, not
+// the block size.
 FreeSpace freeSpace(const QString &existingDirectory);
 
 } // namespace platform

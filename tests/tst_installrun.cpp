@@ -1,7 +1,9 @@
 #include "engine/installlog.h"
 #include "engine/product.h"
 #include "engine/productrecords.h"
+#include "extraction/unziprun.h"
 #include "foundation/clock.h"
+#include "foundation/winhelpers.h"
 #include "images/stepicons.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/productfixture.h"
@@ -57,6 +59,8 @@ private slots:
     void declaredSizesCannotFoolTheCheck();
     void reinstallNeedsRoomOnlyForWhatGrows_data();
     void reinstallNeedsRoomOnlyForWhatGrows();
+    void unpackingNeedsWholeBlocksAndWholeReplacements_data();
+    void unpackingNeedsWholeBlocksAndWholeReplacements();
     void entryLinesTellWhyAnEntryFailed();
     void archiveLineShowsTheNameAsItIs();
     void fieldWithoutFullPathInstallsNothing_data();
@@ -843,24 +847,26 @@ void TestInstallRun::declaredSizesCannotFoolTheCheck()
 
 void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows_data()
 {
-    QTest::addColumn<QString>("installed");  // how each of the 20 files already in the target was made
+    QTest::addColumn<QString>("installed");  // how each of the files already in the target was made
     QTest::addColumn<int>("installedSize");  // of each of them
     QTest::addColumn<qint64>("freeBytes");
-    QTest::addColumn<QString>("figures");    // of the box; empty: it fits
+    QTest::addColumn<qint64>("grownBytes");      // what the run adds when it is over; -1: it fits
+    QTest::addColumn<qint64>("replacedInFlight");  // what each replacement being written holds on top
 
-    const int mebibyte = 1 << 20;
-    // Just less room than the 20 MiB the archive declares.
-    const qint64 justBelow = 20LL * mebibyte - 4096;
-    QTest::newRow("the same files once more") << "written" << mebibyte << justBelow << QString();
-    QTest::newRow("files in place of larger ones") << "written" << 2 * mebibyte << justBelow << QString();
+    const int kibibyte = 1 << 10;
+    // Just less room than the 1,000 files of 16 KiB the archive declares:
+    // more files than can be unpacked at once on any machine.
+    const qint64 justBelow = 16000LL * kibibyte - 4096;
+    QTest::newRow("the same files once more") << "written" << 16 * kibibyte << justBelow << -1LL << 0LL;
+    QTest::newRow("files in place of larger ones") << "written" << 32 * kibibyte << justBelow << -1LL << 0LL;
     QTest::newRow("each file grows by a quarter")
-        << "written" << 3 * mebibyte / 4 << 9LL * mebibyte / 2 << "5 MB are needed, 4 MB are free.";
+        << "written" << 12 * kibibyte << 7LL * kibibyte * kibibyte / 2 << 4000LL * kibibyte << 12LL * kibibyte;
     // Replacing these gives no blocks back: the first holds none, the
     // second name of the other keeps its blocks.
     QTest::newRow("sparse files of the same size")
-        << "sparse" << mebibyte << justBelow << "20 MB are needed, 19 MB are free.";
+        << "sparse" << 16 * kibibyte << justBelow << 16000LL * kibibyte << 0LL;
     QTest::newRow("the same files with a second name")
-        << "second name" << mebibyte << justBelow << "20 MB are needed, 19 MB are free.";
+        << "second name" << 16 * kibibyte << justBelow << 16000LL * kibibyte << 0LL;
 }
 
 void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows()
@@ -868,12 +874,13 @@ void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows()
     QFETCH(QString, installed);
     QFETCH(int, installedSize);
     QFETCH(qint64, freeBytes);
-    QFETCH(QString, figures);
+    QFETCH(qint64, grownBytes);
+    QFETCH(qint64, replacedInFlight);
 
     RunFixture fixture;
-    constexpr int files = 20;
+    constexpr int files = 1000;
     QList<ZipEntry> entries;
-    const QByteArray data(1 << 20, 'z');
+    const QByteArray data(16 << 10, 'z');
     for (int n = 0; n < files; ++n)
         entries << ZipEntry{"data/f" + QString::number(n), data};
     fixture.addArchive("base.zip", entries);
@@ -894,13 +901,81 @@ void TestInstallRun::reinstallNeedsRoomOnlyForWhatGrows()
     qunsetenv("ZERN_FREE_SPACE");
 
     const QStringList boxes = fixture.boxes.texts();
-    if (figures.isEmpty()) {
+    if (grownBytes < 0) {
         QCOMPARE(boxes.last(), QString("Successfully installed\nTool\n"));
         QCOMPARE(readFile(target + "/data/f7"), data);
         return;
     }
-    QVERIFY2(boxes.filter(" for the files: " + figures + "\n").size() == 1, qPrintable(boxes.join('|')));
+    // While the files are unpacked several at once, each replacement being
+    // written holds its new blocks beside the old ones.
+    const qint64 mebibyte = 1 << 20;
+    const qint64 needed = grownBytes + qMin(files, UnzipRun::entriesAtOnce()) * replacedInFlight;
+    const QString figures = QString("%1 MB are needed, %2 MB are free.")
+                                .arg((needed + mebibyte - 1) / mebibyte)
+                                .arg(freeBytes / mebibyte);
+    QVERIFY2(boxes.filter(" for the files: " + figures + "\n").size() == 1,
+             qPrintable(figures + " | " + boxes.join('|')));
     QCOMPARE(readFile(target + "/data/f7"), before);
+}
+
+void TestInstallRun::unpackingNeedsWholeBlocksAndWholeReplacements_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<int>("installedSize");  // of each file already in the target; 0: none there
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("figures");
+
+    const int mebibyte = 1 << 20;
+    // 100 bytes fill one block of 4 KiB: 1,000 of them take almost 4 MiB.
+    QTest::newRow("1,000 files of 100 bytes") << 1000 << 100 << 0 << 2LL * mebibyte
+                                              << "4 MB are needed, 2 MB are free.";
+    // The old file stands until the new one is whole.
+    QTest::newRow("a 7 MiB file over a 7 MiB file")
+        << 1 << 7 * mebibyte << 7 * mebibyte << 5LL * mebibyte << "7 MB are needed, 5 MB are free.";
+}
+
+void TestInstallRun::unpackingNeedsWholeBlocksAndWholeReplacements()
+{
+    QFETCH(int, files);
+    QFETCH(int, fileSize);
+    QFETCH(int, installedSize);
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, figures);
+
+    RunFixture fixture;
+    quint64 realFree = 0;
+    quint64 blockBytes = 0;
+    QString root;
+    QVERIFY(freeDiskBytes(fixture.target(), realFree, root, &blockBytes));
+    if (blockBytes != 4096)
+        QSKIP("The figures are those of a file system with blocks of 4 KiB.");
+    QList<ZipEntry> entries;
+    const QByteArray data(fileSize, 'z');
+    for (int n = 0; n < files; ++n)
+        entries << ZipEntry{"data/f" + QString::number(n), data};
+    fixture.addArchive("base.zip", entries);
+    const QString target = fixture.target();
+    const QByteArray before(installedSize, 'o');
+    if (installedSize > 0) {
+        for (int n = 0; n < files; ++n)
+            writeFile(target + "/data/f" + QString::number(n), before);
+    }
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(freeBytes));
+    fixture.boxes.answer(1).answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+    qunsetenv("ZERN_FREE_SPACE");
+
+    // Refused before anything is unpacked.
+    const QStringList boxes = fixture.boxes.texts();
+    const QStringList refusals = boxes.filter(" for the files: ");
+    QVERIFY2(refusals.size() == 1 && refusals[0].startsWith("Not enough free space on /")
+                 && refusals[0].endsWith(" for the files: " + figures + "\n"),
+             qPrintable(boxes.join('|')));
+    QCOMPARE(boxes.value(boxes.indexOf(refusals[0]) + 1), QString("Copy files failed!\n"));
+    QCOMPARE(QFileInfo::exists(target + "/data/f0"), installedSize > 0);
+    if (installedSize > 0)
+        QCOMPARE(readFile(target + "/data/f0"), before);
 }
 
 void TestInstallRun::entryLinesTellWhyAnEntryFailed()
