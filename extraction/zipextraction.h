@@ -5,6 +5,7 @@
 
 #include "extraction/cunzipper.h"
 #include "platform/folderhandle.h"
+#include "platform/newfile.h"
 
 #include <QByteArray>
 #include <QDate>

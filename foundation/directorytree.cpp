@@ -3,6 +3,7 @@
 #include "foundation/appsupport.h"
 #include "foundation/logfile.h"
 #include "platform/folderhandle.h"
+#include "platform/newfile.h"
 #include "platform/specialfolders.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "extraction/cunzipper.h"
 #include "extraction/unziprun.h"
-#include "platform/folderhandle.h"
+#include "platform/newfile.h"
 #include "tests/support/zipwriter.h"
 
 #include <QDir>
