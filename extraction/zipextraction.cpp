@@ -271,6 +271,7 @@ QString describe(const Outcome &outcome)
     const QString system = outcome.error ? platform::systemErrorText(outcome.error) : QString();
     switch (outcome.failure) {
     case Failure::None:
+    case Failure::Untrusted:
         break;
     case Failure::NoArchive:
         return CUnzipper::tr("No archive is open");
@@ -468,31 +469,36 @@ Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &ar
     const auto folder = target.folder(plan.parts, plan.parts.size() - 1, outcome);
     if (!folder)
         return outcome;
-    const QByteArray &name = plan.parts.last();
     // A file that holds the entry's data already stays: a repair or a
-    // reinstall rewrites only what changed.
-    qint64 size = plan.info.uncompressedSize <= quint64(std::numeric_limits<qint64>::max())
-        ? qint64(plan.info.uncompressedSize)
-        : -1;
-    for (bool first = true;; first = false) {
-        platform::NewFile file;
-        int error = 0;
-        if (!file.create(*folder, name, error, size)) {
-            if (error == EISDIR)
-                return failed(Failure::FolderInTheWay, error);
-            return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);
-        }
-        if (first && file.replacesAName())
-            target.removeLeftoversBeside(*folder, name);
-        outcome = copyData(plan, archive, file);
-        if (outcome.ok() && !file.finish(plan.permissions, plan.modified, error))
-            outcome = writeFailure(error);
-        // The old file changed while it was compared (its own program
-        // writes it): the entry is unpacked again, into a file of its own.
-        if (outcome.ok() || !file.mustStartOver() || size < 0)
-            return outcome;
-        size = -1;
+    // reinstall rewrites only what changed. When the old file changed while
+    // it was compared (its own program writes it), the entry is unpacked
+    // again, into a file of its own.
+    outcome = unpackOnce(plan, archive, target, *folder, true);
+    if (outcome.failure == Failure::Untrusted)
+        outcome = unpackOnce(plan, archive, target, *folder, false);
+    return outcome;
+}
+
+Outcome Extractor::unpackOnce(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target,
+                              const platform::FolderHandle &folder, bool compare)
+{
+    const QByteArray &name = plan.parts.last();
+    const quint64 size = plan.info.uncompressedSize;
+    const bool comparable = compare && size <= quint64(std::numeric_limits<qint64>::max());
+    platform::NewFile file;
+    int error = 0;
+    if (!file.create(folder, name, error, comparable ? qint64(size) : -1)) {
+        if (error == EISDIR)
+            return failed(Failure::FolderInTheWay, error);
+        return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);
     }
+    if (file.replacesAName())
+        target.removeLeftoversBeside(folder, name);
+    const Outcome outcome = copyData(plan, archive, file);
+    if (!outcome.ok())
+        return outcome;
+    const platform::NewFile::Result result = file.finish(plan.permissions, plan.modified, error);
+    return writeOutcome(result, error);
 }
 
 Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file)

@@ -44,6 +44,9 @@ enum class Failure {
     Crc,
     NoSpace,
     Write,
+    // The old file compared with changed meanwhile: the entry is unpacked
+    // again, and this never reaches the caller.
+    Untrusted,
 };
 
 struct Outcome
@@ -162,6 +165,10 @@ public:
     Outcome extract(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target);
 
 private:
+    // Unpacks the file entry into `folder`, first compared with an old file
+    // of its name when `compare` is set.
+    Outcome unpackOnce(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target,
+                       const platform::FolderHandle &folder, bool compare);
     Outcome copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file);
 
     std::vector<char> m_input;

@@ -383,8 +383,9 @@ bool replaceFileInside(const QString &root, const QString &path, const QByteArra
     QByteArray name;
     const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
     NewFile file;
-    return folder.isOpen() && file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
-        && file.finish(permissions, -1, error);
+    return folder.isOpen() && file.create(folder, name, error)
+        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
+        && file.finish(permissions, -1, error) == NewFile::Result::Written;
 }
 
 bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
@@ -397,8 +398,9 @@ bool rewriteFileInside(const QString &root, const QString &path, const QByteArra
     const int kept = folder.ownFilePermissions(name);
     const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
     NewFile file;
-    return file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
-        && file.finish(bits, -1, error);
+    return file.create(folder, name, error)
+        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
+        && file.finish(bits, -1, error) == NewFile::Result::Written;
 }
 
 bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error)

@@ -132,7 +132,6 @@ NewFile::~NewFile()
 bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error, qint64 expectedSize)
 {
     discard();
-    m_mustStartOver = false;
     const int at = folderDescriptor(folder);
     // Where nothing is yet, which is most files of a first installation,
     // the file is written in place.
@@ -204,15 +203,6 @@ bool NewFile::startWriting(int &error)
     return m_fd >= 0;
 }
 
-bool NewFile::startOver(int &error)
-{
-    ::close(m_old);
-    m_old = -1;
-    m_mustStartOver = true;
-    error = ECANCELED;
-    return false;
-}
-
 bool NewFile::oldFileUnchanged() const
 {
     struct stat now {};
@@ -220,25 +210,28 @@ bool NewFile::oldFileUnchanged() const
         && nanosecondsOf(now.st_ctim) == m_oldChanged;
 }
 
-bool NewFile::write(const char *data, qint64 size, int &error)
+NewFile::Result NewFile::write(const char *data, qint64 size, int &error)
 {
     if (m_old >= 0) {
         if (agreesWithOld(data, size, error)) {
             m_compared += size;
             error = 0;
-            return true;
+            return Result::Written;
         }
         // What agreed is gone from here, and the old file is no source for
         // it: its own program may have changed it since.
-        if (m_compared > 0)
-            return startOver(error);
+        if (m_compared > 0) {
+            discard();
+            error = 0;
+            return Result::Untrusted;
+        }
         if (!startWriting(error))
-            return false;
+            return Result::Failed;
     }
-    return writeAll(m_fd, data, size, error);
+    return writeAll(m_fd, data, size, error) ? Result::Written : Result::Failed;
 }
 
-bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
+NewFile::Result NewFile::finish(quint32 permissions, qint64 modified, int &error)
 {
     if (m_old >= 0 && m_compared == m_oldSize && oldFileUnchanged()) {
         // The old file holds exactly the new data: it stays as it is.
@@ -247,14 +240,19 @@ bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
         m_old = -1;
         clear();
         error = 0;
-        return true;
+        return Result::Written;
     }
     // New data shorter than the old file's is no agreement, and a file
     // written to while it was compared may no longer hold what agreed; with
     // nothing agreed, the data is the empty file.
-    if (m_old >= 0 && !(m_compared > 0 ? startOver(error) : startWriting(error))) {
+    if (m_old >= 0 && m_compared > 0) {
         discard();
-        return false;
+        error = 0;
+        return Result::Untrusted;
+    }
+    if (m_old >= 0 && !startWriting(error)) {
+        discard();
+        return Result::Failed;
     }
     applyPermissionsAndTime(m_fd, permissions, modified);
     if (::close(m_fd) != 0 && errno != EINTR) {
@@ -262,7 +260,7 @@ bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
         m_fd = -1;
         ::unlinkat(m_folder, m_name.constData(), 0);
         clear();
-        return false;
+        return Result::Failed;
     }
     m_fd = -1;
     // The old file goes only now, in one step, with the new one whole.
@@ -271,11 +269,11 @@ bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
         error = errno;
         ::unlinkat(m_folder, m_name.constData(), 0);
         clear();
-        return false;
+        return Result::Failed;
     }
     clear();
     error = 0;
-    return true;
+    return Result::Written;
 }
 
 void NewFile::clear()

@@ -38,23 +38,26 @@ public:
     // block written starts the new file as above. Nothing is ever copied
     // from the old file, which its own program may be writing meanwhile:
     // a difference further on, or an old file whose size or times changed
-    // while it was compared, fails `write` or `finish` with `mustStartOver`
-    // set, and the data is to be written again into a file created without
+    // while it was compared, makes `write` or `finish` answer `Untrusted`,
+    // and the data is to be written again into a file created without
     // `expectedSize`.
     [[nodiscard]] bool create(const FolderHandle &folder, const QByteArray &name, int &error,
                               qint64 expectedSize = -1);
     // Whether `create` found a file or link at the name, which `finish` then
     // replaces (or keeps).
     [[nodiscard]] bool replacesAName() const { return !m_replaces.isEmpty(); }
+
+    enum class Result {
+        Written,
+        Failed,     // the error tells why; the file is to be discarded
+        Untrusted,  // the old file compared with cannot be trusted (see `create`); it stays
+    };
     // Writes the whole of `data`.
-    [[nodiscard]] bool write(const char *data, qint64 size, int &error);
+    [[nodiscard]] Result write(const char *data, qint64 size, int &error);
     // Gives the file exactly these permission bits and the modification time
     // (seconds since the epoch, -1 for now; the access time stays), closes
     // it and puts it in place of an old file of its name.
-    [[nodiscard]] bool finish(quint32 permissions, qint64 modified, int &error);
-    // Whether the last `write` or `finish` failed because the old file
-    // compared with could not be trusted (see `create`); the old file stays.
-    [[nodiscard]] bool mustStartOver() const { return m_mustStartOver; }
+    [[nodiscard]] Result finish(quint32 permissions, qint64 modified, int &error);
     // Closes the file and removes it; an old file of its name stays.
     void discard();
 
@@ -64,9 +67,6 @@ private:
     bool agreesWithOld(const char *data, qint64 size, int &error) const;
     // Leaves the comparison before anything agreed: makes the hidden file.
     bool startWriting(int &error);
-    // Leaves the comparison when the data already taken cannot be had from
-    // anywhere but the archive.
-    bool startOver(int &error);
     // Whether the old file's size and times are still those it had when the
     // comparison began: nothing wrote to it meanwhile.
     bool oldFileUnchanged() const;
@@ -80,7 +80,6 @@ private:
     qint64 m_oldModified = 0;  // its modification time then, in nanoseconds since the epoch
     qint64 m_oldChanged = 0;   // its change time then
     qint64 m_compared = 0;    // how much of the data agreed
-    bool m_mustStartOver = false;
 };
 
 // The hidden files that `NewFile` leaves beside the names it was replacing

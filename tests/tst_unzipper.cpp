@@ -773,18 +773,19 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     platform::NewFile file;
     QVERIFY(file.create(folder, "app.db", error, data.size()));
     const qint64 half = data.size() / 2;
-    QVERIFY(file.write(data.constData(), half, error));
+    QCOMPARE(file.write(data.constData(), half, error), platform::NewFile::Result::Written);
     {
         QFile writer(oldPath);
         QVERIFY(writer.open(QIODevice::ReadWrite) && writer.write("changed") == 7);
     }
-    const bool written = file.write(data.constData() + half, data.size() - half, error)
-        && file.finish(0644, -1, error);
+    platform::NewFile::Result result = file.write(data.constData() + half, data.size() - half, error);
+    if (result == platform::NewFile::Result::Written)
+        result = file.finish(0644, -1, error);
 
-    if (written) {
+    if (result == platform::NewFile::Result::Written) {
         QCOMPARE(readFile(oldPath), data);
     } else {
-        QVERIFY(file.mustStartOver());
+        QCOMPARE(result, platform::NewFile::Result::Untrusted);
         QCOMPARE(readFile(oldPath).left(7), QByteArray("changed"));
         QCOMPARE(treeOf(path("target")), QStringList{"app.db"});
     }
