@@ -131,8 +131,9 @@ private:
                                      quint32 permissions, int &error);
 
 // Writes `data` as `replaceFileInside` does, for a file whose user may keep
-// it from others: a plain file of that name keeps its rwx bits, and a new
-// one gets `permissions` less the umask, as any file a program makes.
+// it from others: a plain file of that name that belongs to this program's
+// user keeps its rwx bits; any other (somebody else's, a link) and a new one
+// get `permissions` less the umask, as any file a program makes.
 [[nodiscard]] bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data,
                                      quint32 permissions, int &error);
 
