@@ -55,7 +55,7 @@ QString entryLine(const UnzippedEntry &entry)
 
 } // namespace
 
-bool Product::copyFiles()
+bool Product::copyFiles(qint64 runStarted)
 {
     const QString target = installDir(true, true);
     bool result = true;
@@ -81,6 +81,7 @@ bool Product::copyFiles()
     };
 
     CUnzipper unzipper;
+    unzipper.beginRun(runStarted);
     for (const QString &archive : std::as_const(archives)) {
         if (cancelled)
             break;
@@ -132,6 +133,9 @@ bool Product::copyFiles()
         if (!unzipper.closeArchive())
             result = false;
     }
+    // Once for the run, with every archive unpacked: nothing that an entry
+    // of any of them wrote is taken for a leftover.
+    unzipper.removeLeftovers();
 
     logStepEnd(result);
     return result;

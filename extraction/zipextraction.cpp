@@ -388,7 +388,9 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &
     plan.refusal = failed(Failure::BadHeader);
 }
 
-Target::Target(const QString &folder)
+Target::Target(const QString &folder, platform::ReplacementLeftovers &leftovers)
+    : m_path(folder)
+    , m_leftovers(leftovers)
 {
     int error = 0;
     m_root = std::make_shared<platform::FolderHandle>(platform::FolderHandle::open(folder, error));
@@ -487,13 +489,13 @@ Outcome Extractor::unpackOnce(const EntryPlan &plan, const platform::ReadAtFile 
     const bool comparable = compare && size <= quint64(std::numeric_limits<qint64>::max());
     platform::NewFile file;
     int error = 0;
-    if (!file.create(folder, name, error, comparable ? qint64(size) : -1)) {
+    const bool created = file.create(folder, name, error, comparable ? qint64(size) : -1);
+    target.noteWritten(plan.parts, folder, created && file.replacesAName());
+    if (!created) {
         if (error == EISDIR)
             return failed(Failure::FolderInTheWay, error);
         return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);
     }
-    if (file.replacesAName())
-        target.removeLeftoversBeside(folder, name);
     const Outcome outcome = copyData(plan, archive, file);
     if (!outcome.ok())
         return outcome;

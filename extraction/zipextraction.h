@@ -119,8 +119,9 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, EntryPlan &
 class Target
 {
 public:
-    // Opens the existing folder.
-    explicit Target(const QString &folder);
+    // Opens the existing folder; what is written below it is noted in
+    // `leftovers`, the run's.
+    Target(const QString &folder, platform::ReplacementLeftovers &leftovers);
 
     bool isOpen() const { return m_root->isOpen(); }
     int error() const { return m_error; }
@@ -137,16 +138,18 @@ public:
     std::shared_ptr<const platform::FolderHandle> folder(const QList<QByteArray> &parts, qsizetype count,
                                                          Outcome &outcome);
 
-    // What runs killed while they replaced `name` inside `folder` left
-    // beside it goes, now that the name is replaced again.
-    void removeLeftoversBeside(const platform::FolderHandle &folder, const QByteArray &name)
+    // Notes for the run that the file `parts` is written into `folder`, the
+    // folder its other parts lead to, and whether it replaced a name there:
+    // what killed runs left beside a replaced name goes at the run's end.
+    void noteWritten(const QList<QByteArray> &parts, const platform::FolderHandle &folder, bool replaced)
     {
-        m_leftovers.removeBeside(folder, name);
+        m_leftovers.noteWritten(folder, m_path, parts, replaced);
     }
 
 private:
+    const QString m_path;
     std::shared_ptr<const platform::FolderHandle> m_root;
-    platform::ReplacementLeftovers m_leftovers;
+    platform::ReplacementLeftovers &m_leftovers;
     int m_error = 0;
     std::mutex m_mutex;
     QHash<QByteArray, std::shared_ptr<const platform::FolderHandle>> m_folders;

@@ -335,6 +335,11 @@ FolderHandle FolderHandle::openedBelow(const QString &root, const QList<QByteArr
     return at;
 }
 
+FolderHandle FolderHandle::existingBelow(const QString &root, const QList<QByteArray> &parts, int &error)
+{
+    return openedBelow(root, parts, false, error);
+}
+
 FolderHandle FolderHandle::parentInside(const QString &root, const QString &path, QByteArray &name, int &error)
 {
     QList<QByteArray> parts;

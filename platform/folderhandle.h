@@ -105,6 +105,9 @@ public:
     // folders on the way, with the missing ones made (mode 0755 less the
     // umask); `path` may be `root` itself.
     static FolderHandle madeInside(const QString &root, const QString &path, int &error);
+    // The existing folder that the folders `parts` lead to from `root`
+    // (none: `root` itself), entered as `parentInside` enters them.
+    static FolderHandle existingBelow(const QString &root, const QList<QByteArray> &parts, int &error);
     // Renames `from` in this folder to `to` in `target`. With `replace`, a
     // file or link at `to` is replaced without being followed; without it,
     // anything at `to` fails the rename (EEXIST).

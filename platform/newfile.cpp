@@ -298,46 +298,68 @@ void NewFile::discard()
     clear();
 }
 
-ReplacementLeftovers::ReplacementLeftovers()
+qint64 fileClockNow()
 {
-    // The coarse clock is the one the kernel stamps files with: a file made
-    // after this moment never bears an earlier time.
+    // The coarse clock is the one the kernel stamps files with.
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    m_since = nanosecondsOf(now);
+    return nanosecondsOf(now);
 }
 
-void ReplacementLeftovers::removeBeside(const FolderHandle &folder, const QByteArray &name)
+ReplacementLeftovers::ReplacementLeftovers(qint64 runStarted)
+    : m_since(runStarted)
 {
-    const int at = folderDescriptor(folder);
+}
+
+void ReplacementLeftovers::noteWritten(const FolderHandle &folder, const QString &root,
+                                       const QList<QByteArray> &path, bool replaced)
+{
     struct stat here {};
-    if (::fstat(at, &here) != 0)
+    if (path.isEmpty() || ::fstat(folderDescriptor(folder), &here) != 0)
         return;
-    QList<QByteArray> leftovers;
-    {
-        std::lock_guard locker(m_mutex);
-        const QPair<quint64, quint64> key(here.st_dev, here.st_ino);
-        auto listed = m_listed.find(key);
-        if (listed == m_listed.end()) {
-            QHash<QByteArray, QList<QByteArray>> byName;
-            int error = 0;
-            for (const FolderHandle::Entry &entry : folder.entries(error)) {
-                const QByteArray replaced = entry.kind == FolderHandle::EntryKind::File
-                    ? replacedNameOf(entry.name)
-                    : QByteArray();
-                if (!replaced.isEmpty())
-                    byName[replaced].append(entry.name);
-            }
-            listed = m_listed.insert(key, byName);
+    const QByteArray &name = path.last();
+    const QPair<quint64, quint64> key(here.st_dev, here.st_ino);
+    std::lock_guard locker(m_mutex);
+    auto noted = m_folders.find(key);
+    if (noted == m_folders.end())
+        noted = m_folders.insert(key, Folder{root, path.first(path.size() - 1), {}, {}});
+    noted->written.insert(name);
+    if (replaced)
+        noted->replaced.insert(name);
+}
+
+bool ReplacementLeftovers::isLeftover(int folder, const QByteArray &leftover) const
+{
+    // A file still being written is its owner's alone; whatever has other
+    // bits, another name or another owner was made or kept by somebody.
+    struct stat info {};
+    return ::fstatat(folder, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+        && info.st_uid == ::geteuid() && info.st_nlink == 1 && (info.st_mode & 07777) == unfinishedMode
+        && nanosecondsOf(info.st_ctim) < m_since;
+}
+
+void ReplacementLeftovers::remove()
+{
+    std::lock_guard locker(m_mutex);
+    for (auto noted = m_folders.cbegin(); noted != m_folders.cend(); ++noted) {
+        const Folder &notes = noted.value();
+        if (notes.replaced.isEmpty())
+            continue;
+        int error = 0;
+        const FolderHandle folder = FolderHandle::existingBelow(notes.root, notes.parts, error);
+        struct stat here {};
+        const int at = folderDescriptor(folder);
+        if (!folder.isOpen() || ::fstat(at, &here) != 0
+            || QPair<quint64, quint64>(here.st_dev, here.st_ino) != noted.key())
+            continue;
+        for (const FolderHandle::Entry &entry : folder.entries(error)) {
+            if (entry.kind != FolderHandle::EntryKind::File || notes.written.contains(entry.name)
+                || !notes.replaced.contains(replacedNameOf(entry.name)) || !isLeftover(at, entry.name))
+                continue;
+            static_cast<void>(folder.removeEntry(entry.name, error));
         }
-        leftovers = listed->take(name);
     }
-    for (const QByteArray &leftover : std::as_const(leftovers)) {
-        struct stat info {};
-        if (::fstatat(at, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-            && info.st_uid == ::geteuid() && nanosecondsOf(info.st_ctim) < m_since)
-            ::unlinkat(at, leftover.constData(), 0);
-    }
+    m_folders.clear();
 }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
+#include <QString>
 #include <QtGlobal>
 
 #include <mutex>
@@ -82,27 +84,57 @@ private:
     qint64 m_compared = 0;    // how much of the data agreed
 };
 
+// Now, in nanoseconds since the epoch, on the clock that the kernel stamps
+// the times of files with: a file changed after this moment never bears an
+// earlier change time.
+qint64 fileClockNow();
+
 // The hidden files that `NewFile` leaves beside the names it was replacing
 // when the program writing them was killed: each a whole copy, which would
-// pile up run after run. Every folder is listed once, the first time a name
-// in it is replaced. Safe to use from several threads at once.
+// pile up run after run. One object serves one installation run, however
+// many archives it unpacks: while the run writes, each name it writes is
+// noted, and whether it replaced one; once nothing is written for the run
+// any more, `remove` takes what killed runs left beside the replaced names.
+// Noting is safe from several threads at once.
 class ReplacementLeftovers
 {
 public:
-    // Only files made before this object are taken for leftovers: those
-    // being written now are never touched.
-    ReplacementLeftovers();
+    // Files changed since `runStarted` (on the clock of `fileClockNow`) are
+    // never taken for leftovers.
+    explicit ReplacementLeftovers(qint64 runStarted);
 
-    // Removes the leftovers of replacing `name` inside `folder`: plain files
-    // of this program's user, named exactly as `NewFile` names them for
-    // `name`, removed by name in the folder held.
-    void removeBeside(const FolderHandle &folder, const QByteArray &name);
+    // Notes that the run writes the file `path` (its parts) below the folder
+    // `root` into `folder`, the folder that the other parts lead to, and
+    // whether a file or link of its name was there to be replaced.
+    void noteWritten(const FolderHandle &folder, const QString &root, const QList<QByteArray> &path,
+                     bool replaced);
+
+    // Removes, in each folder where the run replaced a name, the leftovers
+    // of replacing it: files named exactly as `NewFile` names them for that
+    // name, that are plain files of this program's user with one name and
+    // exactly the bits of a file still being written, changed before the
+    // run started, and that the run did not write itself. Each folder is
+    // opened again from its root, without following a link out of it, and
+    // must still be the folder noted. Only for when nothing is written for
+    // the run: no other thread's work on a name can then come between the
+    // look at a leftover and its removal. The notes are cleared.
+    void remove();
 
 private:
+    struct Folder
+    {
+        QString root;
+        QList<QByteArray> parts;
+        QSet<QByteArray> written;
+        QSet<QByteArray> replaced;
+    };
+    // Whether the file `leftover` inside `folder` is what a killed run left.
+    bool isLeftover(int folder, const QByteArray &leftover) const;
+
+    const qint64 m_since;  // in nanoseconds since the epoch, on the clock of the files' times
     std::mutex m_mutex;
-    qint64 m_since = 0;  // in nanoseconds since the epoch, on the clock of the files' times
-    // By folder (device and inode), the leftovers of each name.
-    QHash<QPair<quint64, quint64>, QHash<QByteArray, QList<QByteArray>>> m_listed;
+    // By folder (device and inode).
+    QHash<QPair<quint64, quint64>, Folder> m_folders;
 };
 
 } // namespace platform

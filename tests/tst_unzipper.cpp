@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
@@ -185,6 +186,8 @@ private slots:
     void failedUpgradeKeepsTheOldFiles();
     void killedUpgradeKeepsTheOldFile();
     void leftoversOfAKilledRunGoWhenTheNameIsReplaced();
+    void onlyWhatAKilledRunLeftGoes_data();
+    void onlyWhatAKilledRunLeftGoes();
     void oldFileWrittenWhileComparedIsNotTrusted_data();
     void oldFileWrittenWhileComparedIsNotTrusted();
     void writerOnTheOldFileNeverTearsTheNewOne_data();
@@ -732,10 +735,123 @@ void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
     CUnzipper unzipper(file);
     QVERIFY(unzipper.firstEntry());
     QVERIFY(unzipper.extractEntry(path("target")));
+    unzipper.removeLeftovers();
 
     QCOMPARE(readFile(path("target/big.bin")), big);
     QCOMPARE(treeOf(path("target")), QStringList({".big.bin.zern-Linked", ".big.bin.zern-toolong",
                                                   ".other.bin.zern-a1B2c3", "big.bin", "other.bin"}));
+}
+
+void TestUnzipper::onlyWhatAKilledRunLeftGoes_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<bool>("severalAtOnce");
+
+    // The first archive of a product installs a file that looks like what
+    // a killed run leaves beside "cfg", the second replaces "cfg".
+    QTest::newRow("installed by the first archive") << QStringLiteral("two archives") << false;
+    QTest::newRow("installed by the first archive, several at once") << QStringLiteral("two archives") << true;
+    // A reinstall of an archive that holds such a file and "cfg" both.
+    QTest::newRow("reinstalled") << QStringLiteral("reinstall") << false;
+    QTest::newRow("reinstalled, several at once") << QStringLiteral("reinstall") << true;
+    // The user's own copy, named as a leftover would be.
+    QTest::newRow("a user's backup") << QStringLiteral("backup") << false;
+    QTest::newRow("a user's private backup with a second name") << QStringLiteral("linked backup") << false;
+}
+
+void TestUnzipper::onlyWhatAKilledRunLeftGoes()
+{
+    QFETCH(QString, setUp);
+    QFETCH(bool, severalAtOnce);
+    const QString target = path("target");
+    QVERIFY(writeFile(path("target/data/cfg"), "old cfg"));
+    ZipWriterEntry look = ZipWriterEntry::file("data/.cfg.zern-abc123", "the product's own");
+    look.unixMode = 0100600;
+    // Many files of both kinds, so that several threads replace and keep
+    // them at once.
+    QList<ZipWriterEntry> pairs;
+    QStringList kept;
+    for (int i = 0; i < (severalAtOnce ? 200 : 1); ++i) {
+        const QByteArray name = "data/f" + QByteArray::number(i);
+        const QByteArray leftover = "data/.f" + QByteArray::number(i) + ".zern-abc123";
+        ZipWriterEntry file = ZipWriterEntry::file(leftover, "kept " + name);
+        file.unixMode = 0100600;
+        pairs << ZipWriterEntry::file(name, "new " + name) << file;
+        kept << QString::fromLatin1(leftover);
+    }
+    QList<QList<ZipWriterEntry>> archives;
+    if (setUp == QLatin1String("two archives")) {
+        archives << (QList<ZipWriterEntry>{look} + pairs)
+                 << QList<ZipWriterEntry>{ZipWriterEntry::file("data/cfg", "new")};
+        kept << "data/.cfg.zern-abc123";
+    } else if (setUp == QLatin1String("reinstall")) {
+        QList<ZipWriterEntry> entries{ZipWriterEntry::file("data/cfg", "new"), look};
+        archives << entries + pairs;
+        for (const ZipWriterEntry &entry : std::as_const(archives.first())) {
+            if (entry.unixMode == 0100600) {
+                QVERIFY(writeFile(path("target/" + entry.name), entry.data));
+                QVERIFY(QFile::setPermissions(path("target/" + entry.name),
+                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            } else {
+                QVERIFY(writeFile(path("target/" + entry.name), "old"));
+            }
+        }
+        kept << "data/.cfg.zern-abc123";
+    } else {
+        QVERIFY(writeFile(path("target/data/.cfg.zern-backup"), "the user's"));
+        if (setUp == QLatin1String("linked backup")) {
+            QVERIFY(QFile::setPermissions(path("target/data/.cfg.zern-backup"),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(::link(QFile::encodeName(path("target/data/.cfg.zern-backup")).constData(),
+                            QFile::encodeName(path("elsewhere")).constData()), 0);
+        }
+        archives << QList<ZipWriterEntry>{ZipWriterEntry::file("data/cfg", "new")};
+        kept = QStringList{"data/.cfg.zern-backup"};
+    }
+    // Held open, so that no new file can have the number of one removed.
+    QHash<QString, int> before;
+    for (const QString &name : std::as_const(kept)) {
+        const int fd = ::open(QFile::encodeName(path("target/" + name)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            before.insert(name, fd);
+    }
+    const auto closeAll = qScopeGuard([&before] {
+        for (const int fd : std::as_const(before))
+            ::close(fd);
+    });
+    // What is there now was made before the run; file times tick coarsely.
+    QTest::qSleep(20);
+
+    CUnzipper unzipper;
+    for (qsizetype i = 0; i < archives.size(); ++i) {
+        QVERIFY(unzipper.openArchive(archive("a" + QString::number(i) + ".zip", archives.at(i))));
+        QVERIFY(unzipper.firstEntry());
+        if (severalAtOnce) {
+            for (const UnzippedEntry &entry : unzipAll(unzipper, target))
+                QVERIFY2(entry.extracted, qPrintable(entry.info.name));
+        } else {
+            do
+                QVERIFY(unzipper.extractEntry(target));
+            while (unzipper.nextEntry());
+        }
+        QVERIFY(unzipper.closeArchive());
+        // The next archive's files are newer than this one's.
+        QTest::qSleep(20);
+    }
+    unzipper.removeLeftovers();
+
+    QCOMPARE(readFile(path("target/data/cfg")), QByteArray("new"));
+    for (const QString &name : std::as_const(kept)) {
+        QVERIFY2(QFileInfo::exists(path("target/" + name)), qPrintable(name));
+        // A file the run keeps is not removed and written again either.
+        struct stat now {};
+        struct stat then {};
+        QCOMPARE(::stat(QFile::encodeName(path("target/" + name)).constData(), &now), 0);
+        if (before.contains(name)) {
+            QCOMPARE(::fstat(before.value(name), &then), 0);
+            QVERIFY2(now.st_ino == then.st_ino, qPrintable(name));
+        }
+    }
 }
 
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted_data()
