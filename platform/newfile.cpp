@@ -93,11 +93,26 @@ int createHidden(int folder, const QByteArray &name, QByteArray &written)
     return fd;
 }
 
+// Whether no process holds the open file `fd` open for writing, a writable
+// shared mapping among them: the kernel refuses a read lease while one
+// does. The lease is given back at once, so that nobody's open ever waits
+// on it. Where the file system offers no leases, nothing is known, and the
+// file's times tell alone whether it was written while it was compared.
+bool nobodyWrites(int fd)
+{
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) != 0)
+        return errno != EAGAIN;
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    return true;
+}
+
 // The file `name` inside `folder` opened for reading when its data may be
 // kept for a new file of `size` bytes: a plain file of exactly that size, of
 // this program's user, that nobody else may write and that has no other
-// name (through which a change of its bits would reach elsewhere); else -1.
-// What it was found to be is in `info`.
+// name (through which a change of its bits would reach elsewhere), and that
+// no program holds open for writing as the compare starts (its changes
+// would not show in its times); else -1. What it was found to be is in
+// `info`.
 int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &info)
 {
     int error = 0;
@@ -105,7 +120,7 @@ int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &i
     if (fd < 0)
         return -1;
     if (info.st_size == size && info.st_nlink == 1 && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && nobodyWrites(fd))
         return fd;
     ::close(fd);
     return -1;

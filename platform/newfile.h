@@ -32,7 +32,8 @@ public:
     // stays (EISDIR). Until `finish`, only the owner may open the new file.
     //
     // With `expectedSize`, an old file of exactly that size that is a plain
-    // file of this program's user with no other name is first compared with
+    // file of this program's user with no other name, which no program holds
+    // open for writing (where the file system can tell), is first compared with
     // the data written: while they agree nothing is written, and when the
     // data is the old file's own, `finish` keeps the old file (with the new
     // permissions and time) instead of replacing it, so that a repair or a

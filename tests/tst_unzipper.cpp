@@ -15,8 +15,10 @@
 #include <atomic>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -132,6 +134,41 @@ public:
 private:
     rlimit m_previous{};
     void (*m_handler)(int) = nullptr;
+};
+
+// A writable shared mapping of the whole file at `path` (none for an empty
+// path), as a program that keeps its file mapped holds it; its descriptor
+// is closed at once, as such programs do.
+class SharedMapping
+{
+public:
+    explicit SharedMapping(const QString &path)
+    {
+        const int fd = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0) {
+            void *at = ::mmap(nullptr, size_t(info.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (at != MAP_FAILED) {
+                m_data = static_cast<char *>(at);
+                m_size = size_t(info.st_size);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~SharedMapping()
+    {
+        if (m_data)
+            ::munmap(m_data, m_size);
+    }
+    SharedMapping(const SharedMapping &) = delete;
+    SharedMapping &operator=(const SharedMapping &) = delete;
+
+    char *data() const { return m_data; }
+
+private:
+    char *m_data = nullptr;
+    size_t m_size = 0;
 };
 
 quint32 permissionsOf(const QString &path)
@@ -592,6 +629,10 @@ void TestUnzipper::unchangedFileStaysChangedOneIsReplaced_data()
     // Somebody else could change a kept file later.
     QTest::newRow("the same data, writable by others") << QByteArray("open") << QByteArray("open")
                                                        << QStringLiteral("writable by others") << false;
+    // Its program could be changing it through the mapping, which leaves
+    // the file's times as they were.
+    QTest::newRow("the same data, mapped writable by its program") << QByteArray("mapped") << QByteArray("mapped")
+                                                                   << QStringLiteral("mapped") << false;
 }
 
 void TestUnzipper::unchangedFileStaysChangedOneIsReplaced()
@@ -610,6 +651,7 @@ void TestUnzipper::unchangedFileStaysChangedOneIsReplaced()
                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    const SharedMapping mapping(setUp == QLatin1String("mapped") ? file : QString());
 
     ZipWriterEntry entry = ZipWriterEntry::file("bin/tool", data);
     entry.unixMode = 0100755;
@@ -857,9 +899,13 @@ void TestUnzipper::onlyWhatAKilledRunLeftGoes()
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted_data()
 {
     QTest::addColumn<bool>("sameData");  // else the data differs in its last byte
+    QTest::addColumn<bool>("throughMapping");  // else by a write
 
-    QTest::newRow("the same data") << true;
-    QTest::newRow("data that differs further on") << false;
+    QTest::newRow("the same data") << true << false;
+    QTest::newRow("data that differs further on") << false << false;
+    // A store through a mapping leaves the file's times as they were.
+    QTest::newRow("the same data, through a writable mapping") << true << true;
+    QTest::newRow("data that differs further on, through a writable mapping") << false << true;
 }
 
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
@@ -868,6 +914,7 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     // compared: what lands in the new file, or what is kept, must be the
     // data all the same.
     QFETCH(bool, sameData);
+    QFETCH(bool, throughMapping);
     QByteArray data(3 << 20, '\0');
     for (qsizetype i = 0; i < data.size(); ++i)
         data[i] = char((i * 13 + i / 1000) & 0xff);
@@ -876,6 +923,13 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
         old[old.size() - 1] = char(~old.back());
     const QString oldPath = path("target/app.db");
     QVERIFY(writeFile(oldPath, old));
+    // The program's first store into its mapping has marked the page
+    // written; later ones change nothing that the kernel tells.
+    const SharedMapping mapping(throughMapping ? oldPath : QString());
+    if (throughMapping) {
+        QVERIFY(mapping.data());
+        mapping.data()[0] = old.at(0);
+    }
     // A time of its own, so that any write now shows in it.
     {
         QFile stamped(oldPath);
@@ -890,7 +944,9 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     QVERIFY(file.create(folder, "app.db", error, data.size()));
     const qint64 half = data.size() / 2;
     QCOMPARE(file.write(data.constData(), half, error), platform::NewFile::Result::Written);
-    {
+    if (throughMapping) {
+        std::memcpy(mapping.data(), "changed", 7);
+    } else {
         QFile writer(oldPath);
         QVERIFY(writer.open(QIODevice::ReadWrite) && writer.write("changed") == 7);
     }
