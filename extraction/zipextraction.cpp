@@ -489,7 +489,9 @@ Outcome Extractor::unpackOnce(const EntryPlan &plan, const platform::ReadAtFile 
     const bool comparable = compare && size <= quint64(std::numeric_limits<qint64>::max());
     platform::NewFile file;
     int error = 0;
-    const bool created = file.create(folder, name, error, comparable ? qint64(size) : -1);
+    const auto expected = comparable ? std::optional(platform::NewFile::Expected{qint64(size), plan.info.crc})
+                                     : std::nullopt;
+    const bool created = file.create(folder, name, error, expected);
     target.noteWritten(plan.parts, folder, created && file.replacesAName());
     if (!created) {
         if (error == EISDIR)

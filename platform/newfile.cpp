@@ -12,6 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include <zlib.h>
+
 namespace platform {
 
 namespace {
@@ -20,6 +24,8 @@ constexpr int newFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXE
 // A file is its owner's alone until `finish` gives it its own bits: one that
 // is to stay private must not be opened by others while it is written.
 constexpr mode_t unfinishedMode = 0600;
+// The part of an old file that agreed is copied in blocks of this size.
+constexpr qint64 copyBlock = 1 << 20;
 
 // How the new file that is to replace a name is named: "." + the name +
 // the ending + random letters.
@@ -144,7 +150,8 @@ NewFile::~NewFile()
     discard();
 }
 
-bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error, qint64 expectedSize)
+bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error,
+                     std::optional<Expected> expected)
 {
     discard();
     const int at = folderDescriptor(folder);
@@ -166,7 +173,7 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
         // An old file that may hold the data already is compared first;
         // the hidden file is made only at the first difference.
         struct stat old {};
-        m_old = expectedSize >= 0 ? openKeepable(at, name, expectedSize, old) : -1;
+        m_old = expected ? openKeepable(at, name, expected->size, old) : -1;
         if (m_old < 0) {
             fd = createHidden(at, name, written);
         } else {
@@ -182,7 +189,8 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
     m_name = written;
     m_replaces = replaces;
     m_fd = fd;
-    m_oldSize = m_old >= 0 ? expectedSize : 0;
+    m_oldSize = m_old >= 0 ? expected->size : 0;
+    m_expectedCrc = expected ? expected->crc : 0;
     error = 0;
     return true;
 }
@@ -218,6 +226,40 @@ bool NewFile::startWriting(int &error)
     return m_fd >= 0;
 }
 
+NewFile::Result NewFile::startFromAgreedPart(int &error)
+{
+    m_fd = createHidden(m_folder, m_replaces, m_name);
+    if (m_fd < 0) {
+        error = errno;
+        return Result::Failed;
+    }
+    std::vector<char> block(static_cast<size_t>(copyBlock));
+    uLong crc = crc32_z(0, nullptr, 0);
+    for (qint64 done = 0; done < m_compared;) {
+        const ssize_t got = ::pread(m_old, block.data(), size_t(qMin(copyBlock, m_compared - done)), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        // Shortened or unreadable meanwhile: the part is had from the
+        // archive after all.
+        if (got <= 0) {
+            discard();
+            error = 0;
+            return Result::Untrusted;
+        }
+        // Counted from the very bytes written, whatever the old file holds
+        // by now.
+        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(block.data()), z_size_t(got));
+        if (!writeAll(m_fd, block.data(), got, error))
+            return Result::Failed;
+        done += got;
+    }
+    ::close(m_old);
+    m_old = -1;
+    m_checksLanded = true;
+    m_landedCrc = quint32(crc);
+    return Result::Written;
+}
+
 bool NewFile::oldFileUnchanged() const
 {
     struct stat now {};
@@ -233,17 +275,20 @@ NewFile::Result NewFile::write(const char *data, qint64 size, int &error)
             error = 0;
             return Result::Written;
         }
-        // What agreed is gone from here, and the old file is no source for
-        // it: its own program may have changed it since.
+        // What agreed is not unpacked again: it comes from the old file.
         if (m_compared > 0) {
-            discard();
-            error = 0;
-            return Result::Untrusted;
-        }
-        if (!startWriting(error))
+            const Result started = startFromAgreedPart(error);
+            if (started != Result::Written)
+                return started;
+        } else if (!startWriting(error)) {
             return Result::Failed;
+        }
     }
-    return writeAll(m_fd, data, size, error) ? Result::Written : Result::Failed;
+    if (!writeAll(m_fd, data, size, error))
+        return Result::Failed;
+    if (m_checksLanded)
+        m_landedCrc = quint32(crc32_z(m_landedCrc, reinterpret_cast<const Bytef *>(data), z_size_t(size)));
+    return Result::Written;
 }
 
 NewFile::Result NewFile::finish(quint32 permissions, qint64 modified, int &error)
@@ -258,16 +303,25 @@ NewFile::Result NewFile::finish(quint32 permissions, qint64 modified, int &error
         return Result::Written;
     }
     // New data shorter than the old file's is no agreement, and a file
-    // written to while it was compared may no longer hold what agreed; with
-    // nothing agreed, the data is the empty file.
+    // written to while it was compared may no longer hold what agreed: the
+    // part is copied and checked as after a later difference. With nothing
+    // agreed, the data is the empty file.
     if (m_old >= 0 && m_compared > 0) {
+        const Result started = startFromAgreedPart(error);
+        if (started != Result::Written) {
+            discard();
+            return started;
+        }
+    } else if (m_old >= 0 && !startWriting(error)) {
+        discard();
+        return Result::Failed;
+    }
+    // A writer on the old file may have changed the part while it was
+    // copied: the file goes in place only as the data it is meant to be.
+    if (m_checksLanded && m_landedCrc != m_expectedCrc) {
         discard();
         error = 0;
         return Result::Untrusted;
-    }
-    if (m_old >= 0 && !startWriting(error)) {
-        discard();
-        return Result::Failed;
     }
     applyPermissionsAndTime(m_fd, permissions, modified);
     if (::close(m_fd) != 0 && errno != EINTR) {
@@ -298,6 +352,9 @@ void NewFile::clear()
     m_replaces.clear();
     m_oldSize = 0;
     m_compared = 0;
+    m_expectedCrc = 0;
+    m_checksLanded = false;
+    m_landedCrc = 0;
 }
 
 void NewFile::discard()

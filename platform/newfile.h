@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -31,21 +32,28 @@ public:
     // then, and after a discard, the old file stays whole. A folder there
     // stays (EISDIR). Until `finish`, only the owner may open the new file.
     //
-    // With `expectedSize`, an old file of exactly that size that is a plain
+    // With `expected`, an old file of exactly that size that is a plain
     // file of this program's user with no other name, which no program holds
-    // open for writing (where the file system can tell), is first compared with
-    // the data written: while they agree nothing is written, and when the
-    // data is the old file's own, `finish` keeps the old file (with the new
-    // permissions and time) instead of replacing it, so that a repair or a
-    // reinstall leaves its unchanged files alone. A difference in the first
-    // block written starts the new file as above. Nothing is ever copied
-    // from the old file, which its own program may be writing meanwhile:
-    // a difference further on, or an old file whose size or times changed
-    // while it was compared, makes `write` or `finish` answer `Untrusted`,
-    // and the data is to be written again into a file created without
-    // `expectedSize`.
+    // open for writing (where the file system can tell), is first compared
+    // with the data written: while they agree nothing is written, and when
+    // the data is the old file's own, `finish` keeps the old file (with the
+    // new permissions and time) instead of replacing it, so that a repair or
+    // a reinstall leaves its unchanged files alone. A difference in the
+    // first block written starts the new file as above. A difference
+    // further on, or an old file whose times changed while it was compared,
+    // starts it with the part that agreed copied from the old file, which
+    // its own program may be writing meanwhile: `finish` puts it in place
+    // only when what landed in it has the expected CRC-32, and otherwise
+    // answers `Untrusted`, as `write` does when the old file cannot give
+    // the part back whole. The data is then to be written again into a
+    // file created without `expected`.
+    struct Expected
+    {
+        qint64 size = 0;
+        quint32 crc = 0;  // the CRC-32 of the whole data
+    };
     [[nodiscard]] bool create(const FolderHandle &folder, const QByteArray &name, int &error,
-                              qint64 expectedSize = -1);
+                              std::optional<Expected> expected = std::nullopt);
     // Whether `create` found a file or link at the name, which `finish` then
     // replaces (or keeps).
     [[nodiscard]] bool replacesAName() const { return !m_replaces.isEmpty(); }
@@ -70,6 +78,10 @@ private:
     bool agreesWithOld(const char *data, qint64 size, int &error) const;
     // Leaves the comparison before anything agreed: makes the hidden file.
     bool startWriting(int &error);
+    // Leaves the comparison after a part agreed: makes the hidden file with
+    // that part copied from the old file, and counts what lands into the
+    // CRC-32 that `finish` checks.
+    Result startFromAgreedPart(int &error);
     // Whether the old file's size and times are still those it had when the
     // comparison began: nothing wrote to it meanwhile.
     bool oldFileUnchanged() const;
@@ -83,6 +95,9 @@ private:
     qint64 m_oldModified = 0;  // its modification time then, in nanoseconds since the epoch
     qint64 m_oldChanged = 0;   // its change time then
     qint64 m_compared = 0;    // how much of the data agreed
+    quint32 m_expectedCrc = 0;
+    bool m_checksLanded = false;  // whether part of the data came from the old file
+    quint32 m_landedCrc = 0;      // of what landed in the new file then
 };
 
 // Now, in nanoseconds since the epoch, on the clock that the kernel stamps

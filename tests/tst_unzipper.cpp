@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -170,6 +171,22 @@ private:
     char *m_data = nullptr;
     size_t m_size = 0;
 };
+
+// Whether the folder `folder` holds an entry whose name begins with `start`.
+bool hasEntryStartingWith(const QByteArray &folder, const char *start)
+{
+    DIR *listing = ::opendir(folder.constData());
+    bool found = false;
+    while (listing && !found) {
+        const struct dirent *entry = ::readdir(listing);
+        if (!entry)
+            break;
+        found = std::strncmp(entry->d_name, start, std::strlen(start)) == 0;
+    }
+    if (listing)
+        ::closedir(listing);
+    return found;
+}
 
 quint32 permissionsOf(const QString &path)
 {
@@ -941,7 +958,8 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     const platform::FolderHandle folder = platform::FolderHandle::open(path("target"), error);
     QVERIFY(folder.isOpen());
     platform::NewFile file;
-    QVERIFY(file.create(folder, "app.db", error, data.size()));
+    const auto crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data.constData()), z_size_t(data.size())));
+    QVERIFY(file.create(folder, "app.db", error, platform::NewFile::Expected{data.size(), crc}));
     const qint64 half = data.size() / 2;
     QCOMPARE(file.write(data.constData(), half, error), platform::NewFile::Result::Written);
     if (throughMapping) {
@@ -966,8 +984,12 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
 void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne_data()
 {
     QTest::addColumn<int>("size");
-    QTest::newRow("written as it is unpacked") << (2 << 20);
-    QTest::newRow("written by a thread of its own") << (12 << 20);
+    QTest::addColumn<bool>("whileCopied");  // else all along
+    QTest::newRow("written as it is unpacked") << (2 << 20) << false;
+    QTest::newRow("written by a thread of its own") << (12 << 20) << false;
+    // The part that agreed is copied from the old file into the new one
+    // once the difference shows, and the writer changes it for good then.
+    QTest::newRow("the agreed part changed while it is copied") << (96 << 20) << true;
 }
 
 void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
@@ -976,6 +998,7 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
     // writes a block of it over and over while a level that differs at its
     // end is unpacked over it.
     QFETCH(int, size);
+    QFETCH(bool, whileCopied);
     QByteArray data(size, '\0');
     for (qsizetype i = 0; i < data.size(); ++i)
         data[i] = char((i * 7 + i / 4096) & 0xff);
@@ -983,14 +1006,35 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
     old[old.size() - 1] = char(~old.back());
     const QString file = archive("level.zip", {ZipWriterEntry::file("app.db", data)});
     constexpr qint64 block = 1 << 20;
+    int roundsChangedWhileCopied = 0;
     for (int round = 0; round < 6; ++round) {
         const QString target = path("target" + QString::number(round));
         QVERIFY(writeFile(target + "/app.db", old));
-        const int fd = ::open(QFile::encodeName(target + "/app.db").constData(), O_WRONLY | O_CLOEXEC);
-        QVERIFY(fd >= 0);
+        const QByteArray oldName = QFile::encodeName(target + "/app.db");
+        // A file held open for writing as the compare starts is not
+        // compared: this writer opens it only once the copy has begun.
+        const int fd = whileCopied ? -1 : ::open(oldName.constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(whileCopied || fd >= 0);
         std::atomic<bool> stop{false};
+        std::atomic<bool> changedWhileCopied{false};
         std::thread writer([&] {
             const QByteArray other(4096, 'x');
+            if (whileCopied) {
+                // The new file appears beside the old one as the copy
+                // starts; the end of the agreed part is copied last.
+                const QByteArray folder = QFile::encodeName(target);
+                while (!stop.load() && !hasEntryStartingWith(folder, ".app.db.zern-")) {
+                }
+                const int late = ::open(oldName.constData(), O_WRONLY | O_CLOEXEC);
+                while (late >= 0 && !stop.load()) {
+                    if (::pwrite(late, other.constData(), size_t(other.size()), size - block) != other.size())
+                        break;
+                    changedWhileCopied = true;
+                }
+                if (late >= 0)
+                    ::close(late);
+                return;
+            }
             for (bool changed = false; !stop.load(); changed = !changed) {
                 const char *bytes = changed ? other.constData() : old.constData() + block;
                 if (::pwrite(fd, bytes, size_t(other.size()), block) != other.size())
@@ -1001,12 +1045,16 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
         const bool extracted = unzipper.firstEntry() && unzipper.extractEntry(target);
         stop = true;
         writer.join();
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
 
         QVERIFY(extracted);
+        roundsChangedWhileCopied += changedWhileCopied ? 1 : 0;
         QVERIFY2(readFile(target + "/app.db") == data, qPrintable(QStringLiteral("round %1").arg(round)));
         QCOMPARE(treeOf(target), QStringList{"app.db"});
     }
+    // The copy takes long enough for the writer to come in at least once.
+    QVERIFY(!whileCopied || roundsChangedWhileCopied > 0);
 }
 
 void TestUnzipper::unfinishedFileIsTheOwnersOnly()
