@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
@@ -24,8 +25,11 @@ constexpr int newFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXE
 // A file is its owner's alone until `finish` gives it its own bits: one that
 // is to stay private must not be opened by others while it is written.
 constexpr mode_t unfinishedMode = 0600;
-// The part of an old file that agreed is copied in blocks of this size.
+// The part of an old file that agreed is copied in blocks of this size,
+// and from this size on by several threads at once.
 constexpr qint64 copyBlock = 1 << 20;
+constexpr qint64 parallelCopySize = 64 << 20;
+constexpr int copyThreads = 4;
 
 // How the new file that is to replace a name is named: "." + the name +
 // the ending + random letters.
@@ -233,31 +237,75 @@ NewFile::Result NewFile::startFromAgreedPart(int &error)
         error = errno;
         return Result::Failed;
     }
-    std::vector<char> block(static_cast<size_t>(copyBlock));
+    // A large part goes in stretches side by side: nothing is unpacked
+    // meanwhile, and the cores are free.
+    const int count = m_compared >= parallelCopySize ? copyThreads : 1;
+    std::vector<Stretch> stretches(static_cast<size_t>(count));
+    std::vector<std::thread> helpers;
+    for (int i = 0; i < count; ++i) {
+        Stretch &stretch = stretches[size_t(i)];
+        stretch.from = m_compared * i / count;
+        stretch.to = m_compared * (i + 1) / count;
+        if (i > 0)
+            helpers.emplace_back([this, &stretch] { copyStretch(m_old, m_fd, stretch); });
+    }
+    copyStretch(m_old, m_fd, stretches.front());
+    for (std::thread &helper : helpers)
+        helper.join();
     uLong crc = crc32_z(0, nullptr, 0);
-    for (qint64 done = 0; done < m_compared;) {
-        const ssize_t got = ::pread(m_old, block.data(), size_t(qMin(copyBlock, m_compared - done)), off_t(done));
-        if (got < 0 && errno == EINTR)
-            continue;
+    for (const Stretch &stretch : stretches) {
         // Shortened or unreadable meanwhile: the part is had from the
         // archive after all.
-        if (got <= 0) {
+        if (stretch.copied == Copied::Short) {
             discard();
             error = 0;
             return Result::Untrusted;
         }
-        // Counted from the very bytes written, whatever the old file holds
-        // by now.
-        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(block.data()), z_size_t(got));
-        if (!writeAll(m_fd, block.data(), got, error))
+        if (stretch.copied == Copied::Failed) {
+            error = stretch.error;
             return Result::Failed;
-        done += got;
+        }
+        crc = crc32_combine(crc, stretch.crc, z_off_t(stretch.to - stretch.from));
+    }
+    // The stretches went to their places; the rest of the data follows them.
+    if (::lseek(m_fd, off_t(m_compared), SEEK_SET) < 0) {
+        error = errno;
+        return Result::Failed;
     }
     ::close(m_old);
     m_old = -1;
     m_checksLanded = true;
     m_landedCrc = quint32(crc);
     return Result::Written;
+}
+
+void NewFile::copyStretch(int source, int target, Stretch &stretch)
+{
+    std::vector<char> block(static_cast<size_t>(copyBlock));
+    stretch.crc = crc32_z(0, nullptr, 0);
+    for (qint64 at = stretch.from; at < stretch.to;) {
+        const ssize_t got = ::pread(source, block.data(), size_t(qMin(copyBlock, stretch.to - at)), off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            stretch.copied = Copied::Short;
+            return;
+        }
+        stretch.crc = crc32_z(stretch.crc, reinterpret_cast<const Bytef *>(block.data()), z_size_t(got));
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(target, block.data() + done, size_t(got - done), off_t(at + done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0) {
+                stretch.copied = Copied::Failed;
+                stretch.error = errno;
+                return;
+            }
+            done += put;
+        }
+        at += got;
+    }
+    stretch.copied = Copied::Whole;
 }
 
 bool NewFile::oldFileUnchanged() const

@@ -73,6 +73,21 @@ public:
     void discard();
 
 private:
+    // A stretch of the agreed part as it is copied from the old file.
+    enum class Copied { Whole, Failed, Short };
+    struct Stretch
+    {
+        qint64 from = 0;
+        qint64 to = 0;
+        Copied copied = Copied::Failed;
+        int error = 0;
+        unsigned long crc = 0;  // of the bytes written
+    };
+    // Copies the stretch of `source` to the same place in `target`, and
+    // counts the CRC-32 of the very bytes written, whatever `source` holds
+    // by then.
+    static void copyStretch(int source, int target, Stretch &stretch);
+
     void clear();
     // Whether the data from `m_compared` on agrees with the old file.
     bool agreesWithOld(const char *data, qint64 size, int &error) const;
