@@ -153,8 +153,9 @@ public:
     // Runs one configured command line: split into program and arguments,
     // each argument expanded, no shell; the output goes to the log.
     [[nodiscard]] bool runExternalCommand(const QString &command);
-    // Unpacks the archive list into the installation directory.
-    [[nodiscard]] bool copyFiles();
+    // Unpacks the archive list into the installation directory; the run
+    // began at `runStarted`, as `platform::fileClockNow` tells the time.
+    [[nodiscard]] bool copyFiles(qint64 runStarted);
     // The last step: after a failure or cancel removes what the run made,
     // else puts the install record in the uninstall folder.
     [[nodiscard]] bool cleanUp(bool failed);

@@ -56,7 +56,7 @@ QString entryLine(const UnzippedEntry &entry)
 
 } // namespace
 
-bool Product::copyFiles()
+bool Product::copyFiles(qint64 runStarted)
 {
     const QString target = installDir(true, true);
     bool result = true;
@@ -82,6 +82,7 @@ bool Product::copyFiles()
     };
 
     CUnzipper unzipper;
+    unzipper.beginRun(runStarted);
     for (const QString &archive : std::as_const(archives)) {
         if (cancelled)
             break;
@@ -134,6 +135,9 @@ bool Product::copyFiles()
         if (!unzipper.closeArchive())
             result = false;
     }
+    // Once for the run, with every archive unpacked: nothing that an entry
+    // of any of them wrote is taken for a leftover.
+    unzipper.removeLeftovers();
 
     logStepEnd(result);
     return result;

@@ -4,6 +4,7 @@
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "foundation/logfile.h"
+#include "platform/newfile.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
 
@@ -56,7 +57,10 @@ void Product::slotInitInstallation()
 }
 
 struct Product::Run
-{
+{    // On the clock of the files' times: what the run's own steps write
+    // bears a later time.
+    const qint64 started = platform::fileClockNow();
+
     // Every result starts true: a step that does not run leaves its own so.
     bool preparation = true;
     bool header = true;  // the record's header and the entries it begins with
@@ -174,7 +178,7 @@ Product::StepFlow Product::runPreCommand(Run &run)
 Product::StepFlow Product::runInstallFiles(Run &run)
 {
     setStepState(run, StepState::Running);
-    run.copy = copyFiles();
+    run.copy = copyFiles(run.started);
     setStepState(run, stateOf(run.copy && !cancelled));
     if (!run.copy)
         reportInstallError(tr("Copy files") + QStringLiteral(" ") + failedText());

@@ -3,7 +3,7 @@
 #include "extraction/zipextraction.h"
 #include "extraction/zipfilereader.h"
 #include "foundation/pathhelpers.h"
-#include "platform/folderhandle.h"
+#include "platform/newfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +14,7 @@ using zipextraction::Outcome;
 
 CUnzipper::CUnzipper(const QString &archivePath)
     : m_archive(std::make_unique<platform::ReadAtFile>())
+    , m_leftovers(std::make_unique<platform::ReplacementLeftovers>(platform::fileClockNow()))
     , m_times(std::make_unique<zipextraction::EntryTimes>())
 {
     // Whether it opened shows in every operation after it and in the
@@ -125,11 +126,23 @@ bool CUnzipper::currentEntryInfo(ZipEntryInfo &info)
     return false;
 }
 
+void CUnzipper::beginRun(qint64 startedAt)
+{
+    m_target.reset();
+    m_targetPath.clear();
+    m_leftovers = std::make_unique<platform::ReplacementLeftovers>(startedAt);
+}
+
+void CUnzipper::removeLeftovers()
+{
+    m_leftovers->remove();
+}
+
 zipextraction::Target &CUnzipper::targetFor(const QString &folder)
 {
     // A folder made afresh under the same name is another folder.
     if (!m_target || m_targetPath != folder || !m_target->isStillAt(folder)) {
-        m_target = std::make_unique<zipextraction::Target>(folder);
+        m_target = std::make_unique<zipextraction::Target>(folder, *m_leftovers);
         m_targetPath = folder;
     }
     return *m_target;

@@ -11,6 +11,7 @@
 
 namespace platform {
 class ReadAtFile;
+class ReplacementLeftovers;
 }
 namespace zipextraction {
 class EntryTimes;
@@ -123,6 +124,20 @@ public:
     // stay open until the archive is closed or another folder is given.
     [[nodiscard]] bool extractEntry(const QString &folder = QString());
 
+    // An installation run is every extraction between its start and
+    // `removeLeftovers`, over any number of archives; the first begins when
+    // the unzipper is made. A run that replaces a file by a new one writes
+    // it beside the name first, and a run that was killed meanwhile left
+    // that copy behind. `beginRun` begins a run that started at `startedAt`
+    // (nanoseconds since the epoch on the clock of the files' times,
+    // `platform::fileClockNow`): nothing changed since is taken for what a
+    // killed run left.
+    void beginRun(qint64 startedAt);
+    // Ends the run: what killed runs left beside the names that the run
+    // replaced goes, except anything an entry of the run wrote. Only while
+    // no `UnzipRun` of this unzipper runs.
+    void removeLeftovers();
+
     // Why the last operation that failed failed, in the words of the
     // system's I/O classes: "Unknown error" before any failure.
     QString errorString() const;
@@ -158,6 +173,7 @@ private:
     // The archive, read at offsets by the zip library and for the data.
     std::unique_ptr<platform::ReadAtFile> m_archive;
     quint64 m_archiveStart = 0;  // where the zip archive begins in it
+    std::unique_ptr<platform::ReplacementLeftovers> m_leftovers;
     std::unique_ptr<zipextraction::Target> m_target;
     QString m_targetPath;
     std::unique_ptr<zipextraction::Extractor> m_extractor;

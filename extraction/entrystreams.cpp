@@ -136,10 +136,9 @@ public:
     {
         m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data()), z_size_t(size));
         int error = 0;
-        if (m_file.write(m_buffer.data(), size, error))
-            return true;
-        outcome = writeFailure(error);
-        return false;
+        const platform::NewFile::Result result = m_file.write(m_buffer.data(), size, error);
+        outcome = writeOutcome(result, error);
+        return outcome.ok();
     }
 
     bool finish(uLong &crc, Outcome &) override
@@ -177,7 +176,7 @@ public:
         if (m_current)
             return true;
         // The writer cancelled the pipe after its error.
-        outcome = writeFailure(m_error);
+        outcome = m_failure;
         return false;
     }
 
@@ -185,9 +184,9 @@ public:
     {
         stopWriter();
         crc = m_crc;
-        if (m_error == 0)
+        if (m_failure.ok())
             return true;
-        outcome = writeFailure(m_error);
+        outcome = m_failure;
         return false;
     }
 
@@ -207,8 +206,9 @@ private:
         while (m_pipe.takeFull(block, size)) {
             m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(block), z_size_t(size));
             int error = 0;
-            if (!m_file.write(block, size, error)) {
-                m_error = error;
+            const platform::NewFile::Result result = m_file.write(block, size, error);
+            m_failure = writeOutcome(result, error);
+            if (!m_failure.ok()) {
                 m_pipe.cancel();
                 return;
             }
@@ -220,7 +220,7 @@ private:
     BlockPipe m_pipe;
     char *m_current = nullptr;
     // The writer's own until it ends or cancels the pipe.
-    int m_error = 0;
+    Outcome m_failure;
     uLong m_crc = crc32_z(0, nullptr, 0);
     std::thread m_writer;
 };
@@ -232,9 +232,17 @@ bool isNoSpace(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
-Outcome writeFailure(int error)
+Outcome writeOutcome(platform::NewFile::Result result, int error)
 {
-    return Outcome{isNoSpace(error) ? Failure::NoSpace : Failure::Write, error, QString()};
+    switch (result) {
+    case platform::NewFile::Result::Written:
+        break;
+    case platform::NewFile::Result::Untrusted:
+        return Outcome{Failure::Untrusted, 0, QString()};
+    case platform::NewFile::Result::Failed:
+        return Outcome{isNoSpace(error) ? Failure::NoSpace : Failure::Write, error, QString()};
+    }
+    return Outcome();
 }
 
 std::unique_ptr<Source> dataSource(const platform::ReadAtFile &archive, quint64 offset, quint64 size,

@@ -48,7 +48,7 @@ std::unique_ptr<Sink> dataSink(platform::NewFile &file, quint64 size, std::vecto
 
 // Whether a system error means that the file system is full.
 bool isNoSpace(int error);
-// The outcome of a failed write.
-Outcome writeFailure(int error);
+// The outcome of a write or of finishing the file.
+Outcome writeOutcome(platform::NewFile::Result result, int error);
 
 } // namespace zipextraction

@@ -315,6 +315,7 @@ QString describe(const Outcome &outcome)
     const QString system = outcome.error ? platform::systemErrorText(outcome.error) : QString();
     switch (outcome.failure) {
     case Failure::None:
+    case Failure::Untrusted:
         break;
     case Failure::NoArchive:
         return CUnzipper::tr("No archive is open");
@@ -462,7 +463,9 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 sta
     plan.refusal = failed(Failure::BadHeader);
 }
 
-Target::Target(const QString &folder)
+Target::Target(const QString &folder, platform::ReplacementLeftovers &leftovers)
+    : m_path(folder)
+    , m_leftovers(leftovers)
 {
     int error = 0;
     m_root = std::make_shared<platform::FolderHandle>(platform::FolderHandle::open(folder, error));
@@ -543,31 +546,38 @@ Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &ar
     const auto folder = target.folder(plan.parts, plan.parts.size() - 1, outcome);
     if (!folder)
         return outcome;
-    const QByteArray &name = plan.parts.last();
     // A file that holds the entry's data already stays: a repair or a
-    // reinstall rewrites only what changed.
-    qint64 size = plan.info.uncompressedSize <= quint64(std::numeric_limits<qint64>::max())
-        ? qint64(plan.info.uncompressedSize)
-        : -1;
-    for (bool first = true;; first = false) {
-        platform::NewFile file;
-        int error = 0;
-        if (!file.create(*folder, name, error, size)) {
-            if (error == EISDIR)
-                return failed(Failure::FolderInTheWay, error);
-            return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);
-        }
-        if (first && file.replacesAName())
-            target.removeLeftoversBeside(*folder, name);
-        outcome = copyData(plan, archive, file);
-        if (outcome.ok() && !file.finish(plan.permissions, plan.modified, error))
-            outcome = writeFailure(error);
-        // The old file changed while it was compared (its own program
-        // writes it): the entry is unpacked again, into a file of its own.
-        if (outcome.ok() || !file.mustStartOver() || size < 0)
-            return outcome;
-        size = -1;
+    // reinstall rewrites only what changed. When the old file changed while
+    // it was compared (its own program writes it), the entry is unpacked
+    // again, into a file of its own.
+    outcome = unpackOnce(plan, archive, target, *folder, true);
+    if (outcome.failure == Failure::Untrusted)
+        outcome = unpackOnce(plan, archive, target, *folder, false);
+    return outcome;
+}
+
+Outcome Extractor::unpackOnce(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target,
+                              const platform::FolderHandle &folder, bool compare)
+{
+    const QByteArray &name = plan.parts.last();
+    const quint64 size = plan.info.uncompressedSize;
+    const bool comparable = compare && size <= quint64(std::numeric_limits<qint64>::max());
+    platform::NewFile file;
+    int error = 0;
+    const auto expected = comparable ? std::optional(platform::NewFile::Expected{qint64(size), plan.info.crc})
+                                     : std::nullopt;
+    const bool created = file.create(folder, name, error, expected);
+    target.noteWritten(plan.parts, folder, created && file.replacesAName());
+    if (!created) {
+        if (error == EISDIR)
+            return failed(Failure::FolderInTheWay, error);
+        return isNoSpace(error) ? failed(Failure::NoSpace, error) : failed(Failure::CreateFile, error);
     }
+    const Outcome outcome = copyData(plan, archive, file);
+    if (!outcome.ok())
+        return outcome;
+    const platform::NewFile::Result result = file.finish(plan.permissions, plan.modified, error);
+    return writeOutcome(result, error);
 }
 
 Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file)

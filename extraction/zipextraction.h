@@ -5,6 +5,7 @@
 
 #include "extraction/cunzipper.h"
 #include "platform/folderhandle.h"
+#include "platform/newfile.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -43,6 +44,9 @@ enum class Failure {
     Crc,
     NoSpace,
     Write,
+    // The old file compared with changed meanwhile: the entry is unpacked
+    // again, and this never reaches the caller.
+    Untrusted,
 };
 
 struct Outcome
@@ -115,8 +119,9 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 sta
 class Target
 {
 public:
-    // Opens the existing folder.
-    explicit Target(const QString &folder);
+    // Opens the existing folder; what is written below it is noted in
+    // `leftovers`, the run's.
+    Target(const QString &folder, platform::ReplacementLeftovers &leftovers);
 
     bool isOpen() const { return m_root->isOpen(); }
     int error() const { return m_error; }
@@ -133,16 +138,18 @@ public:
     std::shared_ptr<const platform::FolderHandle> folder(const QList<QByteArray> &parts, qsizetype count,
                                                          Outcome &outcome);
 
-    // What runs killed while they replaced `name` inside `folder` left
-    // beside it goes, now that the name is replaced again.
-    void removeLeftoversBeside(const platform::FolderHandle &folder, const QByteArray &name)
+    // Notes for the run that the file `parts` is written into `folder`, the
+    // folder its other parts lead to, and whether it replaced a name there:
+    // what killed runs left beside a replaced name goes at the run's end.
+    void noteWritten(const QList<QByteArray> &parts, const platform::FolderHandle &folder, bool replaced)
     {
-        m_leftovers.removeBeside(folder, name);
+        m_leftovers.noteWritten(folder, m_path, parts, replaced);
     }
 
 private:
+    const QString m_path;
     std::shared_ptr<const platform::FolderHandle> m_root;
-    platform::ReplacementLeftovers m_leftovers;
+    platform::ReplacementLeftovers &m_leftovers;
     int m_error = 0;
     std::mutex m_mutex;
     QHash<QByteArray, std::shared_ptr<const platform::FolderHandle>> m_folders;
@@ -161,6 +168,10 @@ public:
     Outcome extract(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target);
 
 private:
+    // Unpacks the file entry into `folder`, first compared with an old file
+    // of its name when `compare` is set.
+    Outcome unpackOnce(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target,
+                       const platform::FolderHandle &folder, bool compare);
     Outcome copyData(const EntryPlan &plan, const platform::ReadAtFile &archive, platform::NewFile &file);
 
     std::vector<char> m_input;

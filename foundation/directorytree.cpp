@@ -3,6 +3,7 @@
 #include "foundation/appsupport.h"
 #include "foundation/logfile.h"
 #include "platform/folderhandle.h"
+#include "platform/newfile.h"
 #include "platform/specialfolders.h"
 
 #include <QFile>
@@ -251,11 +252,11 @@ bool copyFileInside(const QString &sourceRoot, const QString &destinationRoot, c
             return false;  // the unfinished destination is discarded
         if (got == 0)
             break;
-        if (!out.write(block, got, error))
+        if (out.write(block, got, error) != platform::NewFile::Result::Written)
             return false;
         done += quint64(got);
     }
-    if (!out.finish(permissions, -1, error))
+    if (out.finish(permissions, -1, error) != platform::NewFile::Result::Written)
         return false;
     in.close();
     return !removeSource || sourceFolder.removeEntry(sourceName, error);

@@ -33,6 +33,12 @@ class FolderHandle;
 // is a link leading out of it fails the move.
 [[nodiscard]] bool moveFile(const QString &source, const QString &destination);
 
+// No step of the installer copies or moves a file by these two any more:
+// the clean-up writes the run's record into "uninstall" from the bytes the
+// run recorded, so that nothing planted at its name is read. They stay as
+// the directory-tree helpers of the foundation, tested with the others, for
+// a file that must be copied or moved whole with the same safety.
+
 // Writes `data` as the file `path` below the folder `root` with exactly
 // these permission bits, entering the folders on the way by descriptor from
 // `root` (a link leading out of it fails the write): a file or link of that

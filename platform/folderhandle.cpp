@@ -1,17 +1,15 @@
 #include "platform/folderhandle.h"
 
 #include "platform/filesystemboundary.h"
+#include "platform/folderaccess.h"
+#include "platform/newfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <climits>
-#include <ctime>
 #include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,10 +21,6 @@ namespace platform {
 namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-constexpr int newFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-// A file is its owner's alone until `finish` gives it its own bits: one that
-// is to stay private must not be opened by others while it is written.
-constexpr mode_t unfinishedMode = 0600;
 // Deeper than any real tree; ends the walk up from a folder all the same.
 constexpr int maxFolderDepth = 4096;
 
@@ -66,49 +60,6 @@ bool liesInside(int fd, const struct stat &root)
     return inside;
 }
 
-// How the new file that is to replace a name is named: "." + the name +
-// the ending + random letters.
-constexpr char replacementLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr qsizetype randomLetters = 6;
-constexpr char replacementEnding[] = ".zern-";
-
-// A name for the new file that is to replace `name`: hidden, beside it,
-// and telling which file it stands in for while it is written. A name too
-// long for that gets a short one.
-QByteArray replacementName(const QByteArray &name)
-{
-    const QByteArray ending(replacementEnding);
-    QByteArray result = '.' + name + ending;
-    if (result.size() + randomLetters > NAME_MAX)
-        result = ending;
-    for (qsizetype i = 0; i < randomLetters; ++i)
-        result += replacementLetters[QRandomGenerator::global()->bounded(int(sizeof replacementLetters) - 1)];
-    return result;
-}
-
-// The name that the hidden file `hidden` stands in for, when
-// `replacementName` made it for one; empty otherwise.
-QByteArray replacedNameOf(const QByteArray &hidden)
-{
-    const QByteArray ending(replacementEnding);
-    const qsizetype tail = ending.size() + randomLetters;
-    const qsizetype letters = hidden.size() - randomLetters;
-    if (hidden.size() <= tail + 1 || !hidden.startsWith('.')
-        || hidden.mid(letters - ending.size(), ending.size()) != ending)
-        return QByteArray();
-    for (qsizetype i = letters; i < hidden.size(); ++i) {
-        if (hidden.at(i) == '\0' || !std::strchr(replacementLetters, hidden.at(i)))
-            return QByteArray();
-    }
-    return hidden.mid(1, hidden.size() - tail - 1);
-}
-
-qint64 nanosecondsOf(const struct timespec &time)
-{
-    constexpr qint64 perSecond = 1000000000;
-    return qint64(time.tv_sec) * perSecond + qint64(time.tv_nsec);
-}
-
 // The parts of `path` below `root`, both made absolute and clean; false
 // when `path` is not below `root`.
 bool partsBelow(const QString &root, const QString &path, QList<QByteArray> &parts)
@@ -122,63 +73,6 @@ bool partsBelow(const QString &root, const QString &path, QList<QByteArray> &par
     for (const QString &part : cleanPath.mid(prefix.size()).split(QLatin1Char('/')))
         parts << QFile::encodeName(part);
     return true;
-}
-
-// Writes the whole of `data` to `fd`.
-bool writeAll(int fd, const char *data, qint64 size, int &error)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    error = 0;
-    return true;
-}
-
-// A new hidden file beside `name` inside `folder`, its name in `written`.
-int createHidden(int folder, const QByteArray &name, QByteArray &written)
-{
-    int fd = -1;
-    do {
-        written = replacementName(name);
-        fd = ::openat(folder, written.constData(), newFileFlags, unfinishedMode);
-    } while (fd < 0 && errno == EEXIST);
-    return fd;
-}
-
-// The file `name` inside `folder` opened for reading when its data may be
-// kept for a new file of `size` bytes: a plain file of exactly that size, of
-// this program's user, that nobody else may write and that has no other
-// name (through which a change of its bits would reach elsewhere); else -1.
-// What it was found to be is in `info`.
-int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &info)
-{
-    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == size && info.st_nlink == 1
-        && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
-        return fd;
-    ::close(fd);
-    return -1;
-}
-
-// Permissions and time are kept where the file system can keep them; a
-// file system that cannot (FAT) still gets the file.
-void applyPermissionsAndTime(int fd, quint32 permissions, qint64 modified)
-{
-    ::fchmod(fd, mode_t(permissions));
-    if (modified >= 0) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified), 0}};
-        ::futimens(fd, times);
-    }
 }
 
 // The umask, read without being changed: setting it, even for a moment,
@@ -200,6 +94,24 @@ mode_t currentUmask()
 }
 
 } // namespace
+
+int folderDescriptor(const FolderHandle &folder)
+{
+    return folder.m_fd;
+}
+
+int openPlainFileAt(int folder, const QByteArray &name, struct stat &info, int &error)
+{
+    // Non-blocking, so that a pipe of that name cannot hold the open.
+    int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    error = fd < 0 ? errno : 0;
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        error = EINVAL;
+    }
+    return fd;
+}
 
 FolderHandle::FolderHandle(int fd)
     : m_fd(fd)
@@ -423,6 +335,11 @@ FolderHandle FolderHandle::openedBelow(const QString &root, const QList<QByteArr
     return at;
 }
 
+FolderHandle FolderHandle::existingBelow(const QString &root, const QList<QByteArray> &parts, int &error)
+{
+    return openedBelow(root, parts, false, error);
+}
+
 FolderHandle FolderHandle::parentInside(const QString &root, const QString &path, QByteArray &name, int &error)
 {
     QList<QByteArray> parts;
@@ -471,8 +388,9 @@ bool replaceFileInside(const QString &root, const QString &path, const QByteArra
     QByteArray name;
     const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
     NewFile file;
-    return folder.isOpen() && file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
-        && file.finish(permissions, -1, error);
+    return folder.isOpen() && file.create(folder, name, error)
+        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
+        && file.finish(permissions, -1, error) == NewFile::Result::Written;
 }
 
 bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
@@ -485,8 +403,9 @@ bool rewriteFileInside(const QString &root, const QString &path, const QByteArra
     const int kept = folder.ownFilePermissions(name);
     const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
     NewFile file;
-    return file.create(folder, name, error) && file.write(data.constData(), data.size(), error)
-        && file.finish(bits, -1, error);
+    return file.create(folder, name, error)
+        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
+        && file.finish(bits, -1, error) == NewFile::Result::Written;
 }
 
 bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error)
@@ -498,222 +417,6 @@ bool renameInside(const QString &root, const QString &from, const QString &to, b
         return false;
     const FolderHandle toFolder = FolderHandle::parentInside(root, to, toName, error);
     return toFolder.isOpen() && fromFolder.renameTo(fromName, toFolder, toName, replace, error);
-}
-
-NewFile::~NewFile()
-{
-    discard();
-}
-
-bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error, qint64 expectedSize)
-{
-    discard();
-    m_mustStartOver = false;
-    // Where nothing is yet, which is most files of a first installation,
-    // the file is written in place.
-    int fd = ::openat(folder.m_fd, name.constData(), newFileFlags, unfinishedMode);
-    QByteArray written = name;
-    QByteArray replaces;
-    if (fd < 0 && errno == EEXIST) {
-        // Never opened in place: a link there would be followed, a file
-        // another program holds open would change under it, and a write
-        // that fails would leave neither the old file nor the new.
-        struct stat info {};
-        if (::fstatat(folder.m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
-            error = EISDIR;
-            return false;
-        }
-        replaces = name;
-        // An old file that may hold the data already is compared first;
-        // the hidden file is made only at the first difference.
-        struct stat old {};
-        m_old = expectedSize >= 0 ? openKeepable(folder.m_fd, name, expectedSize, old) : -1;
-        if (m_old < 0) {
-            fd = createHidden(folder.m_fd, name, written);
-        } else {
-            m_oldModified = nanosecondsOf(old.st_mtim);
-            m_oldChanged = nanosecondsOf(old.st_ctim);
-        }
-    }
-    if (fd < 0 && m_old < 0) {
-        error = errno;
-        return false;
-    }
-    m_folder = folder.m_fd;
-    m_name = written;
-    m_replaces = replaces;
-    m_fd = fd;
-    m_oldSize = m_old >= 0 ? expectedSize : 0;
-    error = 0;
-    return true;
-}
-
-bool NewFile::agreesWithOld(const char *data, qint64 size, int &error) const
-{
-    if (m_compared + size > m_oldSize)
-        return false;
-    char old[64 * 1024];
-    for (qint64 done = 0; done < size;) {
-        const ssize_t got =
-            ::pread(m_old, old, size_t(qMin<qint64>(size - done, qint64(sizeof old))), off_t(m_compared + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        // What cannot be read is no agreement: the new data is written.
-        if (got <= 0) {
-            error = got < 0 ? errno : 0;
-            return false;
-        }
-        if (std::memcmp(old, data + done, size_t(got)) != 0)
-            return false;
-        done += got;
-    }
-    return true;
-}
-
-bool NewFile::startWriting(int &error)
-{
-    ::close(m_old);
-    m_old = -1;
-    m_fd = createHidden(m_folder, m_replaces, m_name);
-    error = m_fd < 0 ? errno : 0;
-    return m_fd >= 0;
-}
-
-bool NewFile::startOver(int &error)
-{
-    ::close(m_old);
-    m_old = -1;
-    m_mustStartOver = true;
-    error = ECANCELED;
-    return false;
-}
-
-bool NewFile::oldFileUnchanged() const
-{
-    struct stat now {};
-    return ::fstat(m_old, &now) == 0 && now.st_size == m_oldSize && nanosecondsOf(now.st_mtim) == m_oldModified
-        && nanosecondsOf(now.st_ctim) == m_oldChanged;
-}
-
-bool NewFile::write(const char *data, qint64 size, int &error)
-{
-    if (m_old >= 0) {
-        if (agreesWithOld(data, size, error)) {
-            m_compared += size;
-            error = 0;
-            return true;
-        }
-        // What agreed is gone from here, and the old file is no source for
-        // it: its own program may have changed it since.
-        if (m_compared > 0)
-            return startOver(error);
-        if (!startWriting(error))
-            return false;
-    }
-    return writeAll(m_fd, data, size, error);
-}
-
-bool NewFile::finish(quint32 permissions, qint64 modified, int &error)
-{
-    if (m_old >= 0 && m_compared == m_oldSize && oldFileUnchanged()) {
-        // The old file holds exactly the new data: it stays as it is.
-        applyPermissionsAndTime(m_old, permissions, modified);
-        ::close(m_old);
-        m_old = -1;
-        clear();
-        error = 0;
-        return true;
-    }
-    // New data shorter than the old file's is no agreement, and a file
-    // written to while it was compared may no longer hold what agreed; with
-    // nothing agreed, the data is the empty file.
-    if (m_old >= 0 && !(m_compared > 0 ? startOver(error) : startWriting(error))) {
-        discard();
-        return false;
-    }
-    applyPermissionsAndTime(m_fd, permissions, modified);
-    if (::close(m_fd) != 0 && errno != EINTR) {
-        error = errno;
-        m_fd = -1;
-        ::unlinkat(m_folder, m_name.constData(), 0);
-        clear();
-        return false;
-    }
-    m_fd = -1;
-    // The old file goes only now, in one step, with the new one whole.
-    if (!m_replaces.isEmpty()
-        && ::renameat(m_folder, m_name.constData(), m_folder, m_replaces.constData()) != 0) {
-        error = errno;
-        ::unlinkat(m_folder, m_name.constData(), 0);
-        clear();
-        return false;
-    }
-    clear();
-    error = 0;
-    return true;
-}
-
-void NewFile::clear()
-{
-    m_folder = -1;
-    m_name.clear();
-    m_replaces.clear();
-    m_oldSize = 0;
-    m_compared = 0;
-}
-
-void NewFile::discard()
-{
-    if (m_old >= 0)
-        ::close(m_old);
-    m_old = -1;
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlinkat(m_folder, m_name.constData(), 0);
-    }
-    m_fd = -1;
-    clear();
-}
-
-ReplacementLeftovers::ReplacementLeftovers()
-{
-    // The coarse clock is the one the kernel stamps files with: a file made
-    // after this moment never bears an earlier time.
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    m_since = nanosecondsOf(now);
-}
-
-void ReplacementLeftovers::removeBeside(const FolderHandle &folder, const QByteArray &name)
-{
-    struct stat here {};
-    if (::fstat(folder.m_fd, &here) != 0)
-        return;
-    QList<QByteArray> leftovers;
-    {
-        std::lock_guard locker(m_mutex);
-        const QPair<quint64, quint64> key(here.st_dev, here.st_ino);
-        auto listed = m_listed.find(key);
-        if (listed == m_listed.end()) {
-            QHash<QByteArray, QList<QByteArray>> byName;
-            int error = 0;
-            for (const FolderHandle::Entry &entry : folder.entries(error)) {
-                const QByteArray replaced = entry.kind == FolderHandle::EntryKind::File
-                    ? replacedNameOf(entry.name)
-                    : QByteArray();
-                if (!replaced.isEmpty())
-                    byName[replaced].append(entry.name);
-            }
-            listed = m_listed.insert(key, byName);
-        }
-        leftovers = listed->take(name);
-    }
-    for (const QByteArray &leftover : std::as_const(leftovers)) {
-        struct stat info {};
-        if (::fstatat(folder.m_fd, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-            && info.st_uid == ::geteuid() && nanosecondsOf(info.st_ctim) < m_since)
-            ::unlinkat(folder.m_fd, leftover.constData(), 0);
-    }
 }
 
 ReadAtFile::~ReadAtFile()
@@ -748,14 +451,8 @@ bool ReadAtFile::open(const QString &path, int &error)
 bool ReadAtFile::openInside(const FolderHandle &folder, const QByteArray &name, int &error)
 {
     close();
-    // Non-blocking, so that a pipe of that name cannot hold the open.
-    m_fd = ::openat(folder.m_fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info {};
-    if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        close();
-        errno = EINVAL;
-    }
-    error = m_fd < 0 ? errno : 0;
+    m_fd = openPlainFileAt(folderDescriptor(folder), name, info, error);
     return m_fd >= 0;
 }
 

@@ -1,13 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QtGlobal>
-
-#include <mutex>
 
 namespace platform {
 
@@ -109,6 +105,9 @@ public:
     // folders on the way, with the missing ones made (mode 0755 less the
     // umask); `path` may be `root` itself.
     static FolderHandle madeInside(const QString &root, const QString &path, int &error);
+    // The existing folder that the folders `parts` lead to from `root`
+    // (none: `root` itself), entered as `parentInside` enters them.
+    static FolderHandle existingBelow(const QString &root, const QList<QByteArray> &parts, int &error);
     // Renames `from` in this folder to `to` in `target`. With `replace`, a
     // file or link at `to` is replaced without being followed; without it,
     // anything at `to` fails the rename (EEXIST).
@@ -117,9 +116,7 @@ public:
 
 private:
     explicit FolderHandle(int fd);
-    friend class NewFile;
-    friend class ReadAtFile;
-    friend class ReplacementLeftovers;
+    friend int folderDescriptor(const FolderHandle &folder);
 
     // The folders `parts` below `root`, entered one by one from `root`
     // without following a link that leads out of it; with `make`, missing
@@ -127,100 +124,6 @@ private:
     static FolderHandle openedBelow(const QString &root, const QList<QByteArray> &parts, bool make, int &error);
 
     int m_fd = -1;
-};
-
-// A file made afresh inside a folder and written through its descriptor.
-// The folder must stay open while the file is.
-class NewFile
-{
-public:
-    NewFile() = default;
-    // Discards a file that was not finished.
-    ~NewFile();
-    NewFile(const NewFile &) = delete;
-    NewFile &operator=(const NewFile &) = delete;
-
-    // Creates `name` inside `folder` for writing, never through a link. When
-    // something is there already, a file or a link, the data goes to a new
-    // hidden file beside it, which `finish` renames over the name: until
-    // then, and after a discard, the old file stays whole. A folder there
-    // stays (EISDIR). Until `finish`, only the owner may open the new file.
-    //
-    // With `expectedSize`, an old file of exactly that size that is a plain
-    // file of this program's user with no other name is first compared with
-    // the data written: while they agree nothing is written, and when the
-    // data is the old file's own, `finish` keeps the old file (with the new
-    // permissions and time) instead of replacing it, so that a repair or a
-    // reinstall leaves its unchanged files alone. A difference in the first
-    // block written starts the new file as above. Nothing is ever copied
-    // from the old file, which its own program may be writing meanwhile:
-    // a difference further on, or an old file whose size or times changed
-    // while it was compared, fails `write` or `finish` with `mustStartOver`
-    // set, and the data is to be written again into a file created without
-    // `expectedSize`.
-    [[nodiscard]] bool create(const FolderHandle &folder, const QByteArray &name, int &error,
-                              qint64 expectedSize = -1);
-    // Whether `create` found a file or link at the name, which `finish` then
-    // replaces (or keeps).
-    [[nodiscard]] bool replacesAName() const { return !m_replaces.isEmpty(); }
-    // Writes the whole of `data`.
-    [[nodiscard]] bool write(const char *data, qint64 size, int &error);
-    // Gives the file exactly these permission bits and the modification time
-    // (seconds since the epoch, -1 for now; the access time stays), closes
-    // it and puts it in place of an old file of its name.
-    [[nodiscard]] bool finish(quint32 permissions, qint64 modified, int &error);
-    // Whether the last `write` or `finish` failed because the old file
-    // compared with could not be trusted (see `create`); the old file stays.
-    [[nodiscard]] bool mustStartOver() const { return m_mustStartOver; }
-    // Closes the file and removes it; an old file of its name stays.
-    void discard();
-
-private:
-    void clear();
-    // Whether the data from `m_compared` on agrees with the old file.
-    bool agreesWithOld(const char *data, qint64 size, int &error) const;
-    // Leaves the comparison before anything agreed: makes the hidden file.
-    bool startWriting(int &error);
-    // Leaves the comparison when the data already taken cannot be had from
-    // anywhere but the archive.
-    bool startOver(int &error);
-    // Whether the old file's size and times are still those it had when the
-    // comparison began: nothing wrote to it meanwhile.
-    bool oldFileUnchanged() const;
-
-    int m_folder = -1;
-    QByteArray m_name;      // the name written: the final one or a hidden one beside it
-    QByteArray m_replaces;  // the final name when something was there, else empty
-    int m_fd = -1;
-    int m_old = -1;           // the old file while the data is compared with it
-    qint64 m_oldSize = 0;
-    qint64 m_oldModified = 0;  // its modification time then, in nanoseconds since the epoch
-    qint64 m_oldChanged = 0;   // its change time then
-    qint64 m_compared = 0;    // how much of the data agreed
-    bool m_mustStartOver = false;
-};
-
-// The hidden files that `NewFile` leaves beside the names it was replacing
-// when the program writing them was killed: each a whole copy, which would
-// pile up run after run. Every folder is listed once, the first time a name
-// in it is replaced. Safe to use from several threads at once.
-class ReplacementLeftovers
-{
-public:
-    // Only files made before this object are taken for leftovers: those
-    // being written now are never touched.
-    ReplacementLeftovers();
-
-    // Removes the leftovers of replacing `name` inside `folder`: plain files
-    // of this program's user, named exactly as `NewFile` names them for
-    // `name`, removed by name in the folder held.
-    void removeBeside(const FolderHandle &folder, const QByteArray &name);
-
-private:
-    std::mutex m_mutex;
-    qint64 m_since = 0;  // in nanoseconds since the epoch, on the clock of the files' times
-    // By folder (device and inode), the leftovers of each name.
-    QHash<QPair<quint64, quint64>, QHash<QByteArray, QList<QByteArray>>> m_listed;
 };
 
 // Writes `data` as the file `path` below the folder `root` (the folder is
@@ -231,8 +134,9 @@ private:
                                      quint32 permissions, int &error);
 
 // Writes `data` as `replaceFileInside` does, for a file whose user may keep
-// it from others: a plain file of that name keeps its rwx bits, and a new
-// one gets `permissions` less the umask, as any file a program makes.
+// it from others: a plain file of that name that belongs to this program's
+// user keeps its rwx bits; any other (somebody else's, a link) and a new one
+// get `permissions` less the umask, as any file a program makes.
 [[nodiscard]] bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data,
                                      quint32 permissions, int &error);
 

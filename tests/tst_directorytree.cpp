@@ -283,9 +283,9 @@ void TestDirectoryTree::sourceThatIsNoPlainFileIsNotRead_data()
 
 void TestDirectoryTree::sourceThatIsNoPlainFileIsNotRead()
 {
-    // Whoever may write the installation folder can put these in place of
-    // the record just before it is moved: nothing is read through them, and
-    // a pipe does not hold the copy.
+    // Whoever may write a folder can put these in place of a file just
+    // before it is copied or moved: nothing is read through them, and a pipe
+    // does not hold the copy.
     QFETCH(QString, source);
     QFETCH(bool, move);
     writeFile(QStringLiteral("private/secret.txt"), "secret");

@@ -1,12 +1,13 @@
 #include "extraction/cunzipper.h"
 #include "extraction/unziprun.h"
-#include "platform/folderhandle.h"
+#include "platform/newfile.h"
 #include "tests/support/zipwriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
@@ -14,8 +15,11 @@
 #include <atomic>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,6 +156,57 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
+// A writable shared mapping of the whole file at `path` (none for an empty
+// path), as a program that keeps its file mapped holds it; its descriptor
+// is closed at once, as such programs do.
+class SharedMapping
+{
+public:
+    explicit SharedMapping(const QString &path)
+    {
+        const int fd = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0) {
+            void *at = ::mmap(nullptr, size_t(info.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (at != MAP_FAILED) {
+                m_data = static_cast<char *>(at);
+                m_size = size_t(info.st_size);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~SharedMapping()
+    {
+        if (m_data)
+            ::munmap(m_data, m_size);
+    }
+    SharedMapping(const SharedMapping &) = delete;
+    SharedMapping &operator=(const SharedMapping &) = delete;
+
+    char *data() const { return m_data; }
+
+private:
+    char *m_data = nullptr;
+    size_t m_size = 0;
+};
+
+// Whether the folder `folder` holds an entry whose name begins with `start`.
+bool hasEntryStartingWith(const QByteArray &folder, const char *start)
+{
+    DIR *listing = ::opendir(folder.constData());
+    bool found = false;
+    while (listing && !found) {
+        const struct dirent *entry = ::readdir(listing);
+        if (!entry)
+            break;
+        found = std::strncmp(entry->d_name, start, std::strlen(start)) == 0;
+    }
+    if (listing)
+        ::closedir(listing);
+    return found;
+}
+
 quint32 permissionsOf(const QString &path)
 {
     struct stat info {};
@@ -204,6 +259,8 @@ private slots:
     void failedUpgradeKeepsTheOldFiles();
     void killedUpgradeKeepsTheOldFile();
     void leftoversOfAKilledRunGoWhenTheNameIsReplaced();
+    void onlyWhatAKilledRunLeftGoes_data();
+    void onlyWhatAKilledRunLeftGoes();
     void oldFileWrittenWhileComparedIsNotTrusted_data();
     void oldFileWrittenWhileComparedIsNotTrusted();
     void writerOnTheOldFileNeverTearsTheNewOne_data();
@@ -615,6 +672,10 @@ void TestUnzipper::unchangedFileStaysChangedOneIsReplaced_data()
     // Somebody else could change a kept file later.
     QTest::newRow("the same data, writable by others") << QByteArray("open") << QByteArray("open")
                                                        << QStringLiteral("writable by others") << false;
+    // Its program could be changing it through the mapping, which leaves
+    // the file's times as they were.
+    QTest::newRow("the same data, mapped writable by its program") << QByteArray("mapped") << QByteArray("mapped")
+                                                                   << QStringLiteral("mapped") << false;
 }
 
 void TestUnzipper::unchangedFileStaysChangedOneIsReplaced()
@@ -633,6 +694,7 @@ void TestUnzipper::unchangedFileStaysChangedOneIsReplaced()
                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    const SharedMapping mapping(setUp == QLatin1String("mapped") ? file : QString());
 
     ZipWriterEntry entry = ZipWriterEntry::file("bin/tool", data);
     entry.unixMode = 0100755;
@@ -758,18 +820,135 @@ void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
     CUnzipper unzipper(file);
     QVERIFY(unzipper.firstEntry());
     QVERIFY(unzipper.extractEntry(path("target")));
+    unzipper.removeLeftovers();
 
     QCOMPARE(readFile(path("target/big.bin")), big);
     QCOMPARE(treeOf(path("target")), QStringList({".big.bin.zern-Linked", ".big.bin.zern-toolong",
                                                   ".other.bin.zern-a1B2c3", "big.bin", "other.bin"}));
 }
 
+void TestUnzipper::onlyWhatAKilledRunLeftGoes_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<bool>("severalAtOnce");
+
+    // The first archive of a product installs a file that looks like what
+    // a killed run leaves beside "cfg", the second replaces "cfg".
+    QTest::newRow("installed by the first archive") << QStringLiteral("two archives") << false;
+    QTest::newRow("installed by the first archive, several at once") << QStringLiteral("two archives") << true;
+    // A reinstall of an archive that holds such a file and "cfg" both.
+    QTest::newRow("reinstalled") << QStringLiteral("reinstall") << false;
+    QTest::newRow("reinstalled, several at once") << QStringLiteral("reinstall") << true;
+    // The user's own copy, named as a leftover would be.
+    QTest::newRow("a user's backup") << QStringLiteral("backup") << false;
+    QTest::newRow("a user's private backup with a second name") << QStringLiteral("linked backup") << false;
+}
+
+void TestUnzipper::onlyWhatAKilledRunLeftGoes()
+{
+    QFETCH(QString, setUp);
+    QFETCH(bool, severalAtOnce);
+    const QString target = path("target");
+    QVERIFY(writeFile(path("target/data/cfg"), "old cfg"));
+    ZipWriterEntry look = ZipWriterEntry::file("data/.cfg.zern-abc123", "the product's own");
+    look.unixMode = 0100600;
+    // Many files of both kinds, so that several threads replace and keep
+    // them at once.
+    QList<ZipWriterEntry> pairs;
+    QStringList kept;
+    for (int i = 0; i < (severalAtOnce ? 200 : 1); ++i) {
+        const QByteArray name = "data/f" + QByteArray::number(i);
+        const QByteArray leftover = "data/.f" + QByteArray::number(i) + ".zern-abc123";
+        ZipWriterEntry file = ZipWriterEntry::file(leftover, "kept " + name);
+        file.unixMode = 0100600;
+        pairs << ZipWriterEntry::file(name, "new " + name) << file;
+        kept << QString::fromLatin1(leftover);
+    }
+    QList<QList<ZipWriterEntry>> archives;
+    if (setUp == QLatin1String("two archives")) {
+        archives << (QList<ZipWriterEntry>{look} + pairs)
+                 << QList<ZipWriterEntry>{ZipWriterEntry::file("data/cfg", "new")};
+        kept << "data/.cfg.zern-abc123";
+    } else if (setUp == QLatin1String("reinstall")) {
+        QList<ZipWriterEntry> entries{ZipWriterEntry::file("data/cfg", "new"), look};
+        archives << entries + pairs;
+        for (const ZipWriterEntry &entry : std::as_const(archives.first())) {
+            if (entry.unixMode == 0100600) {
+                QVERIFY(writeFile(path("target/" + entry.name), entry.data));
+                QVERIFY(QFile::setPermissions(path("target/" + entry.name),
+                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            } else {
+                QVERIFY(writeFile(path("target/" + entry.name), "old"));
+            }
+        }
+        kept << "data/.cfg.zern-abc123";
+    } else {
+        QVERIFY(writeFile(path("target/data/.cfg.zern-backup"), "the user's"));
+        if (setUp == QLatin1String("linked backup")) {
+            QVERIFY(QFile::setPermissions(path("target/data/.cfg.zern-backup"),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(::link(QFile::encodeName(path("target/data/.cfg.zern-backup")).constData(),
+                            QFile::encodeName(path("elsewhere")).constData()), 0);
+        }
+        archives << QList<ZipWriterEntry>{ZipWriterEntry::file("data/cfg", "new")};
+        kept = QStringList{"data/.cfg.zern-backup"};
+    }
+    // Held open, so that no new file can have the number of one removed.
+    QHash<QString, int> before;
+    for (const QString &name : std::as_const(kept)) {
+        const int fd = ::open(QFile::encodeName(path("target/" + name)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            before.insert(name, fd);
+    }
+    const auto closeAll = qScopeGuard([&before] {
+        for (const int fd : std::as_const(before))
+            ::close(fd);
+    });
+    // What is there now was made before the run; file times tick coarsely.
+    QTest::qSleep(20);
+
+    CUnzipper unzipper;
+    for (qsizetype i = 0; i < archives.size(); ++i) {
+        QVERIFY(unzipper.openArchive(archive("a" + QString::number(i) + ".zip", archives.at(i))));
+        QVERIFY(unzipper.firstEntry());
+        if (severalAtOnce) {
+            for (const UnzippedEntry &entry : unzipAll(unzipper, target))
+                QVERIFY2(entry.extracted, qPrintable(entry.info.name));
+        } else {
+            do
+                QVERIFY(unzipper.extractEntry(target));
+            while (unzipper.nextEntry());
+        }
+        QVERIFY(unzipper.closeArchive());
+        // The next archive's files are newer than this one's.
+        QTest::qSleep(20);
+    }
+    unzipper.removeLeftovers();
+
+    QCOMPARE(readFile(path("target/data/cfg")), QByteArray("new"));
+    for (const QString &name : std::as_const(kept)) {
+        QVERIFY2(QFileInfo::exists(path("target/" + name)), qPrintable(name));
+        // A file the run keeps is not removed and written again either.
+        struct stat now {};
+        struct stat then {};
+        QCOMPARE(::stat(QFile::encodeName(path("target/" + name)).constData(), &now), 0);
+        if (before.contains(name)) {
+            QCOMPARE(::fstat(before.value(name), &then), 0);
+            QVERIFY2(now.st_ino == then.st_ino, qPrintable(name));
+        }
+    }
+}
+
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted_data()
 {
     QTest::addColumn<bool>("sameData");  // else the data differs in its last byte
+    QTest::addColumn<bool>("throughMapping");  // else by a write
 
-    QTest::newRow("the same data") << true;
-    QTest::newRow("data that differs further on") << false;
+    QTest::newRow("the same data") << true << false;
+    QTest::newRow("data that differs further on") << false << false;
+    // A store through a mapping leaves the file's times as they were.
+    QTest::newRow("the same data, through a writable mapping") << true << true;
+    QTest::newRow("data that differs further on, through a writable mapping") << false << true;
 }
 
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
@@ -778,6 +957,7 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     // compared: what lands in the new file, or what is kept, must be the
     // data all the same.
     QFETCH(bool, sameData);
+    QFETCH(bool, throughMapping);
     QByteArray data(3 << 20, '\0');
     for (qsizetype i = 0; i < data.size(); ++i)
         data[i] = char((i * 13 + i / 1000) & 0xff);
@@ -786,6 +966,13 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
         old[old.size() - 1] = char(~old.back());
     const QString oldPath = path("target/app.db");
     QVERIFY(writeFile(oldPath, old));
+    // The program's first store into its mapping has marked the page
+    // written; later ones change nothing that the kernel tells.
+    const SharedMapping mapping(throughMapping ? oldPath : QString());
+    if (throughMapping) {
+        QVERIFY(mapping.data());
+        mapping.data()[0] = old.at(0);
+    }
     // A time of its own, so that any write now shows in it.
     {
         QFile stamped(oldPath);
@@ -797,20 +984,24 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     const platform::FolderHandle folder = platform::FolderHandle::open(path("target"), error);
     QVERIFY(folder.isOpen());
     platform::NewFile file;
-    QVERIFY(file.create(folder, "app.db", error, data.size()));
+    const auto crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data.constData()), z_size_t(data.size())));
+    QVERIFY(file.create(folder, "app.db", error, platform::NewFile::Expected{data.size(), crc}));
     const qint64 half = data.size() / 2;
-    QVERIFY(file.write(data.constData(), half, error));
-    {
+    QCOMPARE(file.write(data.constData(), half, error), platform::NewFile::Result::Written);
+    if (throughMapping) {
+        std::memcpy(mapping.data(), "changed", 7);
+    } else {
         QFile writer(oldPath);
         QVERIFY(writer.open(QIODevice::ReadWrite) && writer.write("changed") == 7);
     }
-    const bool written = file.write(data.constData() + half, data.size() - half, error)
-        && file.finish(0644, -1, error);
+    platform::NewFile::Result result = file.write(data.constData() + half, data.size() - half, error);
+    if (result == platform::NewFile::Result::Written)
+        result = file.finish(0644, -1, error);
 
-    if (written) {
+    if (result == platform::NewFile::Result::Written) {
         QCOMPARE(readFile(oldPath), data);
     } else {
-        QVERIFY(file.mustStartOver());
+        QCOMPARE(result, platform::NewFile::Result::Untrusted);
         QCOMPARE(readFile(oldPath).left(7), QByteArray("changed"));
         QCOMPARE(treeOf(path("target")), QStringList{"app.db"});
     }
@@ -819,8 +1010,12 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
 void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne_data()
 {
     QTest::addColumn<int>("size");
-    QTest::newRow("written as it is unpacked") << (2 << 20);
-    QTest::newRow("written by a thread of its own") << (12 << 20);
+    QTest::addColumn<bool>("whileCopied");  // else all along
+    QTest::newRow("written as it is unpacked") << (2 << 20) << false;
+    QTest::newRow("written by a thread of its own") << (12 << 20) << false;
+    // The part that agreed is copied from the old file into the new one
+    // once the difference shows, and the writer changes it for good then.
+    QTest::newRow("the agreed part changed while it is copied") << (96 << 20) << true;
 }
 
 void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
@@ -829,6 +1024,7 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
     // writes a block of it over and over while a level that differs at its
     // end is unpacked over it.
     QFETCH(int, size);
+    QFETCH(bool, whileCopied);
     QByteArray data(size, '\0');
     for (qsizetype i = 0; i < data.size(); ++i)
         data[i] = char((i * 7 + i / 4096) & 0xff);
@@ -836,14 +1032,35 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
     old[old.size() - 1] = char(~old.back());
     const QString file = archive("level.zip", {ZipWriterEntry::file("app.db", data)});
     constexpr qint64 block = 1 << 20;
+    int roundsChangedWhileCopied = 0;
     for (int round = 0; round < 6; ++round) {
         const QString target = path("target" + QString::number(round));
         QVERIFY(writeFile(target + "/app.db", old));
-        const int fd = ::open(QFile::encodeName(target + "/app.db").constData(), O_WRONLY | O_CLOEXEC);
-        QVERIFY(fd >= 0);
+        const QByteArray oldName = QFile::encodeName(target + "/app.db");
+        // A file held open for writing as the compare starts is not
+        // compared: this writer opens it only once the copy has begun.
+        const int fd = whileCopied ? -1 : ::open(oldName.constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(whileCopied || fd >= 0);
         std::atomic<bool> stop{false};
+        std::atomic<bool> changedWhileCopied{false};
         std::thread writer([&] {
             const QByteArray other(4096, 'x');
+            if (whileCopied) {
+                // The new file appears beside the old one as the copy
+                // starts; the end of the agreed part is copied last.
+                const QByteArray folder = QFile::encodeName(target);
+                while (!stop.load() && !hasEntryStartingWith(folder, ".app.db.zern-")) {
+                }
+                const int late = ::open(oldName.constData(), O_WRONLY | O_CLOEXEC);
+                while (late >= 0 && !stop.load()) {
+                    if (::pwrite(late, other.constData(), size_t(other.size()), size - block) != other.size())
+                        break;
+                    changedWhileCopied = true;
+                }
+                if (late >= 0)
+                    ::close(late);
+                return;
+            }
             for (bool changed = false; !stop.load(); changed = !changed) {
                 const char *bytes = changed ? other.constData() : old.constData() + block;
                 if (::pwrite(fd, bytes, size_t(other.size()), block) != other.size())
@@ -854,12 +1071,16 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
         const bool extracted = unzipper.firstEntry() && unzipper.extractEntry(target);
         stop = true;
         writer.join();
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
 
         QVERIFY(extracted);
+        roundsChangedWhileCopied += changedWhileCopied ? 1 : 0;
         QVERIFY2(readFile(target + "/app.db") == data, qPrintable(QStringLiteral("round %1").arg(round)));
         QCOMPARE(treeOf(target), QStringList{"app.db"});
     }
+    // The copy takes long enough for the writer to come in at least once.
+    QVERIFY(!whileCopied || roundsChangedWhileCopied > 0);
 }
 
 void TestUnzipper::unfinishedFileIsTheOwnersOnly()

@@ -1,0 +1,485 @@
+#include "platform/newfile.h"
+
+#include "platform/folderaccess.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+#include <vector>
+
+#include <zlib.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int newFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+// A file is its owner's alone until `finish` gives it its own bits: one that
+// is to stay private must not be opened by others while it is written.
+constexpr mode_t unfinishedMode = 0600;
+// The part of an old file that agreed is copied in blocks of this size,
+// and from this size on by several threads at once.
+constexpr qint64 copyBlock = 1 << 20;
+constexpr qint64 parallelCopySize = 64 << 20;
+constexpr int copyThreads = 4;
+
+// How the new file that is to replace a name is named: "." + the name +
+// the ending + random letters.
+constexpr char replacementLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr qsizetype randomLetters = 6;
+constexpr char replacementEnding[] = ".zern-";
+
+// A name for the new file that is to replace `name`: hidden, beside it,
+// and telling which file it stands in for while it is written. A name too
+// long for that gets a short one.
+QByteArray replacementName(const QByteArray &name)
+{
+    const QByteArray ending(replacementEnding);
+    QByteArray result = '.' + name + ending;
+    if (result.size() + randomLetters > NAME_MAX)
+        result = ending;
+    for (qsizetype i = 0; i < randomLetters; ++i)
+        result += replacementLetters[QRandomGenerator::global()->bounded(int(sizeof replacementLetters) - 1)];
+    return result;
+}
+
+// The name that the hidden file `hidden` stands in for, when
+// `replacementName` made it for one; empty otherwise.
+QByteArray replacedNameOf(const QByteArray &hidden)
+{
+    const QByteArray ending(replacementEnding);
+    const qsizetype tail = ending.size() + randomLetters;
+    const qsizetype letters = hidden.size() - randomLetters;
+    if (hidden.size() <= tail + 1 || !hidden.startsWith('.')
+        || hidden.mid(letters - ending.size(), ending.size()) != ending)
+        return QByteArray();
+    for (qsizetype i = letters; i < hidden.size(); ++i) {
+        if (hidden.at(i) == '\0' || !std::strchr(replacementLetters, hidden.at(i)))
+            return QByteArray();
+    }
+    return hidden.mid(1, hidden.size() - tail - 1);
+}
+
+qint64 nanosecondsOf(const struct timespec &time)
+{
+    constexpr qint64 perSecond = 1000000000;
+    return qint64(time.tv_sec) * perSecond + qint64(time.tv_nsec);
+}
+
+// Writes the whole of `data` to `fd`.
+bool writeAll(int fd, const char *data, qint64 size, int &error)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    error = 0;
+    return true;
+}
+
+// A new hidden file beside `name` inside `folder`, its name in `written`.
+int createHidden(int folder, const QByteArray &name, QByteArray &written)
+{
+    int fd = -1;
+    do {
+        written = replacementName(name);
+        fd = ::openat(folder, written.constData(), newFileFlags, unfinishedMode);
+    } while (fd < 0 && errno == EEXIST);
+    return fd;
+}
+
+// Whether no process holds the open file `fd` open for writing, a writable
+// shared mapping among them: the kernel refuses a read lease while one
+// does. The lease is given back at once, so that nobody's open ever waits
+// on it. Where the file system offers no leases, nothing is known, and the
+// file's times tell alone whether it was written while it was compared.
+bool nobodyWrites(int fd)
+{
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) != 0)
+        return errno != EAGAIN;
+    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    return true;
+}
+
+// The file `name` inside `folder` opened for reading when its data may be
+// kept for a new file of `size` bytes: a plain file of exactly that size, of
+// this program's user, that nobody else may write and that has no other
+// name (through which a change of its bits would reach elsewhere), and that
+// no program holds open for writing as the compare starts (its changes
+// would not show in its times); else -1. What it was found to be is in
+// `info`.
+int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &info)
+{
+    int error = 0;
+    const int fd = openPlainFileAt(folder, name, info, error);
+    if (fd < 0)
+        return -1;
+    if (info.st_size == size && info.st_nlink == 1 && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && nobodyWrites(fd))
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Permissions and time are kept where the file system can keep them; a
+// file system that cannot (FAT) still gets the file.
+void applyPermissionsAndTime(int fd, quint32 permissions, qint64 modified)
+{
+    ::fchmod(fd, mode_t(permissions));
+    if (modified >= 0) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified), 0}};
+        ::futimens(fd, times);
+    }
+}
+
+} // namespace
+
+NewFile::~NewFile()
+{
+    discard();
+}
+
+bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &error,
+                     std::optional<Expected> expected)
+{
+    discard();
+    const int at = folderDescriptor(folder);
+    // Where nothing is yet, which is most files of a first installation,
+    // the file is written in place.
+    int fd = ::openat(at, name.constData(), newFileFlags, unfinishedMode);
+    QByteArray written = name;
+    QByteArray replaces;
+    if (fd < 0 && errno == EEXIST) {
+        // Never opened in place: a link there would be followed, a file
+        // another program holds open would change under it, and a write
+        // that fails would leave neither the old file nor the new.
+        struct stat info {};
+        if (::fstatat(at, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)) {
+            error = EISDIR;
+            return false;
+        }
+        replaces = name;
+        // An old file that may hold the data already is compared first;
+        // the hidden file is made only at the first difference.
+        struct stat old {};
+        m_old = expected ? openKeepable(at, name, expected->size, old) : -1;
+        if (m_old < 0) {
+            fd = createHidden(at, name, written);
+        } else {
+            m_oldModified = nanosecondsOf(old.st_mtim);
+            m_oldChanged = nanosecondsOf(old.st_ctim);
+        }
+    }
+    if (fd < 0 && m_old < 0) {
+        error = errno;
+        return false;
+    }
+    m_folder = at;
+    m_name = written;
+    m_replaces = replaces;
+    m_fd = fd;
+    m_oldSize = m_old >= 0 ? expected->size : 0;
+    m_expectedCrc = expected ? expected->crc : 0;
+    error = 0;
+    return true;
+}
+
+bool NewFile::agreesWithOld(const char *data, qint64 size, int &error) const
+{
+    if (m_compared + size > m_oldSize)
+        return false;
+    char old[64 * 1024];
+    for (qint64 done = 0; done < size;) {
+        const ssize_t got =
+            ::pread(m_old, old, size_t(qMin<qint64>(size - done, qint64(sizeof old))), off_t(m_compared + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        // What cannot be read is no agreement: the new data is written.
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            return false;
+        }
+        if (std::memcmp(old, data + done, size_t(got)) != 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+bool NewFile::startWriting(int &error)
+{
+    ::close(m_old);
+    m_old = -1;
+    m_fd = createHidden(m_folder, m_replaces, m_name);
+    error = m_fd < 0 ? errno : 0;
+    return m_fd >= 0;
+}
+
+NewFile::Result NewFile::startFromAgreedPart(int &error)
+{
+    m_fd = createHidden(m_folder, m_replaces, m_name);
+    if (m_fd < 0) {
+        error = errno;
+        return Result::Failed;
+    }
+    // A large part goes in stretches side by side: nothing is unpacked
+    // meanwhile, and the cores are free.
+    const int count = m_compared >= parallelCopySize ? copyThreads : 1;
+    std::vector<Stretch> stretches(static_cast<size_t>(count));
+    std::vector<std::thread> helpers;
+    for (int i = 0; i < count; ++i) {
+        Stretch &stretch = stretches[size_t(i)];
+        stretch.from = m_compared * i / count;
+        stretch.to = m_compared * (i + 1) / count;
+        if (i > 0)
+            helpers.emplace_back([this, &stretch] { copyStretch(m_old, m_fd, stretch); });
+    }
+    copyStretch(m_old, m_fd, stretches.front());
+    for (std::thread &helper : helpers)
+        helper.join();
+    uLong crc = crc32_z(0, nullptr, 0);
+    for (const Stretch &stretch : stretches) {
+        // Shortened or unreadable meanwhile: the part is had from the
+        // archive after all.
+        if (stretch.copied == Copied::Short) {
+            discard();
+            error = 0;
+            return Result::Untrusted;
+        }
+        if (stretch.copied == Copied::Failed) {
+            error = stretch.error;
+            return Result::Failed;
+        }
+        crc = crc32_combine(crc, stretch.crc, z_off_t(stretch.to - stretch.from));
+    }
+    // The stretches went to their places; the rest of the data follows them.
+    if (::lseek(m_fd, off_t(m_compared), SEEK_SET) < 0) {
+        error = errno;
+        return Result::Failed;
+    }
+    ::close(m_old);
+    m_old = -1;
+    m_checksLanded = true;
+    m_landedCrc = quint32(crc);
+    return Result::Written;
+}
+
+void NewFile::copyStretch(int source, int target, Stretch &stretch)
+{
+    std::vector<char> block(static_cast<size_t>(copyBlock));
+    stretch.crc = crc32_z(0, nullptr, 0);
+    for (qint64 at = stretch.from; at < stretch.to;) {
+        const ssize_t got = ::pread(source, block.data(), size_t(qMin(copyBlock, stretch.to - at)), off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            stretch.copied = Copied::Short;
+            return;
+        }
+        stretch.crc = crc32_z(stretch.crc, reinterpret_cast<const Bytef *>(block.data()), z_size_t(got));
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(target, block.data() + done, size_t(got - done), off_t(at + done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0) {
+                stretch.copied = Copied::Failed;
+                stretch.error = errno;
+                return;
+            }
+            done += put;
+        }
+        at += got;
+    }
+    stretch.copied = Copied::Whole;
+}
+
+bool NewFile::oldFileUnchanged() const
+{
+    struct stat now {};
+    return ::fstat(m_old, &now) == 0 && now.st_size == m_oldSize && nanosecondsOf(now.st_mtim) == m_oldModified
+        && nanosecondsOf(now.st_ctim) == m_oldChanged;
+}
+
+NewFile::Result NewFile::write(const char *data, qint64 size, int &error)
+{
+    if (m_old >= 0) {
+        if (agreesWithOld(data, size, error)) {
+            m_compared += size;
+            error = 0;
+            return Result::Written;
+        }
+        // What agreed is not unpacked again: it comes from the old file.
+        if (m_compared > 0) {
+            const Result started = startFromAgreedPart(error);
+            if (started != Result::Written)
+                return started;
+        } else if (!startWriting(error)) {
+            return Result::Failed;
+        }
+    }
+    if (!writeAll(m_fd, data, size, error))
+        return Result::Failed;
+    if (m_checksLanded)
+        m_landedCrc = quint32(crc32_z(m_landedCrc, reinterpret_cast<const Bytef *>(data), z_size_t(size)));
+    return Result::Written;
+}
+
+NewFile::Result NewFile::finish(quint32 permissions, qint64 modified, int &error)
+{
+    if (m_old >= 0 && m_compared == m_oldSize && oldFileUnchanged()) {
+        // The old file holds exactly the new data: it stays as it is.
+        applyPermissionsAndTime(m_old, permissions, modified);
+        ::close(m_old);
+        m_old = -1;
+        clear();
+        error = 0;
+        return Result::Written;
+    }
+    // New data shorter than the old file's is no agreement, and a file
+    // written to while it was compared may no longer hold what agreed: the
+    // part is copied and checked as after a later difference. With nothing
+    // agreed, the data is the empty file.
+    if (m_old >= 0 && m_compared > 0) {
+        const Result started = startFromAgreedPart(error);
+        if (started != Result::Written) {
+            discard();
+            return started;
+        }
+    } else if (m_old >= 0 && !startWriting(error)) {
+        discard();
+        return Result::Failed;
+    }
+    // A writer on the old file may have changed the part while it was
+    // copied: the file goes in place only as the data it is meant to be.
+    if (m_checksLanded && m_landedCrc != m_expectedCrc) {
+        discard();
+        error = 0;
+        return Result::Untrusted;
+    }
+    applyPermissionsAndTime(m_fd, permissions, modified);
+    if (::close(m_fd) != 0 && errno != EINTR) {
+        error = errno;
+        m_fd = -1;
+        ::unlinkat(m_folder, m_name.constData(), 0);
+        clear();
+        return Result::Failed;
+    }
+    m_fd = -1;
+    // The old file goes only now, in one step, with the new one whole.
+    if (!m_replaces.isEmpty()
+        && ::renameat(m_folder, m_name.constData(), m_folder, m_replaces.constData()) != 0) {
+        error = errno;
+        ::unlinkat(m_folder, m_name.constData(), 0);
+        clear();
+        return Result::Failed;
+    }
+    clear();
+    error = 0;
+    return Result::Written;
+}
+
+void NewFile::clear()
+{
+    m_folder = -1;
+    m_name.clear();
+    m_replaces.clear();
+    m_oldSize = 0;
+    m_compared = 0;
+    m_expectedCrc = 0;
+    m_checksLanded = false;
+    m_landedCrc = 0;
+}
+
+void NewFile::discard()
+{
+    if (m_old >= 0)
+        ::close(m_old);
+    m_old = -1;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlinkat(m_folder, m_name.constData(), 0);
+    }
+    m_fd = -1;
+    clear();
+}
+
+qint64 fileClockNow()
+{
+    // The coarse clock is the one the kernel stamps files with.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return nanosecondsOf(now);
+}
+
+ReplacementLeftovers::ReplacementLeftovers(qint64 runStarted)
+    : m_since(runStarted)
+{
+}
+
+void ReplacementLeftovers::noteWritten(const FolderHandle &folder, const QString &root,
+                                       const QList<QByteArray> &path, bool replaced)
+{
+    struct stat here {};
+    if (path.isEmpty() || ::fstat(folderDescriptor(folder), &here) != 0)
+        return;
+    const QByteArray &name = path.last();
+    const QPair<quint64, quint64> key(here.st_dev, here.st_ino);
+    std::lock_guard locker(m_mutex);
+    auto noted = m_folders.find(key);
+    if (noted == m_folders.end())
+        noted = m_folders.insert(key, Folder{root, path.first(path.size() - 1), {}, {}});
+    noted->written.insert(name);
+    if (replaced)
+        noted->replaced.insert(name);
+}
+
+bool ReplacementLeftovers::isLeftover(int folder, const QByteArray &leftover) const
+{
+    // A file still being written is its owner's alone; whatever has other
+    // bits, another name or another owner was made or kept by somebody.
+    struct stat info {};
+    return ::fstatat(folder, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+        && info.st_uid == ::geteuid() && info.st_nlink == 1 && (info.st_mode & 07777) == unfinishedMode
+        && nanosecondsOf(info.st_ctim) < m_since;
+}
+
+void ReplacementLeftovers::remove()
+{
+    std::lock_guard locker(m_mutex);
+    for (auto noted = m_folders.cbegin(); noted != m_folders.cend(); ++noted) {
+        const Folder &notes = noted.value();
+        if (notes.replaced.isEmpty())
+            continue;
+        int error = 0;
+        const FolderHandle folder = FolderHandle::existingBelow(notes.root, notes.parts, error);
+        struct stat here {};
+        const int at = folderDescriptor(folder);
+        if (!folder.isOpen() || ::fstat(at, &here) != 0
+            || QPair<quint64, quint64>(here.st_dev, here.st_ino) != noted.key())
+            continue;
+        for (const FolderHandle::Entry &entry : folder.entries(error)) {
+            if (entry.kind != FolderHandle::EntryKind::File || notes.written.contains(entry.name)
+                || !notes.replaced.contains(replacedNameOf(entry.name)) || !isLeftover(at, entry.name))
+                continue;
+            static_cast<void>(folder.removeEntry(entry.name, error));
+        }
+    }
+    m_folders.clear();
+}
+
+} // namespace platform
