@@ -9,6 +9,7 @@
 #include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
+#include "widgets/iqscrollview.h"
 #include "widgets/logviewer.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ private slots:
     void fieldFrames();
     void productFocusFrame_data() { skins(); }
     void productFocusFrame();
+    void productsScrollBar_data() { skins(); }
+    void productsScrollBar();
 
 private:
     // The four skins, with the plain colour of their pages.
@@ -66,6 +69,8 @@ private:
     // The wizard of the medium in the skin of the running row, shown, on
     // the page of that name.
     std::unique_ptr<Wizard> showPage(const QString &name, const QString &toolSettings = QString());
+    // The same for the medium's configuration `configText`.
+    std::unique_ptr<Wizard> showConfiguredPage(const QString &configText, const QString &name);
     // Marks the widget as page validation marks a field it refuses.
     void markWrong(QWidget *widget);
 
@@ -283,7 +288,12 @@ std::unique_ptr<Wizard> TestPageColours::showPage(const QString &name, const QSt
     QString components;
     for (int n = 2; n <= 12; ++n)
         components += QStringLiteral("component%1 = Part %1,0,0\r\n").arg(n);
-    m_medium->writeConfig(QString::fromLatin1(config).arg(skin).arg(components, toolSettings));
+    return showConfiguredPage(QString::fromLatin1(config).arg(skin).arg(components, toolSettings), name);
+}
+
+std::unique_ptr<Wizard> TestPageColours::showConfiguredPage(const QString &configText, const QString &name)
+{
+    m_medium->writeConfig(configText);
     auto wizard = std::make_unique<Wizard>();
     ZERNInstallerDialog &dialog = *wizard->dialog;
     if (!dialog.isUsable())
@@ -545,6 +555,32 @@ void TestPageColours::productFocusFrame()
             changed += after.pixel(x, y) != before.pixel(x, y)
                 && contrast(after.pixelColor(x, y), panel) >= 3;
     QVERIFY2(changed >= box->fontMetrics().horizontalAdvance(box->text()), qPrintable(QString::number(changed)));
+}
+
+void TestPageColours::productsScrollBar()
+{
+    // With more products than the page shows at once, its scroll bar is the
+    // only sign of the others: it reads on the view as the lists' bars do.
+    QFETCH(int, skin);
+    QString text = QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = %1\r\n[products]\r\n").arg(skin);
+    QString sections;
+    for (int n = 1; n <= 8; ++n) {
+        text += QStringLiteral("p%1 = Product %1\r\n").arg(n);
+        sections += QStringLiteral("[p%1.win]\r\ninstalldir = P%1\r\nplatforms = win32\r\ncomponent1 = Core,1,1\r\n")
+                        .arg(n);
+    }
+    text += QStringLiteral("[productdefaults]\r\n"
+                           "globalinstalldir.win32 = /opt/zern\r\n"
+                           "globalinstalldir.win64 = /opt/zern\r\n")
+        + sections;
+    const std::unique_ptr<Wizard> wizard = showConfiguredPage(text, QStringLiteral("page0"));
+    QVERIFY(wizard);
+    auto *view = wizard->dialog->page0->findChild<IQScrollView *>(QStringLiteral("page0"));
+    QVERIFY(view);
+    QScrollBar *bar = view->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    const QString fault = scrollBarFault(bar, view->viewport()->palette().color(view->viewport()->backgroundRole()));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_MAIN(TestPageColours)
