@@ -62,6 +62,10 @@ private slots:
     void productFocusFrame();
     void productsScrollBar_data() { skins(); }
     void productsScrollBar();
+    void focusMarks_data();
+    void focusMarks();
+    void firstPageShowsItsFocus_data() { skins(); }
+    void firstPageShowsItsFocus();
 
 private:
     // The four skins, with the plain colour of their pages.
@@ -225,6 +229,18 @@ QString scrollBarFault(QScrollBar *bar, const QColor &viewColour)
             return QStringLiteral("an arrow does not show");
     }
     return QString();
+}
+
+// The pixels that differ between the two images of one widget, and that
+// stand out by at least 3:1 from what was there before: a mark that shows.
+int pixelsMarked(const QImage &before, const QImage &after)
+{
+    int count = 0;
+    for (int x = 0; x < after.width(); ++x)
+        for (int y = 0; y < after.height(); ++y)
+            count += after.pixel(x, y) != before.pixel(x, y)
+                && contrast(after.pixelColor(x, y), before.pixelColor(x, y)) >= 3;
+    return count;
 }
 
 // Appends lines to the log until it is longer and wider than its view.
@@ -581,6 +597,81 @@ void TestPageColours::productsScrollBar()
     QTRY_VERIFY(bar->isVisible());
     const QString fault = scrollBarFault(bar, view->viewport()->palette().color(view->viewport()->backgroundRole()));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestPageColours::focusMarks_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("name");
+    const QString components = QStringLiteral("_Components_QLNPlenk");
+    const QString details = QStringLiteral("_Page_Details_Tool");
+    const std::pair<QString, QString> controls[] = {
+        {components, QStringLiteral("LV_Component_QLNPlenk")}, {components, QStringLiteral("LV_PLAT_QLNPlenk")},
+        {QStringLiteral("_Components_Tool"), QStringLiteral("LV_Language_Tool")},
+        {details, QStringLiteral("LV_Shortcut_Tool")},         {details, QStringLiteral("RB1_FOLDER_Tool")},
+        {details, QStringLiteral("RB2_FOLDER_Tool")},
+    };
+    for (int skin = 0; skin <= 3; ++skin)
+        for (const auto &[page, name] : controls)
+            QTest::addRow("skin %d, %s", skin, qPrintable(name)) << skin << page << name;
+}
+
+void TestPageColours::focusMarks()
+{
+    // A control that the keyboard gives the focus to shows it by a mark
+    // that stands out by 3:1 from what it is drawn on; a radio button's
+    // circle looks as it does without the focus.
+    QFETCH(QString, page);
+    QFETCH(QString, name);
+    const std::unique_ptr<Wizard> wizard = showPage(page, QStringLiteral("language1 = English,1,en\r\n"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    auto *control = dialog.findChild<QWidget *>(name);
+    QVERIFY(control && control->isVisible());
+    // The control as the page shows it, on what lies behind it.
+    auto *list = qobject_cast<IQListView *>(control);
+    QWidget *drawn = list ? list->viewport() : control;
+    const auto shown = [&] { return dialog.grab().toImage().copy(mapped(drawn, drawn->rect(), &dialog)); };
+    const QImage before = shown();
+    dialog.setAttribute(Qt::WA_KeyboardFocusChange);
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+    const QImage after = shown();
+    const int marked = pixelsMarked(before, after);
+    if (list) {
+        QVERIFY2(marked >= list->viewport()->width(), qPrintable(QString::number(marked)));
+        return;
+    }
+    auto *button = qobject_cast<QRadioButton *>(control);
+    QVERIFY(button);
+    const QString label = button->text().remove(QLatin1Char('&'));
+    QVERIFY2(marked >= button->fontMetrics().horizontalAdvance(label), qPrintable(QString::number(marked)));
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect circle = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+    QCOMPARE(after.copy(circle), before.copy(circle));
+}
+
+void TestPageColours::firstPageShowsItsFocus()
+{
+    // From the start the button with the focus shows it, before any key.
+    QFETCH(int, skin);
+    m_medium->writeConfig(QString::fromLatin1(config).arg(skin).arg(QString(), QString()));
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.currentPage(), dialog.page0);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    auto *button = qobject_cast<QPushButton *>(focus);
+    QVERIFY2(button, focus->metaObject()->className());
+    const QImage focused = button->grab().toImage();
+    button->clearFocus();
+    const QImage unfocused = button->grab().toImage();
+    const int marked = pixelsMarked(unfocused, focused);
+    QVERIFY2(marked >= button->width(), qPrintable(button->objectName() + QLatin1Char(' ') + QString::number(marked)));
 }
 
 QTEST_MAIN(TestPageColours)

@@ -69,6 +69,12 @@ WizardBase::WizardBase(QWidget *parent, const QString &name, bool modal, Qt::Win
     connect(m_help, &QPushButton::clicked, this, &WizardBase::help);
 }
 
+void WizardBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void WizardBase::addPage(QWidget *page, const QString &title)
 {
     m_pages.append(Page{page, title});

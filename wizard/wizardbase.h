@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QShowEvent;
 class QStackedWidget;
 
 // A small wizard: a title, a stack of pages and the buttons Help, Back,
@@ -54,6 +55,12 @@ signals:
     void helpClicked();
     // The title of the page that has just been shown.
     void selected(const QString &title);
+
+protected:
+    // The button that has the focus shows it from the start: the style
+    // draws the focus only in a window where the keyboard has moved it, and
+    // showing a window clears that mark.
+    void showEvent(QShowEvent *event) override;
 
 protected slots:
     virtual void back();
