@@ -623,11 +623,26 @@ void TestInstallRun::cancelDuringUnpacking()
             product.slotInitInstallation();
         }
     });
+    // Once the clean-up is marked running, the page is looked at while the
+    // folder is removed: it shows the clean-up running and the unpacking
+    // failed.
+    QString statesDuringRemoval;
+    bool targetThereMeanwhile = false;
+    connect(&fixture.steps, &QListWidget::itemChanged, &product, [&](QListWidgetItem *item) {
+        if (fixture.steps.row(item) != 2 || fixture.stepState(2) != 'R')
+            return;
+        QTimer::singleShot(0, &product, [&] {
+            statesDuringRemoval = fixture.stepStates();
+            targetThereMeanwhile = QFileInfo::exists(fixture.target());
+        });
+    });
     LogCapture &log = fixture.log;
     ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1).answer(1);
     product.slotInitInstallation();
 
+    QCOMPARE(statesDuringRemoval, QString("+-R"));
+    QVERIFY(targetThereMeanwhile);
     QVERIFY(pressed);
     QCOMPARE(boxes.shown().size(), 2);  // no result box
     QCOMPARE(boxes.shown()[1].text, QString("Cancel installation?"));
@@ -645,6 +660,8 @@ void TestInstallRun::cancelDuringUnpacking()
     const QStringList lines = copied.split('\n').filter(QRegularExpression("^        \\S"));
     QVERIFY(!lines.isEmpty());
     QCOMPARE(lines, expected.mid(0, lines.size()));
+    // They were logged before the cancel, nothing after it.
+    QVERIFY(text.indexOf("User canceled the installation!") > text.lastIndexOf("   ok.\n"));
     QCOMPARE(highest, int(lines.size()));
     QVERIFY(!text.contains("   extra.zip      :\n"));
     QVERIFY(!text.contains("doc/extra.txt"));
