@@ -69,9 +69,9 @@ QImage imageOf(const QIcon &icon)
     return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage imageOf(StepIcon icon)
+QImage imageOf(StepIcon icon, const QColor &ground = Qt::black)
 {
-    return stepIcon(icon).toImage().convertToFormat(QImage::Format_ARGB32);
+    return stepIcon(icon, ground).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // The fixture's product "&Tool" with the widgets of its progress page and
@@ -243,7 +243,7 @@ void TestInstallRun::stepStates()
     product.setInstallStepState(1, StepState::Ok);
     QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Ok));
     product.setInstallStepState(3, StepState::Failed);
-    QCOMPARE(imageOf(list.item(2)->icon()), imageOf(StepIcon::Failed));
+    QCOMPARE(imageOf(list.item(2)->icon()), imageOf(StepIcon::Failed, list.palette().color(QPalette::Base)));
     QCOMPARE(list.item(2)->text(), QString("Clean up."));
     product.setInstallStepState(1, StepState::Waiting);
     QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Waiting));

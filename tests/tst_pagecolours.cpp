@@ -1,6 +1,7 @@
 #include "boxes/mainwidget.h"
 #include "engine/product.h"
 #include "images/installercolours.h"
+#include "images/stepicons.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testmedium.h"
 #include "tests/support/wizardfixture.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -66,6 +68,10 @@ private slots:
     void focusMarks();
     void firstPageShowsItsFocus_data() { skins(); }
     void firstPageShowsItsFocus();
+    void failedStepMark_data() { skins(); }
+    void failedStepMark();
+    void treeArrows_data() { skins(); }
+    void treeArrows();
 
 private:
     // The four skins, with the plain colour of their pages.
@@ -672,6 +678,53 @@ void TestPageColours::firstPageShowsItsFocus()
     const QImage unfocused = button->grab().toImage();
     const int marked = pixelsMarked(unfocused, focused);
     QVERIFY2(marked >= button->width(), qPrintable(button->objectName() + QLatin1Char(' ') + QString::number(marked)));
+}
+
+void TestPageColours::failedStepMark()
+{
+    // The red cross of a failed step stands out from the step list; on the
+    // dark lists of the skins it is the cross as it always was.
+    QFETCH(int, skin);
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("_Page_Progress_Tool"));
+    QVERIFY(wizard);
+    Product *product = wizard->dialog->products().at(1);
+    QListWidget *steps = product->stepList;
+    steps->clear();
+    product->addInstallStep(QStringLiteral("Install files."));
+    product->setInstallStepState(1, StepState::Failed);
+    QCoreApplication::processEvents();
+    const QColor ground = steps->palette().color(QPalette::Base);
+    const QImage image = steps->viewport()->grab().toImage();
+    const QRect row = steps->visualItemRect(steps->item(0));
+    const QRect icon(row.left(), row.top() + (row.height() - 16) / 2, 20, 16);
+    QVERIFY2(pixelsStandingOut(image, icon, ground, 3) >= 30, qPrintable(ground.name()));
+    if (skin != 0)
+        QCOMPARE(steps->item(0)->icon().pixmap(16, 16).toImage(), stepIcon(StepIcon::Failed).toImage());
+}
+
+void TestPageColours::treeArrows()
+{
+    // The arrow that opens and closes a component's sub-components stands
+    // out from the list.
+    QFETCH(int, skin);
+    const QString components = QStringLiteral("component2 = Part 2,0,0\r\ncomponent2.1 = Sub part,0,0\r\n");
+    const std::unique_ptr<Wizard> wizard = showConfiguredPage(
+        QString::fromLatin1(config).arg(skin).arg(components, QString()), QStringLiteral("_Components_QLNPlenk"));
+    QVERIFY(wizard);
+    IQListView *list = wizard->dialog->products().at(0)->componentView;
+    QTreeWidgetItem *parent = nullptr;
+    for (int i = 0; i < list->topLevelItemCount() && !parent; ++i)
+        if (list->topLevelItem(i)->childCount() > 0)
+            parent = list->topLevelItem(i);
+    QVERIFY(parent);
+    for (const bool expanded : {true, false}) {
+        parent->setExpanded(expanded);
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect row = list->visualItemRect(parent);
+        const QRect branch(0, row.top(), list->indentation(), row.height());
+        const int count = pixelsStandingOut(image, branch, list->palette().color(QPalette::Base), 3);
+        QVERIFY2(count >= 8, qPrintable(QString::number(count)));
+    }
 }
 
 QTEST_MAIN(TestPageColours)

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Above this lightness a list's ground is white or nearly so.
+constexpr int lightBaseLightness = 200;
+
 // The line around a button's face, as Fusion draws it.
 QColor outlineColour(const QPalette &palette)
 {
@@ -155,6 +158,16 @@ void InstallerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
             QProxyStyle::drawPrimitive(element, &unfocused, painter, widget);
             return;
         }
+    }
+    // The style draws a tree's arrow in the text colour, partly
+    // transparent: on a white list the blue of the plain wizard fades below
+    // a readable contrast, so there the arrow starts from a darker shade.
+    if (element == PE_IndicatorBranch && (option->state & State_Children)
+        && option->palette.color(QPalette::Base).lightness() > lightBaseLightness) {
+        QStyleOption darker(*option);
+        darker.palette.setColor(QPalette::WindowText, option->palette.color(QPalette::WindowText).darker(200));
+        QProxyStyle::drawPrimitive(element, &darker, painter, widget);
+        return;
     }
     if (element == PE_FrameLineEdit) {
         if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
