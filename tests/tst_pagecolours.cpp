@@ -72,6 +72,8 @@ private slots:
     void failedStepMark();
     void treeArrows_data() { skins(); }
     void treeArrows();
+    void attachListFitsItsPage_data() { skins(); }
+    void attachListFitsItsPage();
 
 private:
     // The four skins, with the plain colour of their pages.
@@ -725,6 +727,35 @@ void TestPageColours::treeArrows()
         const int count = pixelsStandingOut(image, branch, list->palette().color(QPalette::Base), 3);
         QVERIFY2(count >= 8, qPrintable(QString::number(count)));
     }
+}
+
+void TestPageColours::attachListFitsItsPage()
+{
+    // The documentation's list of installations to attach to lies wholly in
+    // the free part of its page: its lower edge above the component list.
+    // Skin 3 has lower lists; the others have the list 134 pixels high.
+    QFETCH(int, skin);
+    const QString text = QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = %1\r\n"
+                                        "[products]\r\np1 = Docu\r\n"
+                                        "[productdefaults]\r\n"
+                                        "globalinstalldir.win32 = /opt/zern\r\n"
+                                        "globalinstalldir.win64 = /opt/zern\r\n"
+                                        "[p1.win]\r\ninstalldir = Docu\r\nplatforms = win32\r\n"
+                                        "performspecialcheck = zfm_docu,,,,,,\r\n"
+                                        "component1 = Docs,1,1\r\n")
+                             .arg(skin);
+    const std::unique_ptr<Wizard> wizard = showConfiguredPage(text, QStringLiteral("_Components_Docu"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    auto *attach = dialog.findChild<IQListView *>(QStringLiteral("LV_ATTACH_Docu"));
+    auto *components = dialog.findChild<IQListView *>(QStringLiteral("LV_Component_Docu"));
+    QVERIFY(attach && components);
+    QVERIFY(components->isVisible());
+    QVERIFY2(attach->geometry().bottom() < components->geometry().top(),
+             qPrintable(QStringLiteral("%1 %2").arg(attach->geometry().bottom()).arg(components->geometry().top())));
+    QVERIFY(attach->parentWidget()->rect().contains(attach->geometry()));
+    if (skin != 3)
+        QCOMPARE(attach->height(), 134);
 }
 
 QTEST_MAIN(TestPageColours)
