@@ -298,6 +298,30 @@ ArchiveFigures writeTinyArchive(const QString &path)
     return figures;
 }
 
+// 65,000 files of a line of text each in 650 folders ("data/folderN/").
+ArchiveFigures writeTinyFilesArchive(const QString &path)
+{
+    ArchiveFigures figures;
+    ArchiveWriter writer(path);
+    int index = 0;
+    for (int f = 0; f < 650; ++f) {
+        const std::string folder = "data/folder" + std::to_string(f);
+        writer.folder(folder, index++);
+        ++figures.entries;
+        for (int file = 0; file < 100; ++file) {
+            const std::string text = "line of a small file " + std::to_string(file) + "\n";
+            writer.begin(folder + "/file" + std::to_string(file) + ".txt", 0100644, 0, Z_DEFLATED, index++, false);
+            writer.write(text);
+            writer.end();
+            ++figures.entries;
+            ++figures.files;
+            figures.bytes += qint64(text.size());
+        }
+    }
+    figures.ok = writer.close();
+    return figures;
+}
+
 // The figures of a set's versions made before with this recipe, or false.
 bool readStamp(const QString &stampPath, std::vector<BenchSet> &versions)
 {
@@ -425,6 +449,13 @@ BenchSet startUpOnly(const QString &folder)
 {
     return madeSet(QStringLiteral("start-up only"), folder, {QStringLiteral("tiny.zip")}, 1,
                    [](const QString &path, int, int) { return writeTinyArchive(path); })
+        .at(0);
+}
+
+BenchSet manyTinyFiles(const QString &folder)
+{
+    return madeSet(QStringLiteral("many tiny files"), folder, {QStringLiteral("tiny65k.zip")}, 1,
+                   [](const QString &path, int, int) { return writeTinyFilesArchive(path); })
         .at(0);
 }
 

@@ -47,5 +47,9 @@ BenchVersions largeFiles(const QString &folder);
 // start and end alone.
 BenchSet startUpOnly(const QString &folder);
 
+// One archive holding 65,000 files of one line each in 650 folders: what
+// a run costs per file, and removing them.
+BenchSet manyTinyFiles(const QString &folder);
+
 // The median of the figures of several rounds; 0 for none.
 double median(std::vector<double> values);

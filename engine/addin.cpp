@@ -12,9 +12,29 @@ QString currentTimestamp()
     return formatTimestamp(Clock::now());
 }
 
-QString formatTimestamp(const QDateTime &moment)
+namespace {
+
+// `name`, or `english` where Latin-1 cannot hold `name`.
+QString latin1Name(const QString &name, const QString &english)
 {
-    return QLocale::system().toString(moment, timestampFormat);
+    for (const QChar c : name) {
+        if (c.unicode() > 0xff)
+            return english;
+    }
+    return name;
+}
+
+} // namespace
+
+QString formatTimestamp(const QDateTime &moment, const QLocale &locale)
+{
+    const QLocale latin = QLocale::c();
+    const QDate date = moment.date();
+    const QString month = latin1Name(locale.monthName(date.month()), latin.monthName(date.month()));
+    const QString weekday = latin1Name(locale.dayName(date.dayOfWeek()), latin.dayName(date.dayOfWeek()));
+    return QStringLiteral("%1-%2-%3 (%4) * %5")
+        .arg(latin.toString(date, QStringLiteral("yyyy")), month, latin.toString(date, QStringLiteral("dd")), weekday,
+             latin.toString(moment.time(), QStringLiteral("hh:mm:ss")));
 }
 
 QString hostPlatformDir(const QString &platform)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // What the add-in product's code (host system check command, version-control
@@ -12,16 +13,17 @@ inline const QString versionControlFileName = QStringLiteral("ZFM_VersionControl
 // the level being installed.
 inline const QString tempPreKey = QStringLiteral("_inst_temp_pre_");
 inline const QString tempNewKey = QStringLiteral("_inst_temp_new_");
-// The time stamps of the version-control file; they hold no comma.
-inline const QString timestampFormat = QStringLiteral("yyyy-MMMM-dd (dddd) * hh:mm:ss");
 // In front of the add-in product's log lines.
 inline const QString zfmLogIndent = QStringLiteral("  ");
 
-// The current local date and time formatted with `timestampFormat`, month
-// and weekday named in the system's language.
+// The current local date and time as the version-control file stamps it:
+// "yyyy-MMMM-dd (dddd) * hh:mm:ss", month and weekday named in the system's
+// language. A stamp holds no comma.
 QString currentTimestamp();
-// A moment in the same form.
-QString formatTimestamp(const QDateTime &moment);
+// A moment in the same form, the names in `locale`'s language. The file
+// holds one byte per character: the digits are always the Latin ones, and a
+// name that Latin-1 cannot hold is written in English.
+QString formatTimestamp(const QDateTime &moment, const QLocale &locale = QLocale::system());
 
 // The directory name that a platform ("win32", "Win64", ...) has in the host
 // system's and the add-in product's installations: "intel_a", "win_b64",

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Component;
@@ -372,6 +373,10 @@ public:
     QPlainTextEdit *logView = nullptr;
 
     bool cancelled = false;
+    // Set while the files are unpacked: stops the unpacking and logs the
+    // entries written so far. Called as the user confirms a cancel, before
+    // the cancel is logged.
+    std::function<void()> stopUnpacking;
     double configVersion = 0;
     int fileCount = 0;
     UnpackedSize unpackedSize;  // of the archive list's entries

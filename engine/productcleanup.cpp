@@ -3,6 +3,7 @@
 #include "engine/installfile.h"
 #include "engine/installlog.h"
 #include "engine/zfm.h"
+#include "foundation/appsupport.h"
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
@@ -11,6 +12,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// A removal of many files takes a while: the page repaints meanwhile, with
+// the clean-up marked running, and takes keys.
+TreeRemovalHooks removalHooks()
+{
+    constexpr int pauseIntervalMs = 40;
+    TreeRemovalHooks hooks;
+    hooks.beforeEntry = eventPauses(pauseIntervalMs);
+    return hooks;
+}
+
+} // namespace
 
 bool Product::cleanUp(bool failed)
 {
@@ -55,7 +70,7 @@ bool Product::removeFailedInstallation(const QString &record)
     if (!created)
         removed = QFile::remove(record);
     else if (QFileInfo(createdInstallDir).isDir())
-        removed = removeDirectoryRecursive(QDir(createdInstallDir));
+        removed = removeDirectoryRecursive(QDir(createdInstallDir), removalHooks());
     if (!removed)
         reportInstallError(tr("Failed to remove installation directory!"));
     return removed;

@@ -10,6 +10,7 @@
 #include "widgets/iqprogressbar.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -109,22 +110,35 @@ bool Product::copyFiles(qint64 runStarted)
         {
             // Several entries are unpacked at once; they come back here in
             // the archive's order, so the log and the progress read as if
-            // they were unpacked one by one. A cancel lets the entries in
-            // flight complete.
+            // they were unpacked one by one.
             UnzipRun run(unzipper, target);
+            const auto logEntry = [this, &result](const UnzippedEntry &entry) {
+                writeLog(entryLine(entry));
+                if (!entry.extracted)
+                    result = false;
+                if (progressBar)
+                    progressBar->advance(1);
+            };
+            // A confirmed cancel starts no further entry: the entries in
+            // flight complete and are logged at once, before the cancel.
+            stopUnpacking = [&run, &logEntry] {
+                run.stop();
+                UnzippedEntry entry;
+                for (UnzipRun::Next next; (next = run.next(entry, pauseIntervalMs)) != UnzipRun::Next::Finished;) {
+                    if (next == UnzipRun::Next::Entry)
+                        logEntry(entry);
+                }
+                flushLogViews();
+            };
+            const auto forgetRun = qScopeGuard([this] { stopUnpacking = nullptr; });
             UnzippedEntry entry;
             for (;;) {
                 const int wait = int(qMax<qint64>(0, pauseIntervalMs - sincePause.elapsed()));
                 const UnzipRun::Next next = run.next(entry, wait);
                 if (next == UnzipRun::Next::Finished)
                     break;
-                if (next == UnzipRun::Next::Entry) {
-                    if (progressBar)
-                        progressBar->advance(1);
-                    writeLog(entryLine(entry));
-                    if (!entry.extracted)
-                        result = false;
-                }
+                if (next == UnzipRun::Next::Entry)
+                    logEntry(entry);
                 if (sincePause.elapsed() >= pauseIntervalMs)
                     pause();
                 if (cancelled)

@@ -46,8 +46,10 @@ void Product::slotInitInstallation()
             writeLog(QStringLiteral("User interrupted the installation but did not cancel it!\n"));
             return;
         }
-        writeLog(QStringLiteral("\n\nUser canceled the installation!\n\n"));
         cancelled = true;
+        if (stopUnpacking)
+            stopUnpacking();
+        writeLog(QStringLiteral("\n\nUser canceled the installation!\n\n"));
         if (installButton) {
             installButton->hide();
             installButton->setText(tr("Install"));

@@ -113,7 +113,7 @@ void Product::setInstallStepState(int step, StepState state)
         icon = StepIcon::Failed;
         break;
     }
-    stepList->item(step - 1)->setIcon(QIcon(stepIcon(icon)));
+    stepList->item(step - 1)->setIcon(QIcon(stepIcon(icon, stepList->palette().color(QPalette::Base))));
 }
 
 void Product::logStepBegin(const QString &title)

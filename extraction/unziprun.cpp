@@ -38,6 +38,7 @@ struct Slot
     qint64 dependsOn = -1;  // an earlier entry that must be done first
     Outcome outcome;
     bool done = false;
+    bool dropped = false;  // not started, as the run was stopped: never handed back
 };
 
 // A part of a path as the order tracker compares it: case folded, so that
@@ -150,6 +151,8 @@ struct UnzipRun::State
 
     void plan();
     void extract();
+    // Marks the slot done, under the lock, and wakes whoever waits for it.
+    void finish(Slot &slot);
     bool nextDone() const { return !entries.empty() && entries.front().done; }
     // Whether the collector, waiting, should look now: a batch is ready, or
     // nothing more will come. Otherwise it looks when its wait ends.
@@ -249,6 +252,12 @@ void UnzipRun::State::extract()
             while (doneUpTo <= slot.dependsOn)
                 earlierDone.wait(locker);
             --waitingForEarlier;
+            // A run stopped meanwhile starts no further entry.
+            if (stopped) {
+                slot.dropped = true;
+                finish(slot);
+                continue;
+            }
         }
         locker.unlock();
         Outcome outcome;
@@ -260,17 +269,22 @@ void UnzipRun::State::extract()
         }
         locker.lock();
         slot.outcome = outcome;
-        slot.done = true;
-        while (doneUpTo < planned && entries[size_t(doneUpTo - first)].done)
-            ++doneUpTo;
-        if (collectorWaiting && worthCollecting())
-            readyToCollect.notify_one();
-        if (waitingForEarlier > 0)
-            earlierDone.notify_all();
+        finish(slot);
     }
     locker.unlock();
     if (own)
         unzClose(own);
+}
+
+void UnzipRun::State::finish(Slot &slot)
+{
+    slot.done = true;
+    while (doneUpTo < planned && entries[size_t(doneUpTo - first)].done)
+        ++doneUpTo;
+    if (collectorWaiting && worthCollecting())
+        readyToCollect.notify_one();
+    if (waitingForEarlier > 0)
+        earlierDone.notify_all();
 }
 
 UnzipRun::UnzipRun(CUnzipper &unzipper, const QString &folder, int threads)
@@ -314,10 +328,10 @@ void UnzipRun::stop()
 
 UnzipRun::Next UnzipRun::next(UnzippedEntry &entry, int waitMs)
 {
-    if (d->collected.empty()) {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(qMax(0, waitMs));
-        const auto expired = [&deadline] { return Clock::now() >= deadline; };
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(qMax(0, waitMs));
+    const auto expired = [&deadline] { return Clock::now() >= deadline; };
+    while (d->collected.empty()) {
         std::unique_lock locker(d->mutex);
         for (;;) {
             if (d->nextDone() && (d->worthCollecting() || expired()))
@@ -332,7 +346,8 @@ UnzipRun::Next UnzipRun::next(UnzippedEntry &entry, int waitMs)
             d->collectorWaiting = false;
         }
         while (d->nextDone()) {
-            d->collected.push_back(std::move(d->entries.front()));
+            if (!d->entries.front().dropped)
+                d->collected.push_back(std::move(d->entries.front()));
             d->entries.pop_front();
             ++d->first;
         }

@@ -92,9 +92,33 @@ const char *const failedIcon[] = {
     "                "
 };
 
+// Below this lightness a ground is dark: the red cross stands out from it.
+constexpr int darkGroundLightness = 64;
+
+// The cross with a white line around it, one pixel wide.
+QPixmap edgedCross()
+{
+    const QImage cross = QPixmap(failedIcon).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage edged = cross;
+    const auto inCross = [&cross](int x, int y) { return cross.valid(x, y) && qAlpha(cross.pixel(x, y)) != 0; };
+    for (int x = 0; x < cross.width(); ++x) {
+        for (int y = 0; y < cross.height(); ++y) {
+            if (inCross(x, y))
+                continue;
+            bool touches = false;
+            for (int dx = -1; dx <= 1 && !touches; ++dx)
+                for (int dy = -1; dy <= 1 && !touches; ++dy)
+                    touches = inCross(x + dx, y + dy);
+            if (touches)
+                edged.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    }
+    return QPixmap::fromImage(edged);
+}
+
 } // namespace
 
-QPixmap stepIcon(StepIcon icon)
+QPixmap stepIcon(StepIcon icon, const QColor &ground)
 {
     switch (icon) {
     case StepIcon::Waiting:
@@ -106,5 +130,5 @@ QPixmap stepIcon(StepIcon icon)
     case StepIcon::Failed:
         break;
     }
-    return QPixmap(failedIcon);
+    return ground.lightness() < darkGroundLightness ? QPixmap(failedIcon) : edgedCross();
 }

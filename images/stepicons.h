@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 
 // The 16x16 icons of a progress page's step list, on a transparent ground:
@@ -8,4 +9,7 @@
 // failed. Needs the GUI application to exist.
 enum class StepIcon { Waiting, Running, Ok, Failed };
 
-QPixmap stepIcon(StepIcon icon);
+// The icon for a list of colour `ground`: on a ground that is not dark the
+// red cross, which would melt into a blue of its brightness, gets a white
+// edge.
+QPixmap stepIcon(StepIcon icon, const QColor &ground = Qt::black);

@@ -74,9 +74,9 @@ QImage imageOf(const QIcon &icon)
     return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage imageOf(StepIcon icon)
+QImage imageOf(StepIcon icon, const QColor &ground = Qt::black)
 {
-    return stepIcon(icon).toImage().convertToFormat(QImage::Format_ARGB32);
+    return stepIcon(icon, ground).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // The fixture's product "&Tool" with the widgets of its progress page and
@@ -248,7 +248,7 @@ void TestInstallRun::stepStates()
     product.setInstallStepState(1, StepState::Ok);
     QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Ok));
     product.setInstallStepState(3, StepState::Failed);
-    QCOMPARE(imageOf(list.item(2)->icon()), imageOf(StepIcon::Failed));
+    QCOMPARE(imageOf(list.item(2)->icon()), imageOf(StepIcon::Failed, list.palette().color(QPalette::Base)));
     QCOMPARE(list.item(2)->text(), QString("Clean up."));
     product.setInstallStepState(1, StepState::Waiting);
     QCOMPARE(imageOf(list.item(0)->icon()), imageOf(StepIcon::Waiting));
@@ -628,11 +628,26 @@ void TestInstallRun::cancelDuringUnpacking()
             product.slotInitInstallation();
         }
     });
+    // Once the clean-up is marked running, the page is looked at while the
+    // folder is removed: it shows the clean-up running and the unpacking
+    // failed.
+    QString statesDuringRemoval;
+    bool targetThereMeanwhile = false;
+    connect(&fixture.steps, &QListWidget::itemChanged, &product, [&](QListWidgetItem *item) {
+        if (fixture.steps.row(item) != 2 || fixture.stepState(2) != 'R')
+            return;
+        QTimer::singleShot(0, &product, [&] {
+            statesDuringRemoval = fixture.stepStates();
+            targetThereMeanwhile = QFileInfo::exists(fixture.target());
+        });
+    });
     LogCapture &log = fixture.log;
     ScriptedBoxes &boxes = fixture.boxes;
     boxes.answer(1).answer(1);
     product.slotInitInstallation();
 
+    QCOMPARE(statesDuringRemoval, QString("+-R"));
+    QVERIFY(targetThereMeanwhile);
     QVERIFY(pressed);
     QCOMPARE(boxes.shown().size(), 2);  // no result box
     QCOMPARE(boxes.shown()[1].text, QString("Cancel installation?"));
@@ -650,6 +665,8 @@ void TestInstallRun::cancelDuringUnpacking()
     const QStringList lines = copied.split('\n').filter(QRegularExpression("^        \\S"));
     QVERIFY(!lines.isEmpty());
     QCOMPARE(lines, expected.mid(0, lines.size()));
+    // They were logged before the cancel, nothing after it.
+    QVERIFY(text.indexOf("User canceled the installation!") > text.lastIndexOf("   ok.\n"));
     QCOMPARE(highest, int(lines.size()));
     QVERIFY(!text.contains("   extra.zip      :\n"));
     QVERIFY(!text.contains("doc/extra.txt"));

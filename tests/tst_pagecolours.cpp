@@ -1,6 +1,7 @@
 #include "boxes/mainwidget.h"
 #include "engine/product.h"
 #include "images/installercolours.h"
+#include "images/stepicons.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testmedium.h"
 #include "tests/support/wizardfixture.h"
@@ -9,6 +10,7 @@
 #include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
 #include "widgets/iqprogressbar.h"
+#include "widgets/iqscrollview.h"
 #include "widgets/logviewer.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -59,6 +62,18 @@ private slots:
     void fieldFrames();
     void productFocusFrame_data() { skins(); }
     void productFocusFrame();
+    void productsScrollBar_data() { skins(); }
+    void productsScrollBar();
+    void focusMarks_data();
+    void focusMarks();
+    void firstPageShowsItsFocus_data() { skins(); }
+    void firstPageShowsItsFocus();
+    void failedStepMark_data() { skins(); }
+    void failedStepMark();
+    void treeArrows_data() { skins(); }
+    void treeArrows();
+    void attachListFitsItsPage_data() { skins(); }
+    void attachListFitsItsPage();
 
 private:
     // The four skins, with the plain colour of their pages.
@@ -66,6 +81,8 @@ private:
     // The wizard of the medium in the skin of the running row, shown, on
     // the page of that name.
     std::unique_ptr<Wizard> showPage(const QString &name, const QString &toolSettings = QString());
+    // The same for the medium's configuration `configText`.
+    std::unique_ptr<Wizard> showConfiguredPage(const QString &configText, const QString &name);
     // Marks the widget as page validation marks a field it refuses.
     void markWrong(QWidget *widget);
 
@@ -222,6 +239,18 @@ QString scrollBarFault(QScrollBar *bar, const QColor &viewColour)
     return QString();
 }
 
+// The pixels that differ between the two images of one widget, and that
+// stand out by at least 3:1 from what was there before: a mark that shows.
+int pixelsMarked(const QImage &before, const QImage &after)
+{
+    int count = 0;
+    for (int x = 0; x < after.width(); ++x)
+        for (int y = 0; y < after.height(); ++y)
+            count += after.pixel(x, y) != before.pixel(x, y)
+                && contrast(after.pixelColor(x, y), before.pixelColor(x, y)) >= 3;
+    return count;
+}
+
 // Appends lines to the log until it is longer and wider than its view.
 void appendLongLines(QPlainTextEdit *log)
 {
@@ -283,7 +312,12 @@ std::unique_ptr<Wizard> TestPageColours::showPage(const QString &name, const QSt
     QString components;
     for (int n = 2; n <= 12; ++n)
         components += QStringLiteral("component%1 = Part %1,0,0\r\n").arg(n);
-    m_medium->writeConfig(QString::fromLatin1(config).arg(skin).arg(components, toolSettings));
+    return showConfiguredPage(QString::fromLatin1(config).arg(skin).arg(components, toolSettings), name);
+}
+
+std::unique_ptr<Wizard> TestPageColours::showConfiguredPage(const QString &configText, const QString &name)
+{
+    m_medium->writeConfig(configText);
     auto wizard = std::make_unique<Wizard>();
     ZERNInstallerDialog &dialog = *wizard->dialog;
     if (!dialog.isUsable())
@@ -545,6 +579,183 @@ void TestPageColours::productFocusFrame()
             changed += after.pixel(x, y) != before.pixel(x, y)
                 && contrast(after.pixelColor(x, y), panel) >= 3;
     QVERIFY2(changed >= box->fontMetrics().horizontalAdvance(box->text()), qPrintable(QString::number(changed)));
+}
+
+void TestPageColours::productsScrollBar()
+{
+    // With more products than the page shows at once, its scroll bar is the
+    // only sign of the others: it reads on the view as the lists' bars do.
+    QFETCH(int, skin);
+    QString text = QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = %1\r\n[products]\r\n").arg(skin);
+    QString sections;
+    for (int n = 1; n <= 8; ++n) {
+        text += QStringLiteral("p%1 = Product %1\r\n").arg(n);
+        sections += QStringLiteral("[p%1.win]\r\ninstalldir = P%1\r\nplatforms = win32\r\ncomponent1 = Core,1,1\r\n")
+                        .arg(n);
+    }
+    text += QStringLiteral("[productdefaults]\r\n"
+                           "globalinstalldir.win32 = /opt/zern\r\n"
+                           "globalinstalldir.win64 = /opt/zern\r\n")
+        + sections;
+    const std::unique_ptr<Wizard> wizard = showConfiguredPage(text, QStringLiteral("page0"));
+    QVERIFY(wizard);
+    auto *view = wizard->dialog->page0->findChild<IQScrollView *>(QStringLiteral("page0"));
+    QVERIFY(view);
+    QScrollBar *bar = view->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    const QString fault = scrollBarFault(bar, view->viewport()->palette().color(view->viewport()->backgroundRole()));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestPageColours::focusMarks_data()
+{
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("name");
+    const QString components = QStringLiteral("_Components_QLNPlenk");
+    const QString details = QStringLiteral("_Page_Details_Tool");
+    const std::pair<QString, QString> controls[] = {
+        {components, QStringLiteral("LV_Component_QLNPlenk")}, {components, QStringLiteral("LV_PLAT_QLNPlenk")},
+        {QStringLiteral("_Components_Tool"), QStringLiteral("LV_Language_Tool")},
+        {details, QStringLiteral("LV_Shortcut_Tool")},         {details, QStringLiteral("RB1_FOLDER_Tool")},
+        {details, QStringLiteral("RB2_FOLDER_Tool")},
+    };
+    for (int skin = 0; skin <= 3; ++skin)
+        for (const auto &[page, name] : controls)
+            QTest::addRow("skin %d, %s", skin, qPrintable(name)) << skin << page << name;
+}
+
+void TestPageColours::focusMarks()
+{
+    // A control that the keyboard gives the focus to shows it by a mark
+    // that stands out by 3:1 from what it is drawn on; a radio button's
+    // circle looks as it does without the focus.
+    QFETCH(QString, page);
+    QFETCH(QString, name);
+    const std::unique_ptr<Wizard> wizard = showPage(page, QStringLiteral("language1 = English,1,en\r\n"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    auto *control = dialog.findChild<QWidget *>(name);
+    QVERIFY(control && control->isVisible());
+    // The control as the page shows it, on what lies behind it.
+    auto *list = qobject_cast<IQListView *>(control);
+    QWidget *drawn = list ? list->viewport() : control;
+    const auto shown = [&] { return dialog.grab().toImage().copy(mapped(drawn, drawn->rect(), &dialog)); };
+    const QImage before = shown();
+    dialog.setAttribute(Qt::WA_KeyboardFocusChange);
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+    const QImage after = shown();
+    const int marked = pixelsMarked(before, after);
+    if (list) {
+        QVERIFY2(marked >= list->viewport()->width(), qPrintable(QString::number(marked)));
+        return;
+    }
+    auto *button = qobject_cast<QRadioButton *>(control);
+    QVERIFY(button);
+    const QString label = button->text().remove(QLatin1Char('&'));
+    QVERIFY2(marked >= button->fontMetrics().horizontalAdvance(label), qPrintable(QString::number(marked)));
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect circle = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+    QCOMPARE(after.copy(circle), before.copy(circle));
+}
+
+void TestPageColours::firstPageShowsItsFocus()
+{
+    // From the start the button with the focus shows it, before any key.
+    QFETCH(int, skin);
+    m_medium->writeConfig(QString::fromLatin1(config).arg(skin).arg(QString(), QString()));
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.currentPage(), dialog.page0);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    auto *button = qobject_cast<QPushButton *>(focus);
+    QVERIFY2(button, focus->metaObject()->className());
+    const QImage focused = button->grab().toImage();
+    button->clearFocus();
+    const QImage unfocused = button->grab().toImage();
+    const int marked = pixelsMarked(unfocused, focused);
+    QVERIFY2(marked >= button->width(), qPrintable(button->objectName() + QLatin1Char(' ') + QString::number(marked)));
+}
+
+void TestPageColours::failedStepMark()
+{
+    // The red cross of a failed step stands out from the step list; on the
+    // dark lists of the skins it is the cross as it always was.
+    QFETCH(int, skin);
+    const std::unique_ptr<Wizard> wizard = showPage(QStringLiteral("_Page_Progress_Tool"));
+    QVERIFY(wizard);
+    Product *product = wizard->dialog->products().at(1);
+    QListWidget *steps = product->stepList;
+    steps->clear();
+    product->addInstallStep(QStringLiteral("Install files."));
+    product->setInstallStepState(1, StepState::Failed);
+    QCoreApplication::processEvents();
+    const QColor ground = steps->palette().color(QPalette::Base);
+    const QImage image = steps->viewport()->grab().toImage();
+    const QRect row = steps->visualItemRect(steps->item(0));
+    const QRect icon(row.left(), row.top() + (row.height() - 16) / 2, 20, 16);
+    QVERIFY2(pixelsStandingOut(image, icon, ground, 3) >= 30, qPrintable(ground.name()));
+    if (skin != 0)
+        QCOMPARE(steps->item(0)->icon().pixmap(16, 16).toImage(), stepIcon(StepIcon::Failed).toImage());
+}
+
+void TestPageColours::treeArrows()
+{
+    // The arrow that opens and closes a component's sub-components stands
+    // out from the list.
+    QFETCH(int, skin);
+    const QString components = QStringLiteral("component2 = Part 2,0,0\r\ncomponent2.1 = Sub part,0,0\r\n");
+    const std::unique_ptr<Wizard> wizard = showConfiguredPage(
+        QString::fromLatin1(config).arg(skin).arg(components, QString()), QStringLiteral("_Components_QLNPlenk"));
+    QVERIFY(wizard);
+    IQListView *list = wizard->dialog->products().at(0)->componentView;
+    QTreeWidgetItem *parent = nullptr;
+    for (int i = 0; i < list->topLevelItemCount() && !parent; ++i)
+        if (list->topLevelItem(i)->childCount() > 0)
+            parent = list->topLevelItem(i);
+    QVERIFY(parent);
+    for (const bool expanded : {true, false}) {
+        parent->setExpanded(expanded);
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect row = list->visualItemRect(parent);
+        const QRect branch(0, row.top(), list->indentation(), row.height());
+        const int count = pixelsStandingOut(image, branch, list->palette().color(QPalette::Base), 3);
+        QVERIFY2(count >= 8, qPrintable(QString::number(count)));
+    }
+}
+
+void TestPageColours::attachListFitsItsPage()
+{
+    // The documentation's list of installations to attach to lies wholly in
+    // the free part of its page: its lower edge above the component list.
+    // Skin 3 has lower lists; the others have the list 134 pixels high.
+    QFETCH(int, skin);
+    const QString text = QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = %1\r\n"
+                                        "[products]\r\np1 = Docu\r\n"
+                                        "[productdefaults]\r\n"
+                                        "globalinstalldir.win32 = /opt/zern\r\n"
+                                        "globalinstalldir.win64 = /opt/zern\r\n"
+                                        "[p1.win]\r\ninstalldir = Docu\r\nplatforms = win32\r\n"
+                                        "performspecialcheck = zfm_docu,,,,,,\r\n"
+                                        "component1 = Docs,1,1\r\n")
+                             .arg(skin);
+    const std::unique_ptr<Wizard> wizard = showConfiguredPage(text, QStringLiteral("_Components_Docu"));
+    QVERIFY(wizard);
+    ZERNInstallerDialog &dialog = *wizard->dialog;
+    auto *attach = dialog.findChild<IQListView *>(QStringLiteral("LV_ATTACH_Docu"));
+    auto *components = dialog.findChild<IQListView *>(QStringLiteral("LV_Component_Docu"));
+    QVERIFY(attach && components);
+    QVERIFY(components->isVisible());
+    QVERIFY2(attach->geometry().bottom() < components->geometry().top(),
+             qPrintable(QStringLiteral("%1 %2").arg(attach->geometry().bottom()).arg(components->geometry().top())));
+    QVERIFY(attach->parentWidget()->rect().contains(attach->geometry()));
+    if (skin != 3)
+        QCOMPARE(attach->height(), 134);
 }
 
 QTEST_MAIN(TestPageColours)

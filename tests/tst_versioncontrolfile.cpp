@@ -20,6 +20,8 @@ private slots:
     void unreadableFile();
     void unwritableFile();
     void timestamp();
+    void timestampInLocale_data();
+    void timestampInLocale();
 };
 
 void TestVersionControlFile::fileNameFromEitherDirectoryForm_data()
@@ -125,6 +127,26 @@ void TestVersionControlFile::timestamp()
     Clock::fix(QDateTime(QDate(2011, 9, 20), QTime(13, 4, 5)));
     QCOMPARE(currentTimestamp(), QStringLiteral("2011-September-20 (Tuesday) * 13:04:05"));
     Clock::release();
+}
+
+void TestVersionControlFile::timestampInLocale_data()
+{
+    // The file holds one byte per character: names that Latin-1 holds stay
+    // the locale's, others are written in English, and the digits are the
+    // Latin ones whatever digits the locale writes.
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("stamp");
+    QTest::newRow("de") << "de_DE" << QString::fromUtf8("2011-Februar-01 (Dienstag) * 13:04:05");
+    QTest::newRow("fr, a Latin-1 letter") << "fr_FR" << QString::fromUtf8("2011-f\u00e9vrier-01 (mardi) * 13:04:05");
+    QTest::newRow("ar, own digits and script") << "ar_EG" << "2011-February-01 (Tuesday) * 13:04:05";
+    QTest::newRow("ru, Cyrillic names") << "ru_RU" << "2011-February-01 (Tuesday) * 13:04:05";
+}
+
+void TestVersionControlFile::timestampInLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, stamp);
+    QCOMPARE(formatTimestamp(QDateTime(QDate(2011, 2, 1), QTime(13, 4, 5)), QLocale(locale)), stamp);
 }
 
 QTEST_MAIN(TestVersionControlFile)

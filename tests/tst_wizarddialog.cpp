@@ -1,3 +1,4 @@
+#include "boxes/mainwidget.h"
 #include "engine/product.h"
 #include "foundation/installerglobals.h"
 #include "foundation/logfile.h"
@@ -61,6 +62,7 @@ private slots:
     void progressLogFollowsTheRun_data();
     void progressLogFollowsTheRun();
     void quitting();
+    void returnPressesTheFocusedButton();
     void helpPage_data();
     void helpPage();
     void renderPages();
@@ -800,6 +802,40 @@ void TestWizardDialog::quitting()
     finishing.accept();
     QCOMPARE(done.size(), 1);
     QCOMPARE(boxes.shown().size(), 3);
+}
+
+void TestWizardDialog::returnPressesTheFocusedButton()
+{
+    // On the goodbye page "View log" shows its focus: Return opens the log
+    // and the wizard stays. With the focus elsewhere Return finishes.
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    setMainWidget(&dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.showPage(pageNamed(dialog, QStringLiteral("_Goodbye_")));
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    auto *viewLog = widget<QPushButton>(dialog, QStringLiteral("BUT_VIEWLOG_LASTPAGE"));
+    QVERIFY(viewLog);
+    viewLog->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(viewLog->hasFocus());
+    QTest::keyClick(viewLog, Qt::Key_Return);
+    QCOMPARE(finished.size(), 0);
+    auto *viewer = dialog.findChild<QWidget *>(QStringLiteral("MainLogfile"));
+    QVERIFY(viewer && viewer->isVisible());
+    viewer->close();
+
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *title = dialog.findChild<QLabel *>(QStringLiteral("LAB_THANKS"));
+    QVERIFY(title);
+    title->setFocusPolicy(Qt::StrongFocus);
+    title->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClick(title, Qt::Key_Return);
+    QCOMPARE(finished.size(), 1);
+    setMainWidget(nullptr);
 }
 
 void TestWizardDialog::helpPage_data()

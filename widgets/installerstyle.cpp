@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 namespace {
+
+// Above this lightness a list's ground is white or nearly so.
+constexpr int lightBaseLightness = 200;
 
 // The line around a button's face, as Fusion draws it.
 QColor outlineColour(const QPalette &palette)
@@ -80,6 +84,23 @@ void drawItemCheck(const QStyleOption *option, QPainter *painter)
     painter->restore();
 }
 
+// The focus mark: a solid line where the style draws a faint, partly
+// transparent one. On a known background (an item view's row) it is black
+// or white, whichever stands out more; elsewhere (the label of a check box
+// or radio button) it takes the text colour, which reads on what is behind.
+void drawFocusFrame(const QStyleOptionFocusRect *focus, QPainter *painter)
+{
+    QColor ink = focus->palette.color(QPalette::WindowText);
+    if (focus->backgroundColor.isValid())
+        ink = focus->backgroundColor.lightness() < 128 ? Qt::white : Qt::black;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(ink);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(focus->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 void drawHeaderSection(const QStyleOptionHeader *header, QPainter *painter)
 {
     const QRect r = header->rect;
@@ -117,6 +138,35 @@ void InstallerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
     }
     if (element == PE_IndicatorItemViewItemCheck) {
         drawItemCheck(option, painter);
+        return;
+    }
+    if (element == PE_FrameFocusRect) {
+        if (const auto *focus = qstyleoption_cast<const QStyleOptionFocusRect *>(option)) {
+            // A push button's face draws its own (see drawButtonFace).
+            if ((option->state & State_KeyboardFocusChange) && !qobject_cast<const QPushButton *>(widget))
+                drawFocusFrame(focus, painter);
+            return;
+        }
+    }
+    // A focused box or circle would take the highlight colour for its
+    // frame, which is dimmer than its own on the dark skins; the mark
+    // around the label shows the focus.
+    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && (option->state & State_HasFocus)) {
+        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+            QStyleOptionButton unfocused(*button);
+            unfocused.state &= ~State_HasFocus;
+            QProxyStyle::drawPrimitive(element, &unfocused, painter, widget);
+            return;
+        }
+    }
+    // The style draws a tree's arrow in the text colour, partly
+    // transparent: on a white list the blue of the plain wizard fades below
+    // a readable contrast, so there the arrow starts from a darker shade.
+    if (element == PE_IndicatorBranch && (option->state & State_Children)
+        && option->palette.color(QPalette::Base).lightness() > lightBaseLightness) {
+        QStyleOption darker(*option);
+        darker.palette.setColor(QPalette::WindowText, option->palette.color(QPalette::WindowText).darker(200));
+        QProxyStyle::drawPrimitive(element, &darker, painter, widget);
         return;
     }
     if (element == PE_FrameLineEdit) {

@@ -190,8 +190,10 @@ QWidget *ZERNInstallerDialog::buildComponentsPage(Product *product)
     }
 
     if (kind == ProductKind::ZfmDocu) {
+        // Skin 3's lists are lower: as high as they, the list ends above the
+        // component list, so that each of its entries can be reached.
         IQListView *attach = choiceList(page, QStringLiteral("LV_ATTACH_") + id, tr("Attach to installed products ..."),
-                                        QRect(dirLabel->x(), row + 20, 200, 134));
+                                        QRect(dirLabel->x(), row + 20, 200, skinType == 3 ? listHeight : 134));
         attach->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         product->attachView = attach;
         product->fillAttachList();

@@ -1,4 +1,5 @@
 #include "engine/product.h"
+#include "widgets/indicatorpalette.h"
 #include "widgets/iqcheckbox.h"
 #include "widgets/iqscrollview.h"
 #include "widgets/skinglobals.h"
@@ -21,6 +22,9 @@ void ZERNInstallerDialog::buildProductsPage()
     viewportPalette.setColor(view->viewport()->backgroundRole(), withSkin() ? skinColorA : skinColorB);
     view->viewport()->setPalette(viewportPalette);
     view->viewport()->setAutoFillBackground(true);
+    // With more products than it shows, the bar is the only sign of the
+    // others; in the skin's colours it would not read.
+    setReadableScrollBars(view);
     view->setWhatsThis(tr("Please select the products ..."));
 
     for (int i = 0; i < productList.size(); ++i) {

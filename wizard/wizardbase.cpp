@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -67,6 +68,24 @@ WizardBase::WizardBase(QWidget *parent, const QString &name, bool modal, Qt::Win
     connect(m_finish, &QPushButton::clicked, this, &WizardBase::accept);
     connect(m_cancel, &QPushButton::clicked, this, &WizardBase::reject);
     connect(m_help, &QPushButton::clicked, this, &WizardBase::help);
+}
+
+void WizardBase::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && focused && focused->isVisible()
+        && focused->isEnabled()) {
+        focused->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void WizardBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void WizardBase::addPage(QWidget *page, const QString &title)

@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QList>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QShowEvent;
 class QStackedWidget;
 
 // A small wizard: a title, a stack of pages and the buttons Help, Back,
@@ -54,6 +56,16 @@ signals:
     void helpClicked();
     // The title of the page that has just been shown.
     void selected(const QString &title);
+
+protected:
+    // Return and Enter press the push button that has the focus, which its
+    // focus mark shows, also one that is no default candidate; the default
+    // button only when no push button has the focus.
+    void keyPressEvent(QKeyEvent *event) override;
+    // The button that has the focus shows it from the start: the style
+    // draws the focus only in a window where the keyboard has moved it, and
+    // showing a window clears that mark.
+    void showEvent(QShowEvent *event) override;
 
 protected slots:
     virtual void back();
