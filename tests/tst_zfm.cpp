@@ -331,18 +331,20 @@ void TestZFM::prepareInstallStaysInside_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("file");  // empty: as it was
+    QTest::addColumn<QString>("box");   // empty: none
 
     const QString levels = QStringLiteral("[inst]|intel_a = 18,1,0,old,older|");
-    const QString updated =
-        QStringLiteral("[inst]\r\nintel_a = 18,2,0,%1,%1\r\nintel_a_SP1 = 18,1,0,%1,old\r\n").arg(now);
     QTest::newRow("backup folder leading elsewhere")
         << QStringList{"intel_a/bin.dll=x", "ZFM_VersionControl.txt=" + levels, "../elsewhere/keep=x",
                        "setup->../elsewhere"}
-        << false << QStringList{"intel_a/bin.dll"} << "";
+        << false << QStringList{"intel_a/bin.dll"} << "" << "";
+    // Not read through the link: no level counts as installed, and the
+    // new file takes the link's place.
     QTest::newRow("version-control file leading elsewhere")
         << QStringList{"intel_a/bin.dll=x", "../elsewhere/keep=" + levels,
                        "ZFM_VersionControl.txt->../elsewhere/keep"}
-        << true << QStringList{"setup/intel_a_SP1/bin.dll"} << updated;
+        << true << QStringList{"intel_a/bin.dll"} << QStringLiteral("[inst]\r\nintel_a = 18,2,0,%1,%1\r\n").arg(now)
+        << "Cannot read '%1ZFM_VersionControl.txt'!\n\nIt is a symbolic link.\n\nExit ...\n";
 }
 
 void TestZFM::prepareInstallStaysInside()
@@ -351,13 +353,18 @@ void TestZFM::prepareInstallStaysInside()
     QFETCH(bool, result);
     QFETCH(QStringList, present);
     QFETCH(QString, file);
+    QFETCH(QString, box);
     layOutTree(installDir(), layout);
     const QString before = fileText();
     const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
     const QByteArray kept = readFile(elsewhere + QStringLiteral("/keep"));
 
     LogCapture log;
+    ScriptedBoxes boxes;
+    if (!box.isEmpty())
+        boxes.answer(1);
     QCOMPARE(ZFM(QStringLiteral("win32")).prepareInstall(specialCheck, installDir()), result);
+    QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box.arg(installDir())});
     checkTree(present, QStringList());
     // Nothing outside the installation is moved there or changed.
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),

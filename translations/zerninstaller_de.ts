@@ -785,6 +785,32 @@ Programmende ...
         <source>The install file cannot hold this entry as it is:</source>
         <translation>Die Installationsdatei kann diesen Eintrag nicht unverändert aufnehmen:</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>Es ist eine symbolische Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 MiB.</source>
+        <translation>Sie ist größer als %1 MiB.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read &apos;%1&apos;!
+
+%2
+
+Exit ...
+</source>
+        <translation>&apos;%1&apos; kann nicht gelesen werden!
+
+%2
+
+Programmende ...
+</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>
@@ -1230,6 +1256,20 @@ Das Zeichen %1 kann in einem Installationsverzeichnis nicht verwendet werden.</t
     <message>
         <source>Please enter the full path of the QLN Plenk directory!</source>
         <translation>Bitte geben Sie den vollständigen Pfad des QLN-Plenk-Verzeichnisses ein!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read &apos;%1&apos;!
+
+%2
+
+Exit ...
+</source>
+        <translation>&apos;%1&apos; kann nicht gelesen werden!
+
+%2
+
+Programmende ...
+</translation>
     </message>
 </context>
 <context>

@@ -785,6 +785,32 @@ Fin du programme ...
         <source>The install file cannot hold this entry as it is:</source>
         <translation>Le fichier d&apos;installation ne peut pas contenir cette entrée telle quelle&#xa0;:</translation>
     </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>C&apos;est un lien symbolique.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 MiB.</source>
+        <translation>Il dépasse %1 Mio.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read &apos;%1&apos;!
+
+%2
+
+Exit ...
+</source>
+        <translation>Impossible de lire &apos;%1&apos;&#xa0;!
+
+%2
+
+Fin du programme ...
+</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>
@@ -1230,6 +1256,20 @@ Le caractère %1 ne peut pas être utilisé dans un répertoire d&apos;installat
     <message>
         <source>Please enter the full path of the QLN Plenk directory!</source>
         <translation>Veuillez saisir le chemin complet du répertoire Plenk de QLN&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read &apos;%1&apos;!
+
+%2
+
+Exit ...
+</source>
+        <translation>Impossible de lire &apos;%1&apos;&#xa0;!
+
+%2
+
+Fin du programme ...
+</translation>
     </message>
 </context>
 <context>
