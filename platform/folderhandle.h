@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/savedfile.h"
+
 #include <mutex>
 
 namespace platform {
@@ -255,6 +257,11 @@ public:
     // link there is not followed (ELOOP), and a pipe or a device is not read
     // (EINVAL), nor waited for.
     [[nodiscard]] bool openInside(const FolderHandle &folder, const QByteArray &name, int &error);
+    // The open file's device and inode; none while nothing is open.
+    [[nodiscard]] FileIdentity identity() const;
+    // Whether the open file is `identity`, a plain file of this program's
+    // user with no other name that nobody else may write.
+    [[nodiscard]] bool isOwnSoleFile(const FileIdentity &identity) const;
     void close();
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
     // The file's size in bytes, -1 on an error.

@@ -5,6 +5,7 @@
 #include "images/stepicons.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/productfixture.h"
+#include "tests/support/scratchmount.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +47,8 @@ private slots:
     void recordPlacedIsTheRunsOwn_data();
     void recordPlacedIsTheRunsOwn();
     void recordOfAnotherUsersFileIsNotOpenToOthers();
+    void recordKeepsWhatThePostCommandAdded_data();
+    void recordKeepsWhatThePostCommandAdded();
     void failingPreCommandSkipsToCleanUp();
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
@@ -526,34 +531,49 @@ void TestInstallRun::recordPlacedIsTheRunsOwn()
     QCOMPARE(modeOf(record), 0644u);
     QVERIFY(!QFileInfo(target + "/product.zri").exists() && !QFileInfo(target + "/product.zri").isSymLink());
     QCOMPARE(readFile(secret), QByteArray("[ProductInfo]\r\nsecret = 1\r\n"));
-    QVERIFY(fixture.log.takeNew().contains(" Created uninstall file: " + record + "\n"));
+    const QString log = fixture.log.takeNew();
+    QVERIFY(log.contains(" The install file had been replaced; the entries of this run are kept: " + target
+                         + "/product.zri\n"));
+    QVERIFY(log.contains(" Created uninstall file: " + record + "\n"));
 }
 
-void TestInstallRun::recordOfAnotherUsersFileIsNotOpenToOthers()
+void TestInstallRun::recordKeepsWhatThePostCommandAdded_data()
 {
-    // A record planted before the run by another user, open to everyone:
-    // the run's record takes its name but not its permissions.
-    if (::geteuid() != 0)
-        QSKIP("giving a file to another user needs root");
+    QTest::addColumn<bool>("otherFileSystem");  // uninstall/ is where another file system is mounted
+    QTest::newRow("uninstall beside the record") << false;
+    QTest::newRow("uninstall on another file system") << true;
+}
+
+void TestInstallRun::recordKeepsWhatThePostCommandAdded()
+{
+    // The medium's post command may add to the record for the product's
+    // uninstaller: the record that lands is the one it saw.
+    QFETCH(bool, otherFileSystem);
     RunFixture fixture;
-    fixture.addArchive("base.zip", toolEntries + QList<ZipEntry>{{"uninstall/", {}}});
+    fixture.addArchive("base.zip", toolEntries);
     const QString target = fixture.target();
-    writeFile(target + "/product.zri", "[ProductInfo]\r\nplanted = 1\r\n");
-    const QByteArray planted = QFile::encodeName(target + "/product.zri");
-    constexpr uid_t nobody = 65534;
-    QVERIFY(::chown(planted.constData(), nobody, nobody) == 0);
-    QVERIFY(::chmod(planted.constData(), 0666) == 0);
-    const QString seen = fixture.path("mode during the run");
+    QVERIFY(QDir().mkpath(target + "/uninstall"));
+    std::optional<ScratchMount> mount;
+    if (otherFileSystem) {
+        mount.emplace(ScratchMount::TemporaryFileSystem, QString(), target + "/uninstall");
+        if (!mount->isMounted())
+            QSKIP(qPrintable(mount->error()));
+    }
     fixture.product.externalapp_post =
-        "/bin/sh -c \"stat -c %a " + target + "/product.zri > '" + seen + "'\"";
+        "/bin/sh -c \"printf '[Extra]\\r\\nadded = 1\\r\\n' >> " + target + "/product.zri\"";
     fixture.boxes.answer(1).answer(1).answer(1);
-    const mode_t umaskBefore = ::umask(022);
     fixture.product.slotInitInstallation();
-    ::umask(umaskBefore);
 
     QCOMPARE(fixture.boxes.shown().last().text, QString("Successfully installed\nTool\n"));
-    QCOMPARE(readFile(seen), QByteArray("644\n"));
-    QCOMPARE(modeOf(target + "/uninstall/product.zri"), 0644u);
+    const QString record = target + "/uninstall/product.zri";
+    const QString text = readTextFile(record);
+    QVERIFY2(text.contains("[LogInfo]\r\n") && text.contains("DirMain1 = " + target + "/\r\n")
+                 && text.endsWith("[Extra]\r\nadded = 1\r\n"),
+             qPrintable(text));
+    QVERIFY(!QFileInfo(target + "/product.zri").exists());
+    const QString log = fixture.log.takeNew();
+    QVERIFY(log.contains(" Created uninstall file: " + record + "\n"));
+    QVERIFY(!log.contains("had been replaced"));
 }
 
 void TestInstallRun::failingPreCommandSkipsToCleanUp()

@@ -578,6 +578,10 @@ Vorhandenes Verzeichnis überschreiben?</translation>
         <source>is not a full path</source>
         <translation>ist kein vollständiger Pfad</translation>
     </message>
+    <message>
+        <source>The install file had been replaced; the entries of this run are kept</source>
+        <translation>Die Installationsdatei war ersetzt worden; die Einträge dieses Laufs bleiben erhalten</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

@@ -578,6 +578,10 @@ Overwrite existing directory?</source>
         <source>is not a full path</source>
         <translation>n&apos;est pas un chemin complet</translation>
     </message>
+    <message>
+        <source>The install file had been replaced; the entries of this run are kept</source>
+        <translation>Le fichier d&apos;installation avait été remplacé&#xa0;; les entrées de cette installation sont conservées</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
