@@ -208,7 +208,7 @@ private:
     [[nodiscard]] bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
     [[nodiscard]] bool prepareSpecialKind(const QString &dir, const QString &platform);
     [[nodiscard]] bool commitHotfix();
-    [[nodiscard]] bool removeFailedInstallation(const QString &record);
+    [[nodiscard]] bool removeFailedInstallation(const QString &path, const QString &record);
     [[nodiscard]] bool placeInstallRecord(const QString &path, const QString &record);
     // Puts the run's record at `destination`: the file of its last save
     // when that still stands at `record`, else the run's own entries.

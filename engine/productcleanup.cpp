@@ -11,7 +11,6 @@
 #include "widgets/iqlistview.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 bool Product::cleanUp(bool failed)
@@ -27,7 +26,7 @@ bool Product::cleanUp(bool failed)
     if (failed || cancelled) {
         // A hotfix's target is an installation that must stay whole.
         if (!hotfix)
-            result = removeFailedInstallation(record);
+            result = removeFailedInstallation(path, record);
     } else if (hotfix) {
         result = commitHotfix();
         // A hotfix whose version entries could not be committed keeps its
@@ -43,19 +42,21 @@ bool Product::cleanUp(bool failed)
     return result;
 }
 
-bool Product::removeFailedInstallation(const QString &record)
+bool Product::removeFailedInstallation(const QString &path, const QString &record)
 {
     // Only what this run made goes: a directory it created, with everything
     // unpacked into it; in a directory that existed before, only the run's
-    // install record. What was there before the run, backups included, stays.
+    // install record, or whatever took its name, a link included. What was
+    // there before the run, backups included, stays.
     const bool created = !createdInstallDir.isEmpty();
-    if (!created && !QFileInfo::exists(record))
+    const QFileInfo recordInfo(record);
+    if (!created && !recordInfo.exists() && !recordInfo.isSymLink())
         return true;
     writeLog(QStringLiteral("   ") + tr("Removing installation directory") + QStringLiteral("!  [")
              + logSafe(created ? installDir(true, true) : record) + QStringLiteral("]\n"));
     bool removed = true;
     if (!created)
-        removed = QFile::remove(record);
+        removed = removeFileBelow(path, record);
     else if (QFileInfo(createdInstallDir).isDir())
         removed = removeDirectoryRecursive(QDir(createdInstallDir));
     if (!removed)

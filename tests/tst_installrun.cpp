@@ -49,6 +49,7 @@ private slots:
     void recordOfAnotherUsersFileIsNotOpenToOthers();
     void recordKeepsWhatThePostCommandAdded_data();
     void recordKeepsWhatThePostCommandAdded();
+    void failedRunRemovesWhatTookTheRecordsName();
     void failingPreCommandSkipsToCleanUp();
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
@@ -574,6 +575,52 @@ void TestInstallRun::recordKeepsWhatThePostCommandAdded()
     const QString log = fixture.log.takeNew();
     QVERIFY(log.contains(" Created uninstall file: " + record + "\n"));
     QVERIFY(!log.contains("had been replaced"));
+}
+
+void TestInstallRun::failedRunRemovesWhatTookTheRecordsName()
+{
+    // In a folder that was there before, a failed run removes only its
+    // record: also when a link took its name, which leads nowhere.
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    const QString target = fixture.target();
+    QVERIFY(QDir().mkpath(target));
+    const QString record = target + "/product.zri";
+    fixture.product.externalapp_pre = "/bin/sh -c \"ln -sf " + target + "/gone " + record + "; exit 1\"";
+    fixture.boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.shown().last().text, QString("Failure during installation!\nTool\n"));
+    QVERIFY(!QFileInfo(record).exists() && !QFileInfo(record).isSymLink());
+    QVERIFY(QFileInfo(target).isDir());
+    QVERIFY(fixture.log.takeNew().contains("   Removing installation directory!  [" + record + "]\n"));
+}
+
+void TestInstallRun::recordOfAnotherUsersFileIsNotOpenToOthers()
+{
+    // A record planted before the run by another user, open to everyone:
+    // the run's record takes its name but not its permissions.
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries + QList<ZipEntry>{{"uninstall/", {}}});
+    const QString target = fixture.target();
+    writeFile(target + "/product.zri", "[ProductInfo]\r\nplanted = 1\r\n");
+    const QByteArray planted = QFile::encodeName(target + "/product.zri");
+    constexpr uid_t nobody = 65534;
+    QVERIFY(::chown(planted.constData(), nobody, nobody) == 0);
+    QVERIFY(::chmod(planted.constData(), 0666) == 0);
+    const QString seen = fixture.path("mode during the run");
+    fixture.product.externalapp_post =
+        "/bin/sh -c \"stat -c %a " + target + "/product.zri > '" + seen + "'\"";
+    fixture.boxes.answer(1).answer(1).answer(1);
+    const mode_t umaskBefore = ::umask(022);
+    fixture.product.slotInitInstallation();
+    ::umask(umaskBefore);
+
+    QCOMPARE(fixture.boxes.shown().last().text, QString("Successfully installed\nTool\n"));
+    QCOMPARE(readFile(seen), QByteArray("644\n"));
+    QCOMPARE(modeOf(target + "/uninstall/product.zri"), 0644u);
 }
 
 void TestInstallRun::failingPreCommandSkipsToCleanUp()
