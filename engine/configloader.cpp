@@ -9,11 +9,14 @@
 #include "foundation/winhelpers.h"
 #include "images/installercolours.h"
 #include "inifile/cconfigfile.h"
+#include "platform/filereading.h"
 #include "platform/trust.h"
 #include "widgets/skinglobals.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -67,10 +70,16 @@ bool ConfigLoader::load(QList<Product *> &products)
         && (!platform::runsWithAdministratorRights() || platform::whyAnotherUserCanChange(fallback).isEmpty()))
         path = fallback;
     CConfigFile config(path);
-    if (!config.read()) {
-        criticalBox(QCoreApplication::translate("ZERNInstallerDialog", "Can't find '%1'!\n\nExit ...\n")
-                        .arg(mediumConfigPath()),
-                    0, QStringLiteral("Ok"));
+    int error = 0;
+    if (!config.read(error)) {
+        // A file that is there but no configuration (a pipe, a device, one
+        // far too large) is named with the reason.
+        const QString text = error == ENOENT
+            ? QCoreApplication::translate("ZERNInstallerDialog", "Can't find '%1'!\n\nExit ...\n")
+                  .arg(mediumConfigPath())
+            : QCoreApplication::translate("ZERNInstallerDialog", "Can't read '%1'!\n\n%2\n\nExit ...\n")
+                  .arg(path, platform::readFailureText(error, platform::configurationReadLimit));
+        criticalBox(text, 0, QStringLiteral("Ok"));
         return false;
     }
 

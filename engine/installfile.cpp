@@ -48,8 +48,13 @@ bool InstallFile::writeEntryAndSave(const QString &key, const QString &value, in
 
 bool InstallFile::save()
 {
-    if (write())
+    if (write()) {
+        // Held only when a plain file is there as written; when it is not
+        // held, the clean-up lands the run's own entries.
+        int error = 0;
+        m_saved.hold(fileName(), error);
         return true;
+    }
     m_complete = false;
     standardCriticalBox(QCoreApplication::translate("QObject", "ZERN Installer"),
                         QCoreApplication::translate("QObject", "Failed to write to install file!"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inifile/cconfigfile.h"
+#include "platform/savedfile.h"
 
 // The install record "product.zri" of a run: the product's uninstaller reads
 // it, so it is saved after every entry and always holds the header and every
@@ -28,6 +29,12 @@ public:
     // the uninstaller would then miss what the run made.
     bool isComplete() const { return m_complete; }
 
+    // The file that the last successful save made, held open: what stands
+    // at the record's name later is the run's record only while it is that
+    // file.
+    const platform::SavedFile &savedFile() const { return m_saved; }
+
 private:
     bool m_complete = true;
+    platform::SavedFile m_saved;
 };

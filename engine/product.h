@@ -210,8 +210,11 @@ private:
     [[nodiscard]] bool checkInstallDirNotInUse(const QString &dir, const QString &platform);
     [[nodiscard]] bool prepareSpecialKind(const QString &dir, const QString &platform);
     [[nodiscard]] bool commitHotfix();
-    [[nodiscard]] bool removeFailedInstallation(const QString &record);
+    [[nodiscard]] bool removeFailedInstallation(const QString &path, const QString &record);
     [[nodiscard]] bool placeInstallRecord(const QString &path, const QString &record);
+    // Puts the run's record at `destination`: the file of its last save
+    // when that still stands at `record`, else the run's own entries.
+    [[nodiscard]] bool moveRecord(const QString &path, const QString &record, const QString &destination);
     void closeInstallation(bool succeeded);
 
     // Set while runInstallation runs: the progress page's button then asks

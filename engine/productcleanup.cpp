@@ -7,10 +7,11 @@
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
+#include "platform/filereading.h"
+#include "platform/savedfile.h"
 #include "widgets/iqlistview.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -40,7 +41,7 @@ bool Product::cleanUp(bool failed)
     if (failed || cancelled) {
         // A hotfix's target is an installation that must stay whole.
         if (!hotfix)
-            result = removeFailedInstallation(record);
+            result = removeFailedInstallation(path, record);
     } else if (hotfix) {
         result = commitHotfix();
         // A hotfix whose version entries could not be committed keeps its
@@ -56,19 +57,21 @@ bool Product::cleanUp(bool failed)
     return result;
 }
 
-bool Product::removeFailedInstallation(const QString &record)
+bool Product::removeFailedInstallation(const QString &path, const QString &record)
 {
     // Only what this run made goes: a directory it created, with everything
     // unpacked into it; in a directory that existed before, only the run's
-    // install record. What was there before the run, backups included, stays.
+    // install record, or whatever took its name, a link included. What was
+    // there before the run, backups included, stays.
     const bool created = !createdInstallDir.isEmpty();
-    if (!created && !QFileInfo::exists(record))
+    const QFileInfo recordInfo(record);
+    if (!created && !recordInfo.exists() && !recordInfo.isSymLink())
         return true;
     writeLog(QStringLiteral("   ") + tr("Removing installation directory") + QStringLiteral("!  [")
              + logSafe(created ? installDir(true, true) : record) + QStringLiteral("]\n"));
     bool removed = true;
     if (!created)
-        removed = QFile::remove(record);
+        removed = removeFileBelow(path, record);
     else if (QFileInfo(createdInstallDir).isDir())
         removed = removeDirectoryRecursive(QDir(createdInstallDir), removalHooks());
     if (!removed)
@@ -90,15 +93,7 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
     const QString uninstallDir = path + QStringLiteral("uninstall");
     if (QFileInfo(uninstallDir).isDir()) {
         const QString destination = uninstallDir + QStringLiteral("/") + QFileInfo(record).fileName();
-        // What lands there is this run's record as the run wrote it, never
-        // what stands at its name now: whoever may write in the installation
-        // folder could have put a link to a private file, a forged record or
-        // a pipe there. It takes the place of a file or link of its name
-        // there, and an "uninstall" that is a link leading out of the
-        // installation fails it.
-        constexpr quint32 recordPermissions = 0644;
-        if (installFile && writeFileBelow(path, destination, installFile->contents(), recordPermissions)
-            && removeFileBelow(path, record)) {
+        if (installFile && moveRecord(path, record, destination)) {
             writeLog(QStringLiteral(" ") + tr("Created uninstall file: ") + logSafe(destination)
                      + QStringLiteral("\n"));
             return true;
@@ -114,4 +109,25 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
     }
     writeLog(QStringLiteral(" ") + tr("Deleted uninstall file:") + logSafe(record) + QStringLiteral("\n"));
     return true;
+}
+
+bool Product::moveRecord(const QString &path, const QString &record, const QString &destination)
+{
+    // The record that lands is the file of the run's last save, with what
+    // the product's own commands added to it. Whatever else stands at its
+    // name now (whoever may write in the installation folder could have put
+    // a link to a private file, a forged record or a pipe there) is not
+    // taken: the run's own entries land in its place. Either takes the
+    // place of a file or link of its name in "uninstall", and an
+    // "uninstall" that is a link leading out of the installation fails it.
+    int error = 0;
+    const platform::SavedFileMove moved =
+        installFile->savedFile().moveInside(path, record, destination, platform::installRecordReadLimit, error);
+    if (moved != platform::SavedFileMove::Replaced)
+        return moved == platform::SavedFileMove::Moved;
+    writeLog(QStringLiteral(" ") + tr("The install file had been replaced; the entries of this run are kept")
+             + QStringLiteral(": ") + logSafe(record) + QStringLiteral("\n"));
+    constexpr quint32 recordPermissions = 0644;
+    return writeFileBelow(path, destination, installFile->contents(), recordPermissions)
+        && removeFileBelow(path, record);
 }

@@ -2,6 +2,7 @@
 
 #include "boxes/messagebox.h"
 #include "engine/addin.h"
+#include "platform/filereading.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,11 +25,19 @@ bool CVersionControlFile::exists() const
 
 bool CVersionControlFile::load()
 {
-    if (!exists() || read())
+    // The file lies in an installation folder, which others may write: a
+    // link at its name is refused, not followed, and so is a pipe there.
+    QByteArray bytes;
+    int error = 0;
+    if (!exists())
         return true;
+    if (platform::readFileInFolder(fileName(), platform::versionControlReadLimit, bytes, error)) {
+        readFrom(bytes);
+        return true;
+    }
     criticalBox(QCoreApplication::translate("QObject", "Cannot read") + QStringLiteral(" '") + absolutePath()
-                + QStringLiteral("'!\n\n") + QCoreApplication::translate("QObject", "Exit ...")
-                + QStringLiteral("\n"));
+                + QStringLiteral("'!\n\n") + platform::readFailureText(error, platform::versionControlReadLimit)
+                + QStringLiteral("\n\n") + QCoreApplication::translate("QObject", "Exit ...") + QStringLiteral("\n"));
     return false;
 }
 

@@ -17,8 +17,9 @@ public:
 
     bool exists() const;
     // True when there is no file (nothing read) or it was read; otherwise
-    // shows the "Cannot read" box and gives false. A read leaves "Default"
-    // current, not "inst".
+    // shows the "Cannot read" box with the reason and gives false. Only a
+    // plain file of a sane size is read, and a link at its name is not
+    // followed. A read leaves "Default" current, not "inst".
     bool load();
     void selectInstSection();
     // False, after the "Failed to write to install file!" box, when the file

@@ -5,12 +5,14 @@
 #include "foundation/logfile.h"
 #include "foundation/winhelpers.h"
 #include "inifile/cconfigfile.h"
+#include "platform/filereading.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 
 CConfigFile definitionsFile;
 
@@ -136,9 +138,13 @@ bool loadDefinitionsFile(const QString &path)
     if (!definitionsFile.fileName().isEmpty())
         definitionsFile.clear();
     definitionsFile.setFileName(path);
-    if (!definitionsFile.read()) {
-        criticalBox(QCoreApplication::translate("QObject", "Can't find '%1'!\n\nExit ...\n").arg(path), 0,
-                    QStringLiteral("Ok"));
+    int error = 0;
+    if (!definitionsFile.read(error)) {
+        const QString text = error == ENOENT
+            ? QCoreApplication::translate("QObject", "Can't find '%1'!\n\nExit ...\n").arg(path)
+            : QCoreApplication::translate("QObject", "Can't read '%1'!\n\n%2\n\nExit ...\n")
+                  .arg(path, platform::readFailureText(error, platform::configurationReadLimit));
+        criticalBox(text, 0, QStringLiteral("Ok"));
         return false;
     }
     definitionsFile.setSection(QStringLiteral("defines"));

@@ -69,8 +69,10 @@ bool registerFileExtension(const QString &extension, const QString &iconLocation
     }
     const bool written = writeKey(last);
     // The shell hears of the change even when the last verb failed.
-    platform::shell::notifyAssociationsChanged();
-    return written;
+    const int noticeError = platform::shell::notifyAssociationsChanged();
+    if (noticeError != 0)
+        logSystemError(noticeError, QStringLiteral("SHChangeNotify"));
+    return written && noticeError == 0;
 }
 
 bool writeUninstallEntry(const QString &keyPath, const QString &displayName,

@@ -27,7 +27,8 @@ bool createShellLink(const QString &target, const QString &linkPath, const QStri
 // Associates the extension with the type below HKEY_CLASSES_ROOT: the
 // extension's key names the type; the type's key holds its display name,
 // its icon and the open command "\"EXECUTABLE\" \"%1\"", under "open" and
-// under the verb "Open with NAME". True when all five keys were written.
+// under the verb "Open with NAME". True when all five keys were written
+// and the shell was told of the change (a failed notice is logged).
 bool registerFileExtension(const QString &extension, const QString &iconLocation,
                            const QString &executable, const QString &type, const QString &typeName);
 

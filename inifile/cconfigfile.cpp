@@ -3,13 +3,14 @@
 #include "inifile/expressioncache.h"
 #include "inifile/wildcard.h"
 
+#include "platform/filereading.h"
 #include "platform/folderhandle.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -144,24 +145,36 @@ bool CConfigFile::hasSection(const QString &name) const
     return m_sections.count(name) != 0;
 }
 
+bool CConfigFile::read(int &error)
+{
+    QByteArray bytes;
+    if (m_fileName.isEmpty()) {
+        error = ENOENT;
+        return false;
+    }
+    if (!platform::readMediumFile(m_fileName, platform::configurationReadLimit, bytes, error))
+        return false;
+    readFrom(bytes);
+    return true;
+}
+
 bool CConfigFile::read()
 {
-    if (m_fileName.isEmpty())
-        return false;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    int error = 0;
+    return read(error);
+}
 
-    char buffer[maxLineBytes + 1];
-    while (!file.atEnd()) {
-        const qint64 length = file.readLine(buffer, sizeof buffer);
-        if (length <= 0)
-            break;
-        parseLine(QString::fromLatin1(buffer, length));
+void CConfigFile::readFrom(const QByteArray &bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        // A line ends after its line feed, or after as many bytes as the
+        // longest line.
+        const qsizetype feed = bytes.indexOf('\n', at);
+        const qsizetype end = qMin(feed < 0 ? bytes.size() : feed + 1, at + maxLineBytes);
+        parseLine(QString::fromLatin1(bytes.constData() + at, end - at));
+        at = end;
     }
-    file.close();
     setSection(defaultSectionName);
-    return true;
 }
 
 void CConfigFile::parseLine(const QString &line)

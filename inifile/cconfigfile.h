@@ -64,8 +64,14 @@ public:
     // Adds the file's sections and keys to what the object holds (keys in
     // the file replace stored values), then selects "Default". False, with
     // the object unchanged, when there is no file name or the file cannot
-    // be opened.
+    // be read; `error` then says why. The file is read as one of the
+    // installation medium: links are followed, but only to a plain file no
+    // larger than any configuration (a pipe is never waited for).
+    [[nodiscard]] bool read(int &error);
     [[nodiscard]] bool read();
+    // Adds the sections and keys of the file's bytes `bytes`, read by the
+    // caller, as `read` does.
+    void readFrom(const QByteArray &bytes);
     // Writes the whole object to the file, replacing it in one step so that
     // an interrupted write leaves the earlier file in place. The file's own
     // folder is opened as the path names it; a link at the file's name is

@@ -456,6 +456,21 @@ bool ReadAtFile::openInside(const FolderHandle &folder, const QByteArray &name, 
     return m_fd >= 0;
 }
 
+FileIdentity ReadAtFile::identity() const
+{
+    struct stat info {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? FileIdentity{quint64(info.st_dev), quint64(info.st_ino)}
+                                                  : FileIdentity();
+}
+
+bool ReadAtFile::isOwnSoleFile(const FileIdentity &identity) const
+{
+    struct stat info {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1
+        && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0
+        && FileIdentity{quint64(info.st_dev), quint64(info.st_ino)} == identity;
+}
+
 qint64 ReadAtFile::readAt(quint64 offset, char *data, qint64 size, int &error) const
 {
     qint64 done = 0;

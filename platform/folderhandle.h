@@ -5,6 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/savedfile.h"
+
+
 namespace platform {
 
 // A folder held open by its descriptor. Whatever is made or opened below it
@@ -159,6 +162,11 @@ public:
     // link there is not followed (ELOOP), and a pipe or a device is not read
     // (EINVAL), nor waited for.
     [[nodiscard]] bool openInside(const FolderHandle &folder, const QByteArray &name, int &error);
+    // The open file's device and inode; none while nothing is open.
+    [[nodiscard]] FileIdentity identity() const;
+    // Whether the open file is `identity`, a plain file of this program's
+    // user with no other name that nobody else may write.
+    [[nodiscard]] bool isOwnSoleFile(const FileIdentity &identity) const;
     void close();
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
     // The file's size in bytes, -1 on an error.

@@ -1,10 +1,10 @@
 #include "platform/registry.h"
 
+#include "platform/filereading.h"
 #include "platform/folderhandle.h"
 #include "platform/systemstate.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,19 +41,21 @@ QStringList keySegments(const QString &keyPath)
     return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
-bool loadStore(QJsonObject &store)
+// 0, or why the store could not be read: it lies in the state folder, so a
+// link at its name is refused, not followed, and so is anything but a plain
+// file of a store's size. A missing store is an empty one.
+int loadStore(QJsonObject &store)
 {
-    QFile file(storeFile());
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
+    QByteArray bytes;
+    int error = 0;
+    if (!readFileInFolder(storeFile(), registryStoreReadLimit, bytes, error))
+        return error == ENOENT ? 0 : error;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return EIO;
     store = document.object();
-    return true;
+    return 0;
 }
 
 bool saveStore(const QJsonObject &store)
@@ -101,8 +103,8 @@ int readStore(Root root, const QString &keyPath, const KeyOperation &operation)
     if (!whyStateFolderIsNotTrusted().isEmpty())
         return EACCES;
     QJsonObject store;
-    if (!loadStore(store))
-        return EIO;
+    if (const int error = loadStore(store))
+        return error;
     QJsonObject top = store.value(rootsField).toObject().value(rootName(root)).toObject();
     return walk(top, keySegments(keyPath), 0, false, operation);
 }
@@ -120,8 +122,8 @@ int changeStore(Root root, const QString &keyPath, const KeyOperation &operation
     if (!lock.tryLock(5000))
         return EIO;
     QJsonObject store;
-    if (!loadStore(store))
-        return EIO;
+    if (const int error = loadStore(store))
+        return error;
     QJsonObject roots = store.value(rootsField).toObject();
     QJsonObject top = roots.value(rootName(root)).toObject();
     const int result = walk(top, keySegments(keyPath), 0, true, operation);

@@ -1,15 +1,17 @@
 #include "platform/shell.h"
 
+#include "platform/filereading.h"
 #include "platform/folderhandle.h"
 #include "platform/specialfolders.h"
 #include "platform/systemstate.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <cerrno>
 
 namespace platform::shell {
 
@@ -139,21 +141,32 @@ QString saveShellLink(const ShellLink &link, const QString &linkPath)
     return replaceFileInside(linkRoot(path), path, text.toUtf8(), launcher, error) ? path : QString();
 }
 
-void notifyAssociationsChanged()
+int notifyAssociationsChanged()
 {
+    // The notices lie in the state folder: they are read as any state file
+    // (a link, a pipe, a device or a file past any record of notices is
+    // refused) and written back in one step, never through a link.
     const QString path = noticesFile();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write("associations changed\n");
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    QByteArray notices;
+    int error = 0;
+    if (!readFileInFolder(path, noticesReadLimit, notices, error) && error != ENOENT)
+        return error;
+    notices += "associations changed\n";
+    if (notices.size() > noticesReadLimit)
+        return EFBIG;
+    constexpr quint32 permissions = 0644;
+    return rewriteFileInside(folder, path, notices, permissions, error) ? 0 : error;
 }
 
 int associationChangeNotices()
 {
-    QFile file(noticesFile());
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray notices;
+    int error = 0;
+    if (!readFileInFolder(noticesFile(), noticesReadLimit, notices, error))
         return 0;
-    return int(file.readAll().count('\n'));
+    return int(notices.count('\n'));
 }
 
 } // namespace platform::shell

@@ -12,6 +12,7 @@
 #include "tests/support/systemroot.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
+#include "tests/support/unsafefiles.h"
 #include "widgets/skinglobals.h"
 
 #include <QDir>
@@ -46,6 +47,8 @@ private slots:
     void demoMediumLoadsCleanly();
     void fatalErrorsEndTheInstaller_data();
     void fatalErrorsEndTheInstaller();
+    void unsafeConfigurationIsNotRead_data();
+    void unsafeConfigurationIsNotRead();
 
 private:
     // Loads the medium's configuration; its boxes go to the test's script.
@@ -541,6 +544,57 @@ void TestConfigLoader::fatalErrorsEndTheInstaller()
     }
     QCOMPARE(run.exitCode, 255);
     QVERIFY2(run.standardError.contains(message.arg(medium.root())), qPrintable(run.standardError));
+}
+
+void TestConfigLoader::unsafeConfigurationIsNotRead_data()
+{
+    QTest::addColumn<QString>("name");  // below the medium's install folder
+    QTest::addColumn<UnsafeFile>("kind");
+    QTest::addColumn<QString>("reason");  // none: the file is read
+    for (const QString &name : {QStringLiteral("zerninstaller.ini"), QStringLiteral("defs.ini")}) {
+        const QByteArray prefix = name.toLatin1() + ": ";
+        // A medium may be laid out with links: they are followed, to a
+        // plain file only.
+        QTest::newRow(prefix + "link to a plain file") << name << UnsafeFile::LinkToPrivateFile << QString();
+        QTest::newRow(prefix + "named pipe") << name << UnsafeFile::Pipe << "It is not a plain file.";
+        QTest::newRow(prefix + "device") << name << UnsafeFile::Device << "It is not a plain file.";
+        QTest::newRow(prefix + "oversized sparse file") << name << UnsafeFile::Oversized << "It is larger than 32 MiB.";
+    }
+}
+
+void TestConfigLoader::unsafeConfigurationIsNotRead()
+{
+    // The installer starts, tells why it cannot read the file, and ends:
+    // it never waits on a pipe nor reads what no configuration can be.
+    QFETCH(QString, name);
+    QFETCH(UnsafeFile, kind);
+    QFETCH(QString, reason);
+    TestMedium medium;
+    const QString configuration = QStringLiteral("[header]\r\nversion = 0.14\r\ninclude = defs.ini\r\n");
+    const QString definitions = QStringLiteral("[defines]\r\nWHERE = medium\r\n");
+    medium.writeInstallFile(QStringLiteral("layout/zerninstaller.ini"), configuration);
+    medium.writeInstallFile(QStringLiteral("layout/defs.ini"), definitions);
+    medium.writeInstallFile(QStringLiteral("zerninstaller.ini"), configuration);
+    medium.writeInstallFile(QStringLiteral("defs.ini"), definitions);
+    const QString path = medium.root() + QStringLiteral("install/") + name;
+    QString whyNot;
+    if (!plantUnsafeFile(kind, path, medium.root() + QStringLiteral("install/layout/") + name, whyNot))
+        QSKIP(qPrintable(whyNot));
+    const PipeUnblocker unblocker(path);
+    TestMedium temp;
+    ProgramOptions options;
+    options.arguments = QStringList{QStringLiteral("-r"), medium.root()};
+    options.environment.insert(QStringLiteral("TMPDIR"), temp.root());
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
+    QVERIFY(run.finished);
+    QVERIFY(!run.crashed);
+    if (reason.isEmpty()) {
+        QCOMPARE(run.exitCode, 0);
+        return;
+    }
+    QCOMPARE(run.exitCode, 255);
+    const QString message = QStringLiteral("Can't read '%1'!\n\n%2\n\nExit ...\n").arg(path, reason);
+    QVERIFY2(run.standardError.contains(message), qPrintable(run.standardError));
 }
 
 QTEST_MAIN(TestConfigLoader)

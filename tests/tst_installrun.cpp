@@ -7,6 +7,7 @@
 #include "images/stepicons.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/productfixture.h"
+#include "tests/support/scratchmount.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +49,9 @@ private slots:
     void recordPlacedIsTheRunsOwn_data();
     void recordPlacedIsTheRunsOwn();
     void recordOfAnotherUsersFileIsNotOpenToOthers();
+    void recordKeepsWhatThePostCommandAdded_data();
+    void recordKeepsWhatThePostCommandAdded();
+    void failedRunRemovesWhatTookTheRecordsName();
     void failingPreCommandSkipsToCleanUp();
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
@@ -531,7 +537,68 @@ void TestInstallRun::recordPlacedIsTheRunsOwn()
     QCOMPARE(modeOf(record), 0644u);
     QVERIFY(!QFileInfo(target + "/product.zri").exists() && !QFileInfo(target + "/product.zri").isSymLink());
     QCOMPARE(readFile(secret), QByteArray("[ProductInfo]\r\nsecret = 1\r\n"));
-    QVERIFY(fixture.log.takeNew().contains(" Created uninstall file: " + record + "\n"));
+    const QString log = fixture.log.takeNew();
+    QVERIFY(log.contains(" The install file had been replaced; the entries of this run are kept: " + target
+                         + "/product.zri\n"));
+    QVERIFY(log.contains(" Created uninstall file: " + record + "\n"));
+}
+
+void TestInstallRun::recordKeepsWhatThePostCommandAdded_data()
+{
+    QTest::addColumn<bool>("otherFileSystem");  // uninstall/ is where another file system is mounted
+    QTest::newRow("uninstall beside the record") << false;
+    QTest::newRow("uninstall on another file system") << true;
+}
+
+void TestInstallRun::recordKeepsWhatThePostCommandAdded()
+{
+    // The medium's post command may add to the record for the product's
+    // uninstaller: the record that lands is the one it saw.
+    QFETCH(bool, otherFileSystem);
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    const QString target = fixture.target();
+    QVERIFY(QDir().mkpath(target + "/uninstall"));
+    std::optional<ScratchMount> mount;
+    if (otherFileSystem) {
+        mount.emplace(ScratchMount::TemporaryFileSystem, QString(), target + "/uninstall");
+        if (!mount->isMounted())
+            QSKIP(qPrintable(mount->error()));
+    }
+    fixture.product.externalapp_post =
+        "/bin/sh -c \"printf '[Extra]\\r\\nadded = 1\\r\\n' >> " + target + "/product.zri\"";
+    fixture.boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.shown().last().text, QString("Successfully installed\nTool\n"));
+    const QString record = target + "/uninstall/product.zri";
+    const QString text = readTextFile(record);
+    QVERIFY2(text.contains("[LogInfo]\r\n") && text.contains("DirMain1 = " + target + "/\r\n")
+                 && text.endsWith("[Extra]\r\nadded = 1\r\n"),
+             qPrintable(text));
+    QVERIFY(!QFileInfo(target + "/product.zri").exists());
+    const QString log = fixture.log.takeNew();
+    QVERIFY(log.contains(" Created uninstall file: " + record + "\n"));
+    QVERIFY(!log.contains("had been replaced"));
+}
+
+void TestInstallRun::failedRunRemovesWhatTookTheRecordsName()
+{
+    // In a folder that was there before, a failed run removes only its
+    // record: also when a link took its name, which leads nowhere.
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    const QString target = fixture.target();
+    QVERIFY(QDir().mkpath(target));
+    const QString record = target + "/product.zri";
+    fixture.product.externalapp_pre = "/bin/sh -c \"ln -sf " + target + "/gone " + record + "; exit 1\"";
+    fixture.boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.shown().last().text, QString("Failure during installation!\nTool\n"));
+    QVERIFY(!QFileInfo(record).exists() && !QFileInfo(record).isSymLink());
+    QVERIFY(QFileInfo(target).isDir());
+    QVERIFY(fixture.log.takeNew().contains("   Removing installation directory!  [" + record + "]\n"));
 }
 
 void TestInstallRun::recordOfAnotherUsersFileIsNotOpenToOthers()

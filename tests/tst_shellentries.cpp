@@ -3,7 +3,9 @@
 #include "foundation/winhelpers.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/systemstate.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/unsafefiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using platform::registry::Root;
 
@@ -46,6 +50,8 @@ private slots:
     void fileExtensionKeys();
     void fileExtensionStopsAtFailedStep();
     void fileExtensionLastStepFailureStillNotifies();
+    void unsafeNoticesAreNotRead_data();
+    void unsafeNoticesAreNotRead();
     void uninstallEntry();
     void uninstallEntryStopsAtFailedValue();
     void uninstallEntryKeyRefused();
@@ -294,6 +300,46 @@ void TestShellEntries::fileExtensionLastStepFailureStillNotifies()
     QCOMPARE(readValue(Root::ClassesRoot, verb), QStringLiteral("<missing>"));
     QCOMPARE(platform::shell::associationChangeNotices(), 1);
     QVERIFY(logText().contains(QLatin1String("sysErrMsg:    RegSetValue 5\n")));
+}
+
+void TestShellEntries::unsafeNoticesAreNotRead_data()
+{
+    QTest::addColumn<UnsafeFile>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to a private file") << UnsafeFile::LinkToPrivateFile << "(0x28)\n   Too many levels of symbolic links";
+    QTest::newRow("named pipe") << UnsafeFile::Pipe << "(0x16)\n   Invalid argument";
+    QTest::newRow("device") << UnsafeFile::Device << "(0x16)\n   Invalid argument";
+    QTest::newRow("oversized sparse file") << UnsafeFile::Oversized << "(0x1B)\n   File too large";
+}
+
+void TestShellEntries::unsafeNoticesAreNotRead()
+{
+    // The record of notices lies in the state folder: nothing is read or
+    // written through what stands at its name unless it is a plain file of
+    // a sane size, and nothing waits. The step fails with the reason.
+    QFETCH(UnsafeFile, kind);
+    QFETCH(QString, reason);
+    const QString notices = platform::systemStateDirectory() + QStringLiteral("/association-notices");
+    QVERIFY(QDir().mkpath(QFileInfo(notices).absolutePath()));
+    const QString secret = m_dir.filePath(QStringLiteral("private.txt"));
+    writeFile(secret, "private\n");
+    QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QString whyNot;
+    if (!plantUnsafeFile(kind, notices, secret, whyNot))
+        QSKIP(qPrintable(whyNot));
+    const PipeUnblocker unblocker(notices);
+    const QFileInfo before(notices);
+
+    QVERIFY(!::registerFileExtension(QStringLiteral(".zfm"), QStringLiteral("zfm.ico,0"), QStringLiteral("/opt/zfm"),
+                                     QStringLiteral("ZERN.Model"), QStringLiteral("Model")));
+    QVERIFY2(logText().contains(QStringLiteral("sysErrMsg:    SHChangeNotify\n   ") + reason + QLatin1Char('\n')),
+             qPrintable(logText()));
+    QCOMPARE(platform::shell::associationChangeNotices(), 0);
+    const QFileInfo after(notices);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(readFile(secret), QByteArray("private\n"));
+    QVERIFY(::unlink(QFile::encodeName(notices).constData()) == 0);
 }
 
 void TestShellEntries::uninstallEntry()

@@ -3,8 +3,10 @@
 #include "foundation/clock.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/unsafefiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,8 @@ private slots:
     void roundTripKeepsEntriesAndStamps();
     void emptySectionWritesNoSection();
     void unreadableFile();
+    void unsafeFileIsNotRead_data();
+    void unsafeFileIsNotRead();
     void unwritableFile();
     void timestamp();
     void timestampInLocale_data();
@@ -103,8 +107,45 @@ void TestVersionControlFile::unreadableFile()
     QVERIFY(!file.load());
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown().first().icon, 3);
+    QCOMPARE(boxes.shown().first().text, QStringLiteral("Cannot read '") + dir.filePath(versionControlFileName)
+                                             + QStringLiteral("'!\n\nIt is not a plain file.\n\nExit ...\n"));
+}
+
+void TestVersionControlFile::unsafeFileIsNotRead_data()
+{
+    QTest::addColumn<UnsafeFile>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to a private file") << UnsafeFile::LinkToPrivateFile << "It is a symbolic link.";
+    QTest::newRow("named pipe") << UnsafeFile::Pipe << "It is not a plain file.";
+    QTest::newRow("device") << UnsafeFile::Device << "It is not a plain file.";
+    QTest::newRow("oversized sparse file") << UnsafeFile::Oversized << "It is larger than 4 MiB.";
+}
+
+void TestVersionControlFile::unsafeFileIsNotRead()
+{
+    // Whoever may write in an installation folder can put these at the
+    // file's name: nothing is read through them, nor waited for.
+    QFETCH(UnsafeFile, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    writeFile(secret, "[inst]\r\nsecret = 1\r\n");
+    QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString path = dir.filePath(versionControlFileName);
+    QString whyNot;
+    if (!plantUnsafeFile(kind, path, secret, whyNot))
+        QSKIP(qPrintable(whyNot));
+    const PipeUnblocker unblocker(path);
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+
+    CVersionControlFile file(dir.path());
+    QVERIFY(!file.load());
+    QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown().first().text,
-             QStringLiteral("Cannot read '") + dir.filePath(versionControlFileName) + QStringLiteral("'!\n\nExit ...\n"));
+             QStringLiteral("Cannot read '") + path + QStringLiteral("'!\n\n") + reason + QStringLiteral("\n\nExit ...\n"));
+    file.selectInstSection();
+    QVERIFY(file.readEntries(QStringLiteral("."), false).isEmpty());
 }
 
 void TestVersionControlFile::unwritableFile()

@@ -2,6 +2,8 @@
 #include "foundation/winhelpers.h"
 #include "platform/environment.h"
 #include "platform/registry.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/unsafefiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +37,8 @@ private slots:
     void readRegKeyKeepsValueForUnknownRoot();
     void registryStoreSurvivesReload();
     void corruptStoreIsNotOverwritten();
-    void storeReplacesALinkAtItsName();
+    void unsafeStoreIsNotRead_data();
+    void unsafeStoreIsNotRead();
     void storeKeptPrivateStaysPrivate();
     void freeDiskSpaceOfRealFolders();
     void freeDiskSpaceLimit_data();
@@ -283,29 +286,46 @@ void TestWinHelpers::corruptStoreIsNotOverwritten()
     QVERIFY(QFile::remove(store));
 }
 
-void TestWinHelpers::storeReplacesALinkAtItsName()
+void TestWinHelpers::unsafeStoreIsNotRead_data()
 {
-    // A store that is a link to a file elsewhere is read through it, and
-    // saved in its place.
-    const QString store = platform::registry::storeFile();
-    const QString outside = m_dir.filePath(QStringLiteral("outside-store.json"));
-    QFile::remove(store);
-    QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
-    QFile file(outside);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("{}\n");
-    file.close();
-    QVERIFY(QFile::link(outside, store));
+    QTest::addColumn<UnsafeFile>("kind");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("link to a private file") << UnsafeFile::LinkToPrivateFile << ELOOP;
+    QTest::newRow("named pipe") << UnsafeFile::Pipe << EINVAL;
+    QTest::newRow("device") << UnsafeFile::Device << EINVAL;
+    QTest::newRow("oversized sparse file") << UnsafeFile::Oversized << EFBIG;
+}
 
-    QCOMPARE(platform::registry::setDefaultValue(Root::ClassesRoot, QStringLiteral(".zrn"), QStringLiteral("t")), 0);
-    QVERIFY(QFileInfo(store).isFile() && !QFileInfo(store).isSymLink());
+void TestWinHelpers::unsafeStoreIsNotRead()
+{
+    // What stands at the store's name in the state folder is read only when
+    // it is a plain file of a store's size: nothing is read through a link
+    // (least of all copied into the store), and nothing is waited for. The
+    // change fails with the reason and leaves the name as it was.
+    QFETCH(UnsafeFile, kind);
+    QFETCH(int, reason);
+    const QString store = platform::registry::storeFile();
+    QVERIFY(QDir().mkpath(QFileInfo(store).absolutePath()));
+    const QString secret = m_dir.filePath(QStringLiteral("private-store.json"));
+    const QByteArray privateStore =
+        R"({"roots": {"HKEY_CLASSES_ROOT": {"keys": {"secret": {"name": "Secret"}}}}})";
+    writeFile(secret, privateStore);
+    QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QString whyNot;
+    if (!plantUnsafeFile(kind, store, secret, whyNot))
+        QSKIP(qPrintable(whyNot));
+    const PipeUnblocker unblocker(store);
+    const QFileInfo before(store);
+
+    QCOMPARE(platform::registry::setDefaultValue(Root::ClassesRoot, QStringLiteral(".zrn"), QStringLiteral("t")),
+             reason);
     QString value;
-    QVERIFY(::readRegKey(QStringLiteral("HKEY_CLASSES_ROOT"), QStringLiteral(".zrn"), QString(), value));
-    QCOMPARE(value, QStringLiteral("t"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("{}\n"));
-    file.close();
-    QVERIFY(QFile::remove(store));
+    QCOMPARE(platform::registry::queryValue(Root::ClassesRoot, QStringLiteral("Secret"), QString(), value), reason);
+    const QFileInfo after(store);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(readFile(secret), privateStore);
+    QVERIFY(::unlink(QFile::encodeName(store).constData()) == 0);
 }
 
 void TestWinHelpers::storeKeptPrivateStaysPrivate()

@@ -333,25 +333,27 @@ void TestZFM::prepareInstallStaysInside_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("file");  // empty: as it was
+    QTest::addColumn<QString>("box");   // empty: none
 
     const QString levels = QStringLiteral("[inst]|intel_a = 18,1,0,old,older|");
-    const QString updated =
-        QStringLiteral("[inst]\r\nintel_a = 18,2,0,%1,%1\r\nintel_a_SP1 = 18,1,0,%1,old\r\n").arg(now);
     QTest::newRow("backup folder leading elsewhere")
         << QStringList{"intel_a/bin.dll=x", "ZFM_VersionControl.txt=" + levels, "../elsewhere/keep=x",
                        "setup->../elsewhere"}
-        << false << QStringList{"intel_a/bin.dll"} << "";
+        << false << QStringList{"intel_a/bin.dll"} << "" << "";
     // Another installation's backups, which the link would have this run
     // remove.
     QTest::newRow("backup folder leading to other backups")
         << QStringList{"intel_a/bin.dll=x", "ZFM_VersionControl.txt=" + levels, "../elsewhere/keep=x",
                        "../elsewhere/intel_a_SP0/f=x", "../elsewhere/media_SP0/f=x", "../elsewhere/intel_a_SP1/f=x",
                        "setup->../elsewhere"}
-        << false << QStringList{"intel_a/bin.dll"} << "";
+        << false << QStringList{"intel_a/bin.dll"} << "" << "";
+    // Not read through the link: no level counts as installed, and the
+    // new file takes the link's place.
     QTest::newRow("version-control file leading elsewhere")
         << QStringList{"intel_a/bin.dll=x", "../elsewhere/keep=" + levels,
                        "ZFM_VersionControl.txt->../elsewhere/keep"}
-        << true << QStringList{"setup/intel_a_SP1/bin.dll"} << updated;
+        << true << QStringList{"intel_a/bin.dll"} << QStringLiteral("[inst]\r\nintel_a = 18,2,0,%1,%1\r\n").arg(now)
+        << "Cannot read '%1ZFM_VersionControl.txt'!\n\nIt is a symbolic link.\n\nExit ...\n";
 }
 
 void TestZFM::prepareInstallStaysInside()
@@ -360,6 +362,7 @@ void TestZFM::prepareInstallStaysInside()
     QFETCH(bool, result);
     QFETCH(QStringList, present);
     QFETCH(QString, file);
+    QFETCH(QString, box);
     layOutTree(installDir(), layout);
     const QString fileBefore = fileText();
     const QString elsewhere = root.path() + QStringLiteral("/elsewhere");
@@ -377,7 +380,11 @@ void TestZFM::prepareInstallStaysInside()
     QVERIFY(before.contains(elsewhere + QStringLiteral("/keep")));
 
     LogCapture log;
+    ScriptedBoxes boxes;
+    if (!box.isEmpty())
+        boxes.answer(1);
     QCOMPARE(ZFM(QStringLiteral("win32")).prepareInstall(specialCheck, installDir()), result);
+    QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box.arg(installDir())});
     checkTree(present, QStringList());
     // Nothing outside the installation is moved there, removed or changed.
     QCOMPARE(contents(), before);

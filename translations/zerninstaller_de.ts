@@ -600,6 +600,10 @@ Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
         <source>The registry&apos;s store can be changed by another user: %1</source>
         <translation>Der Speicher der Registry kann von einem anderen Benutzer geändert werden: %1</translation>
     </message>
+    <message>
+        <source>The install file had been replaced; the entries of this run are kept</source>
+        <translation>Die Installationsdatei war ersetzt worden; die Einträge dieses Laufs bleiben erhalten</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -818,6 +822,32 @@ Programmende ...
     <message>
         <source>Installation left out: %1 (%2)</source>
         <translation>Installation ausgelassen: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>Es ist eine symbolische Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 MiB.</source>
+        <translation>Sie ist größer als %1 MiB.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read &apos;%1&apos;!
+
+%2
+
+Exit ...
+</source>
+        <translation>&apos;%1&apos; kann nicht gelesen werden!
+
+%2
+
+Programmende ...
+</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1317,20 @@ Das Zeichen %1 kann in einem Installationsverzeichnis nicht verwendet werden.</t
     <message>
         <source>Please enter the full path of the QLN Plenk directory!</source>
         <translation>Bitte geben Sie den vollständigen Pfad des QLN-Plenk-Verzeichnisses ein!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read &apos;%1&apos;!
+
+%2
+
+Exit ...
+</source>
+        <translation>&apos;%1&apos; kann nicht gelesen werden!
+
+%2
+
+Programmende ...
+</translation>
     </message>
 </context>
 <context>

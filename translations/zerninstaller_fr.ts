@@ -600,6 +600,10 @@ Choisissez un répertoire que seul l&apos;administrateur peut modifier.
         <source>The registry&apos;s store can be changed by another user: %1</source>
         <translation>Le stockage du registre peut être modifié par un autre utilisateur : %1</translation>
     </message>
+    <message>
+        <source>The install file had been replaced; the entries of this run are kept</source>
+        <translation>Le fichier d&apos;installation avait été remplacé&#xa0;; les entrées de cette installation sont conservées</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -818,6 +822,32 @@ Fin du programme ...
     <message>
         <source>Installation left out: %1 (%2)</source>
         <translation>Installation omise : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>It is a symbolic link.</source>
+        <translation>C&apos;est un lien symbolique.</translation>
+    </message>
+    <message>
+        <source>It is not a plain file.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 MiB.</source>
+        <translation>Il dépasse %1 Mio.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read &apos;%1&apos;!
+
+%2
+
+Exit ...
+</source>
+        <translation>Impossible de lire &apos;%1&apos;&#xa0;!
+
+%2
+
+Fin du programme ...
+</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1317,20 @@ Le caractère %1 ne peut pas être utilisé dans un répertoire d&apos;installat
     <message>
         <source>Please enter the full path of the QLN Plenk directory!</source>
         <translation>Veuillez saisir le chemin complet du répertoire Plenk de QLN&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read &apos;%1&apos;!
+
+%2
+
+Exit ...
+</source>
+        <translation>Impossible de lire &apos;%1&apos;&#xa0;!
+
+%2
+
+Fin du programme ...
+</translation>
     </message>
 </context>
 <context>

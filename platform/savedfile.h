@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace platform {
+
+class ReadAtFile;
+
+// A file by its device and inode: whatever takes its name later is another
+// file, as long as the file itself is held open (so that its inode cannot
+// be given to a new file).
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    [[nodiscard]] bool isKnown() const { return device != 0 || inode != 0; }
+    friend bool operator==(const FileIdentity &a, const FileIdentity &b)
+    {
+        return a.device == b.device && a.inode == b.inode;
+    }
+};
+
+enum class SavedFileMove {
+    Moved,     // the file held is at its new name, and gone from the old one
+    Replaced,  // another file, a link or nothing stands at the old name: nothing was moved
+    Failed,    // the file held could not be moved; `error` says why
+};
+
+// The file that this program has just written at a name, held open so that
+// it can be told from whatever takes its name later.
+class SavedFile
+{
+public:
+    SavedFile();
+    ~SavedFile();
+    SavedFile(const SavedFile &) = delete;
+    SavedFile &operator=(const SavedFile &) = delete;
+
+    // Holds the file now at `path` (opened in its folder, never through a
+    // link), which this program has just written; whatever was held before
+    // is let go. False, with nothing held, when it is no plain file.
+    bool hold(const QString &path, int &error);
+
+    // Moves the file at `from` to `to`, both below the folder `root` (the
+    // folders entered as `FolderHandle::parentInside` enters them), when it
+    // is still the file held: a plain file of this program's user with no
+    // other name that nobody else may write. It is renamed through the
+    // folders held, taking the place of a file or link at `to`; across file
+    // systems the data is copied from the file held (at most `limit` bytes)
+    // and the old name removed. Anything else at `from` gives Replaced and
+    // is not moved; so does another file that took the name between the
+    // look and the rename, which then stands at `to` for the caller to
+    // replace.
+    [[nodiscard]] SavedFileMove moveInside(const QString &root, const QString &from, const QString &to,
+                                           qint64 limit, int &error) const;
+
+private:
+    std::unique_ptr<ReadAtFile> m_file;
+};
+
+} // namespace platform
