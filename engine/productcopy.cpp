@@ -99,10 +99,13 @@ bool Product::copyFiles(qint64 runStarted)
         // reason in the entry's line.
         if (!unzipper.setTargetFolder(target))
             result = false;
-        if (!unzipper.firstEntry()) {
+        const auto directoryFailed = [&] {
             writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (2). ") + logSafe(unzipper.errorString())
                      + QStringLiteral(".\n"));
             result = false;
+        };
+        if (!unzipper.firstEntry()) {
+            directoryFailed();
             // The step has failed already; the next archive opens anew.
             static_cast<void>(unzipper.closeArchive());
             continue;
@@ -145,6 +148,9 @@ bool Product::copyFiles(qint64 runStarted)
                     run.stop();
             }
         }
+        // A directory that breaks off part-way hid the entries after it.
+        if (!unzipper.directoryReadToItsEnd())
+            directoryFailed();
         // An archive that does not close cleanly was not read as it should.
         if (!unzipper.closeArchive())
             result = false;

@@ -102,8 +102,12 @@ bool CUnzipper::firstEntry()
     }
     // The library opens no archive without entries: this is a directory
     // that cannot be read.
-    if (unzGoToFirstFile(handle) == UNZ_OK)
+    m_directoryBrokeOff = false;
+    m_entriesWalked = 0;
+    if (unzGoToFirstFile(handle) == UNZ_OK) {
+        m_entriesWalked = 1;
         return true;
+    }
     setError(Outcome{Failure::BadDirectory, 0, QString()});
     return false;
 }
@@ -113,9 +117,22 @@ bool CUnzipper::nextEntry()
     if (!handle)
         return false;
     const int result = unzGoToNextFile(handle);
-    if (result != UNZ_OK && result != UNZ_END_OF_LIST_OF_FILE)
+    if (result == UNZ_OK) {
+        ++m_entriesWalked;
+        return true;
+    }
+    // Writers that count 65,535 entries or more in the 16-bit field of the
+    // end record, without a zip64 record, put all ones there: the library
+    // then walks until the next record cannot be read, which is how such a
+    // directory ends.
+    unz_global_info64 global {};
+    const bool countOverflowed = unzGetGlobalInfo64(handle, &global) == UNZ_OK && global.number_entry == 0xFFFF
+        && m_entriesWalked >= 0xFFFF;
+    if (result != UNZ_END_OF_LIST_OF_FILE && !countOverflowed) {
+        m_directoryBrokeOff = true;
         setError(Outcome{Failure::BadDirectory, 0, QString()});
-    return result == UNZ_OK;
+    }
+    return false;
 }
 
 bool CUnzipper::currentEntryInfo(ZipEntryInfo &info)

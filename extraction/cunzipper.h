@@ -112,6 +112,10 @@ public:
     // `errorString`) and after the last one.
     [[nodiscard]] bool firstEntry();
     [[nodiscard]] bool nextEntry();
+    // Whether the entries were walked to the directory's end: false once
+    // `nextEntry` met a directory record it cannot read, so the entries
+    // after it were never seen.
+    [[nodiscard]] bool directoryReadToItsEnd() const { return !m_directoryBrokeOff; }
 
     // Fills `info` (zeroed first) from the current entry's header.
     [[nodiscard]] bool currentEntryInfo(ZipEntryInfo &info);
@@ -170,6 +174,8 @@ private:
     unzFile handle = nullptr;
     QString m_targetFolder;
     QString m_errorString;
+    bool m_directoryBrokeOff = false;
+    quint64 m_entriesWalked = 0;  // since `firstEntry`, the current one included
     // The archive, read at offsets by the zip library and for the data.
     std::unique_ptr<platform::ReadAtFile> m_archive;
     quint64 m_archiveStart = 0;  // where the zip archive begins in it

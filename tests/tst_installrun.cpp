@@ -56,6 +56,7 @@ private slots:
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
     void missingArchiveFailsTheRun();
+    void unreadableDirectoryFailsWithItsReason_data();
     void unreadableDirectoryFailsWithItsReason();
     void incompleteRecordFailsTheRun_data();
     void incompleteRecordFailsTheRun();
@@ -765,16 +766,33 @@ void TestInstallRun::missingArchiveFailsTheRun()
     QVERIFY(!QFileInfo::exists(fixture.target()));
 }
 
+void TestInstallRun::unreadableDirectoryFailsWithItsReason_data()
+{
+    QTest::addColumn<int>("record");  // the directory record made unreadable
+    QTest::addColumn<QString>("before");  // what the log holds before the failure
+
+    // The end record opens the archive; the directory it points to is none.
+    QTest::newRow("the first record") << 0 << QString();
+    // The entries after a broken record are never seen: the step must not
+    // end well with the archive half unpacked.
+    QTest::newRow("a later record") << 1 << QString("        doc/a.txt   ok.\n");
+}
+
 void TestInstallRun::unreadableDirectoryFailsWithItsReason()
 {
+    QFETCH(int, record);
+    QFETCH(QString, before);
     RunFixture fixture;
     fixture.addArchive("base.zip", toolEntries);
-    // The end record opens the archive; the directory it points to is none.
     const QString damaged = fixture.medium.root() + "products/tool/damaged.zip";
-    QVERIFY(writeZipArchive(damaged, {ZipWriterEntry::file("doc/readme.txt", "text")}));
+    QVERIFY(writeZipArchive(damaged, {ZipWriterEntry::file("doc/a.txt", "text"),
+                                      ZipWriterEntry::file("doc/b.txt", "text")}));
     QFile file(damaged);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    const qsizetype directory = file.readAll().indexOf("PK\x01\x02");
+    const QByteArray bytes = file.readAll();
+    qsizetype directory = -1;
+    for (int n = 0; n <= record; ++n)
+        directory = bytes.indexOf("PK\x01\x02", directory + 1);
     QVERIFY(directory > 0);
     QVERIFY(file.seek(directory) && file.write("XX") == 2);
     file.close();
@@ -785,7 +803,8 @@ void TestInstallRun::unreadableDirectoryFailsWithItsReason()
 
     QCOMPARE(fixture.stepStates(), QString("+-+"));
     const QString text = log.takeNew();
-    QVERIFY2(text.contains("   damaged.zip    :\n   failed (2). The archive's directory cannot be read.\n"),
+    QVERIFY2(text.contains("   damaged.zip    :\n" + before
+                           + "   failed (2). The archive's directory cannot be read.\n"),
              qPrintable(text));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
 }
