@@ -60,6 +60,17 @@ private:
 
 namespace {
 
+// The installer started on `medium`, with a temporary folder of its own
+// for its log.
+ProgramRun runInstallerOn(const TestMedium &medium)
+{
+    TestMedium temp;
+    ProgramOptions options;
+    options.arguments = QStringList{QStringLiteral("-r"), medium.root()};
+    options.environment.insert(QStringLiteral("TMPDIR"), temp.root());
+    return runProgram(QStringLiteral("ZERNInstaller"), options);
+}
+
 const char *const realisticConfig =
     "; The products of the test medium\r\n"
     "[header]\r\n"
@@ -531,11 +542,7 @@ void TestConfigLoader::fatalErrorsEndTheInstaller()
     TestMedium medium;
     if (!config.isNull())
         medium.writeConfig(config);
-    TestMedium temp;
-    ProgramOptions options;
-    options.arguments = QStringList{QStringLiteral("-r"), medium.root()};
-    options.environment.insert(QStringLiteral("TMPDIR"), temp.root());
-    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
+    const ProgramRun run = runInstallerOn(medium);
     QVERIFY(run.finished);
     QVERIFY(!run.crashed);
     if (message.isEmpty()) {
@@ -581,11 +588,7 @@ void TestConfigLoader::unsafeConfigurationIsNotRead()
     if (!plantUnsafeFile(kind, path, medium.root() + QStringLiteral("install/layout/") + name, whyNot))
         QSKIP(qPrintable(whyNot));
     const PipeUnblocker unblocker(path);
-    TestMedium temp;
-    ProgramOptions options;
-    options.arguments = QStringList{QStringLiteral("-r"), medium.root()};
-    options.environment.insert(QStringLiteral("TMPDIR"), temp.root());
-    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
+    const ProgramRun run = runInstallerOn(medium);
     QVERIFY(run.finished);
     QVERIFY(!run.crashed);
     if (reason.isEmpty()) {
