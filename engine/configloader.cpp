@@ -66,8 +66,7 @@ bool ConfigLoader::load(QList<Product *> &products)
     const QString fallback = QStringLiteral("../zerninstaller.ini");
     // A run with administrator rights takes no commands from a folder that
     // another user can change: such a fallback counts as absent.
-    if (!QFileInfo::exists(path)
-        && (!platform::runsWithAdministratorRights() || platform::whyAnotherUserCanChange(fallback).isEmpty()))
+    if (!QFileInfo::exists(path) && platform::whyThisRunMayNotTrust(fallback).isEmpty())
         path = fallback;
     CConfigFile config(path);
     int error = 0;

@@ -135,9 +135,7 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     std::optional<QString> failure;
     // Whoever may change the command or a folder above it would have it run
     // with the administrator's rights.
-    const QString untrusted = platform::runsWithAdministratorRights()
-                                  ? platform::whyAnotherUserCanChange(process->program())
-                                  : QString();
+    const QString untrusted = platform::whyThisRunMayNotTrust(process->program());
     if (untrusted.isEmpty())
         process->start();
     if (!untrusted.isEmpty()) {

@@ -88,21 +88,19 @@ bool Product::runExternalCommand(const QString &command)
         return false;
     }
     QString program = arguments->takeFirst();
-    if (platform::runsWithAdministratorRights()) {
-        // Whoever may change the program or a folder above it would have it
-        // run with the administrator's rights. The very file judged is the
-        // one started, wherever PATH leads later. A program that is not
-        // there fails to start as in any run.
-        const QString found = platform::programToStart(program);
-        const QString reason = found.isEmpty() ? QString() : platform::whyAnotherUserCanChange(found);
-        if (!reason.isEmpty()) {
-            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [") + logSafe(reason)
-                     + QStringLiteral("]\n"));
-            return false;
-        }
-        if (!found.isEmpty())
-            program = found;
+    // Whoever may change the program or a folder above it would have it run
+    // with the administrator's rights. In such a run the very file judged is
+    // the one started, wherever PATH leads later. A program that is not
+    // there fails to start as in any run.
+    const QString found = platform::programToStart(program);
+    const QString untrusted = found.isEmpty() ? QString() : platform::whyThisRunMayNotTrust(found);
+    if (!untrusted.isEmpty()) {
+        writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral("!  [") + logSafe(untrusted)
+                 + QStringLiteral("]\n"));
+        return false;
     }
+    if (platform::runsWithAdministratorRights() && !found.isEmpty())
+        program = found;
 
     process = new QProcess(this);
     commandOutput = LogSafeStream();

@@ -40,18 +40,15 @@ bool Product::prepareInstallation()
 
     // Whoever may change the folder could change what this run installs and
     // starts there, and what every user starts from it later.
-    if (platform::runsWithAdministratorRights()) {
-        const QString reason = platform::whyAnotherUserCanChange(dir);
-        if (!reason.isEmpty()) {
-            writeLog(item + tr("can be changed by another user: %1").arg(logSafe(reason)) + QStringLiteral("\n"));
-            criticalBox(tr("The installation directory can be changed by another user:\n%1\n"
-                           "Choose a directory that only the administrator can change.\n")
-                            .arg(reason),
-                        0, tr("Ok"));
-            waitCursor->restoredByBox();
-            logStepEnd(false);
-            return false;
-        }
+    if (const QString reason = platform::whyThisRunMayNotTrust(dir); !reason.isEmpty()) {
+        writeLog(item + tr("can be changed by another user: %1").arg(logSafe(reason)) + QStringLiteral("\n"));
+        criticalBox(tr("The installation directory can be changed by another user:\n%1\n"
+                       "Choose a directory that only the administrator can change.\n")
+                        .arg(reason),
+                    0, tr("Ok"));
+        waitCursor->restoredByBox();
+        logStepEnd(false);
+        return false;
     }
 
     if (!QDir(dir).exists()) {

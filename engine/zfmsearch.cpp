@@ -43,8 +43,7 @@ void ZFM::searchInstallations(const QString &start, const QString &relative, QSt
         // A run with administrator rights would write into it and run the
         // documentation's commands for it: another user's folder could lead
         // them anywhere.
-        const QString reason =
-            platform::runsWithAdministratorRights() ? platform::whyAnotherUserCanChange(candidateDir) : QString();
+        const QString reason = platform::whyThisRunMayNotTrust(candidateDir);
         if (!reason.isEmpty()) {
             writeLog(QObject::tr("Installation left out: %1 (%2)").arg(logSafe(candidate), logSafe(reason))
                      + QStringLiteral("\n"));

@@ -149,6 +149,11 @@ FolderHandle FolderHandle::open(const QString &path, int &error)
     return FolderHandle(fd);
 }
 
+FolderHandle FolderHandle::duplicate() const
+{
+    return FolderHandle(m_fd >= 0 ? ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0) : -1);
+}
+
 bool FolderHandle::isAt(const QString &path) const
 {
     struct stat here {};

@@ -30,6 +30,9 @@ public:
 
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
 
+    // A second handle on the same folder; not open when this one is not.
+    [[nodiscard]] FolderHandle duplicate() const;
+
     // Whether `path` still names this folder (and not one made there since).
     [[nodiscard]] bool isAt(const QString &path) const;
 

@@ -37,9 +37,7 @@ QString systemStateDirectory()
 
 QString whyStateFolderIsNotTrusted()
 {
-    if (!runsWithAdministratorRights())
-        return QString();
-    return whyAnotherUserCanChange(systemStateDirectory());
+    return whyThisRunMayNotTrust(systemStateDirectory());
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/trust.h"
 
+#include "platform/trustrule.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,41 +19,23 @@ namespace platform {
 
 namespace {
 
-// As many links as the kernel follows in one path.
-constexpr int maxLinksFollowed = 40;
-
 QString quoted(const QString &path)
 {
     return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
-// What cannot be looked at is judged as another user's: nothing tells whose
-// it is. Reads errno.
-QString unreadable(const QString &path)
+// The owner as the boxes name it: the user's name where the system has
+// one, the number otherwise.
+QString ownerName(uid_t owner)
 {
-    const QString error = QString::fromLocal8Bit(std::strerror(errno));
-    return QCoreApplication::translate("Trust", "%1 cannot be looked at: %2").arg(quoted(path), error);
-}
-
-// Why another user can change the entry `path` that `info` describes; only
-// its own owner and bits count here.
-QString judgeEntry(const QString &path, const struct stat &info, bool standsAbove)
-{
-    const uid_t owner = info.st_uid;
-    if (owner != 0 && owner != ::geteuid())
-        return QCoreApplication::translate("Trust", "%1 belongs to another user (%2)").arg(quoted(path)).arg(owner);
-    // The bits of a link mean nothing: only its folder decides who may
-    // replace it.
-    if (S_ISLNK(info.st_mode))
-        return QString();
-    const bool stickyRootFolder = S_ISDIR(info.st_mode) && owner == 0 && (info.st_mode & S_ISVTX);
-    if (standsAbove && stickyRootFolder)
-        return QString();
-    if (info.st_mode & S_IWOTH)
-        return QCoreApplication::translate("Trust", "%1 is writable by other users").arg(quoted(path));
-    if (info.st_mode & S_IWGRP)
-        return QCoreApplication::translate("Trust", "%1 is writable by its group").arg(quoted(path));
-    return QString();
+    // The reentrant form: a walk may run beside another thread's.
+    passwd entry {};
+    passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(owner, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name
+        && *found->pw_name)
+        return QFile::decodeName(found->pw_name);
+    return QString::number(owner);
 }
 
 QStringList partsOf(const QString &path)
@@ -71,6 +56,37 @@ QString joined(const QString &folder, const QString &name)
 
 } // namespace
 
+QString unreadableEntry(const QString &path, int error)
+{
+    const QString text = QString::fromLocal8Bit(std::strerror(error));
+    return QCoreApplication::translate("Trust", "%1 cannot be looked at: %2").arg(quoted(path), text);
+}
+
+QString tooManyLinks(const QString &path)
+{
+    return QCoreApplication::translate("Trust", "%1 leads through too many links").arg(quoted(path));
+}
+
+QString judgedEntry(const QString &path, const struct stat &info, bool standsAbove)
+{
+    const uid_t owner = info.st_uid;
+    if (owner != 0 && owner != ::geteuid())
+        return QCoreApplication::translate("Trust", "%1 belongs to another user (%2)")
+            .arg(quoted(path), ownerName(owner));
+    // The bits of a link mean nothing: only its folder decides who may
+    // replace it.
+    if (S_ISLNK(info.st_mode))
+        return QString();
+    const bool stickyRootFolder = S_ISDIR(info.st_mode) && owner == 0 && (info.st_mode & S_ISVTX);
+    if (standsAbove && stickyRootFolder)
+        return QString();
+    if (info.st_mode & S_IWOTH)
+        return QCoreApplication::translate("Trust", "%1 is writable by other users").arg(quoted(path));
+    if (info.st_mode & S_IWGRP)
+        return QCoreApplication::translate("Trust", "%1 is writable by its group").arg(quoted(path));
+    return QString();
+}
+
 bool runsWithAdministratorRights()
 {
     return ::geteuid() == 0;
@@ -82,8 +98,8 @@ QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink)
     QString current = QStringLiteral("/");
     struct stat info {};
     if (::lstat("/", &info) != 0)
-        return unreadable(current);
-    QString reason = judgeEntry(current, info, !pending.isEmpty());
+        return unreadableEntry(current, errno);
+    QString reason = judgedEntry(current, info, !pending.isEmpty());
     int linksFollowed = 0;
     while (reason.isEmpty() && !pending.isEmpty()) {
         const QString name = pending.takeFirst();
@@ -99,10 +115,10 @@ QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink)
             // Nothing is there, and nothing can be made there by this name.
             if (errno == ENOENT || errno == ENOTDIR)
                 return QString();
-            return unreadable(entry);
+            return unreadableEntry(entry, errno);
         }
         const bool last = pending.isEmpty();
-        reason = judgeEntry(entry, info, !last);
+        reason = judgedEntry(entry, info, !last);
         if (!reason.isEmpty() || !S_ISLNK(info.st_mode)) {
             current = entry;
             continue;
@@ -110,11 +126,11 @@ QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink)
         if (last && finalLink == FinalLink::AsItIs)
             break;
         if (++linksFollowed > maxLinksFollowed)
-            return QCoreApplication::translate("Trust", "%1 leads through too many links").arg(quoted(path));
+            return tooManyLinks(path);
         QByteArray target(qsizetype(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
         const ssize_t length = ::readlink(encoded.constData(), target.data(), size_t(target.size()));
         if (length < 0 || length >= target.size())
-            return unreadable(entry);
+            return unreadableEntry(entry, errno);
         target.truncate(length);
         const QString leadsTo = QFile::decodeName(target);
         pending = partsOf(leadsTo) + pending;
@@ -124,6 +140,11 @@ QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink)
             current = QStringLiteral("/");
     }
     return reason;
+}
+
+QString whyThisRunMayNotTrust(const QString &path, FinalLink finalLink)
+{
+    return runsWithAdministratorRights() ? whyAnotherUserCanChange(path, finalLink) : QString();
 }
 
 QString programToStart(const QString &program)

@@ -28,8 +28,17 @@ enum class FinalLink {
 // everything met on the way to their target is judged too. The walk ends at
 // the first part that does not exist (or cannot, below a file): what exists
 // is judged. The text names
-// the entry at fault and says why, for the log and the boxes.
+// the entry at fault and says why, for the log and the boxes; an owner is
+// named by the user's name where the system has one, by number otherwise.
 QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink = FinalLink::Followed);
+
+// Why this run may not trust what `path` names: in a run with administrator
+// rights, why another user can change it (as `whyAnotherUserCanChange`
+// judges it); empty in any other run, which may use whatever its user may.
+// Every place that trusts a path asks this, so that neither half can be
+// forgotten. A folder the run then works in is better taken as a
+// `HeldFolder` (platform/heldfolder.h), which judges what it holds.
+QString whyThisRunMayNotTrust(const QString &path, FinalLink finalLink = FinalLink::Followed);
 
 // The program file that starting `program` runs: a path with a separator
 // taken from the working directory, a bare name looked up in PATH; empty

@@ -7,7 +7,7 @@ BUILD="$ROOT/build"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
           qt6-l10n-tools qt6-translations-l10n libminizip-dev zlib1g-dev libgl-dev fonts-dejavu-core
-          desktop-file-utils tzdata)
+          desktop-file-utils tzdata acl)
 
 install_missing_packages() {
     local missing=()

@@ -414,7 +414,7 @@ void TestInstallSteps::privilegedRunStartsOnlyTrustedPrograms_data()
     QTest::addColumn<QString>("why");
 
     const QString writable = " is writable by other users";
-    const QString others = " belongs to another user (65534)";
+    const QString others = " belongs to another user (nobody)";
     QTest::newRow("root's own folder") << "own" << "" << "";
     QTest::newRow("a folder writable by others") << "writable" << "commands" << writable;
     QTest::newRow("a folder of another user") << "other's" << "commands" << others;
@@ -528,7 +528,7 @@ void TestInstallSteps::privilegedRunInstallsOnlyIntoTrustedFolders_data()
 
     const QString writable = " is writable by other users";
     QTest::newRow("root's own folder below /tmp") << "own" << "" << "";
-    QTest::newRow("a folder of another user") << "other's" << "shared/target" << " belongs to another user (65534)";
+    QTest::newRow("a folder of another user") << "other's" << "shared/target" << " belongs to another user (nobody)";
     QTest::newRow("a folder writable by others") << "writable" << "shared/target" << writable;
     QTest::newRow("below a folder writable by others") << "below writable" << "shared" << writable;
     QTest::newRow("new, below a folder writable by others") << "new below writable" << "shared" << writable;

@@ -174,7 +174,7 @@ void TestProductRegistry::privilegedRunKeepsNoRegistryInASharedFolder_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("entry");  // the one at fault, below the system root
     QTest::addColumn<QString>("why");
-    QTest::newRow("another user's state folder") << "other's" << "/system" << " belongs to another user (65534)";
+    QTest::newRow("another user's state folder") << "other's" << "/system" << " belongs to another user (nobody)";
     QTest::newRow("a system root writable by others") << "writable" << "" << " is writable by other users";
 }
 

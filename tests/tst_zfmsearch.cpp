@@ -145,7 +145,7 @@ void TestZFMSearch::privilegedRunOffersOnlyTrustedInstallations()
     QCOMPARE(product->attachView->topLevelItemCount(), 1);
     QCOMPARE(product->attachView->topLevelItem(0)->text(0), QStringLiteral("Real"));
     QCOMPARE(log.takeNew(), "Installation left out: Fake (\"" + shared.path()
-                                + "/Fake\" belongs to another user (65534))\n");
+                                + "/Fake\" belongs to another user (nobody))\n");
     delete product;
 }
 

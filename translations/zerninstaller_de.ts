@@ -910,6 +910,10 @@ Programmende ...
         <source>%1 leads through too many links</source>
         <translation>%1 führt über zu viele Verknüpfungen</translation>
     </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>WizardBase</name>

@@ -910,6 +910,10 @@ Fin du programme ...
         <source>%1 leads through too many links</source>
         <translation>%1 passe par trop de liens</translation>
     </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 ne peut pas être ouvert : %2</translation>
+    </message>
 </context>
 <context>
     <name>WizardBase</name>

@@ -27,8 +27,7 @@ void loadTranslator(QTranslator *translator, const QString &pattern, const QStri
     QString fileName = pattern.arg(language);
     // A run with administrator rights may be started from another user's
     // folder: a catalogue there could change what every box asks.
-    const bool trusted =
-        !platform::runsWithAdministratorRights() || platform::whyAnotherUserCanChange(fileName).isEmpty();
+    const bool trusted = platform::whyThisRunMayNotTrust(fileName).isEmpty();
     if (!QFileInfo::exists(fileName) || !trusted)
         fileName = mediaRoot + QStringLiteral("install/") + fileName;
     if (translator->load(fileName))
