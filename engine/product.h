@@ -3,6 +3,7 @@
 #include "engine/specialcheck.h"
 #include "engine/unpackedsize.h"
 #include "foundation/logsafestream.h"
+#include "platform/heldfolder.h"
 
 #include <QList>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <optional>
 
 class Component;
+class CUnzipper;
 class Extension;
 class InstallFile;
 class IQCheckBox;
@@ -157,6 +159,12 @@ public:
     // Unpacks the archive list into the installation directory; the run
     // began at `runStarted`, as `platform::fileClockNow` tells the time.
     [[nodiscard]] bool copyFiles(qint64 runStarted);
+    // Unpacks one archive of the list into `target` with `unzipper`, which
+    // began the run; `pause` is called often, to show the log lines and the
+    // progress and to take a Cancel. False when an entry or the archive
+    // failed.
+    [[nodiscard]] bool copyArchive(CUnzipper &unzipper, const QString &archive, const platform::HeldFolder &target,
+                                   const std::function<void()> &pause);
     // The last step: after a failure or cancel removes what the run made,
     // else puts the install record in the uninstall folder.
     [[nodiscard]] bool cleanUp(bool failed);
@@ -164,6 +172,10 @@ public:
     // The installation directory this run's preparation created (absolute,
     // without a final separator); empty when it existed before.
     QString createdInstallDir;
+    // The installation directory as the preparation took it, held from the
+    // root down: the copy and what follows work in this folder, never in
+    // whatever its path names later.
+    platform::HeldFolder installFolder;
 
 private:
     // What a run carries from step to step: the results, whether it skips to

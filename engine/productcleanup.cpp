@@ -20,7 +20,6 @@ namespace {
 // the clean-up marked running, and takes keys.
 TreeRemovalHooks removalHooks()
 {
-    constexpr int pauseIntervalMs = 40;
     TreeRemovalHooks hooks;
     hooks.beforeEntry = eventPauses(pauseIntervalMs);
     return hooks;

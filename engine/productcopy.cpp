@@ -9,15 +9,9 @@
 #include "foundation/winhelpers.h"
 #include "widgets/iqprogressbar.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 
 namespace {
-
-// The copy loop pauses this often to show the new log lines and the
-// progress and to let the Cancel button be pressed: often enough to look
-// live, seldom enough that painting costs little beside the unpacking.
-constexpr int pauseIntervalMs = 40;
 
 QString megabytes(quint64 bytes, bool roundUp)
 {
@@ -60,7 +54,6 @@ QString entryLine(const UnzippedEntry &entry)
 bool Product::copyFiles(qint64 runStarted)
 {
     const QString target = installDir(true, true);
-    bool result = true;
     logStepBegin(tr("Copy files"));
     if (progressBar) {
         progressBar->setValue(0);
@@ -70,89 +63,31 @@ bool Product::copyFiles(qint64 runStarted)
         logStepEnd(false);
         return false;
     }
+    // The files go into the folder the preparation held, judged as it is
+    // now; a copy without a preparation takes the folder as it would.
+    QString reason;
+    if (!installFolder.isHeld())
+        installFolder = platform::HeldFolder::take(target, platform::HeldFolder::Missing::Made, reason);
+    else if (!installFolder.folder().isAt(target))
+        reason = tr("The installation directory \"%1\" is no longer the folder that was prepared").arg(target);
+    else
+        reason = installFolder.whyNotTrusted();
+    if (!reason.isEmpty()) {
+        reportInstallError(reason + QStringLiteral("\n"));
+        logStepEnd(false);
+        return false;
+    }
 
     // The views get the lines of the entries at the pauses, not one by one.
     LogViewBatch viewBatch;
-    QElapsedTimer sincePause;
-    sincePause.start();
-    const auto pause = [&sincePause]() {
-        flushLogViews();
-        // Cancel can be pressed here.
-        processPendingEvents(1000);
-        sincePause.restart();
-    };
-
+    const std::function<void()> pause = eventPauses(pauseIntervalMs, flushLogViews);
+    bool result = true;
     CUnzipper unzipper;
     unzipper.beginRun(runStarted);
     for (const QString &archive : std::as_const(archives)) {
         if (cancelled)
             break;
-        writeLog(QStringLiteral("   ") + logSafe(archive).leftJustified(15) + QStringLiteral(":\n"));
-        if (!unzipper.openArchive(archivePath(archive))) {
-            flushLogViews();
-            warningBox(QStringLiteral("Not a valid zip file!\n") + archive, 0);
-            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (1).\n"));
-            result = false;
-            continue;
-        }
-        // A target that cannot be made fails each entry below, with its
-        // reason in the entry's line.
-        if (!unzipper.setTargetFolder(target))
-            result = false;
-        const auto directoryFailed = [&] {
-            writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (2). ") + logSafe(unzipper.errorString())
-                     + QStringLiteral(".\n"));
-            result = false;
-        };
-        if (!unzipper.firstEntry()) {
-            directoryFailed();
-            // The step has failed already; the next archive opens anew.
-            static_cast<void>(unzipper.closeArchive());
-            continue;
-        }
-        {
-            // Several entries are unpacked at once; they come back here in
-            // the archive's order, so the log and the progress read as if
-            // they were unpacked one by one.
-            UnzipRun run(unzipper, target);
-            const auto logEntry = [this, &result](const UnzippedEntry &entry) {
-                writeLog(entryLine(entry));
-                if (!entry.extracted)
-                    result = false;
-                if (progressBar)
-                    progressBar->advance(1);
-            };
-            // A confirmed cancel starts no further entry: the entries in
-            // flight complete and are logged at once, before the cancel.
-            stopUnpacking = [&run, &logEntry] {
-                run.stop();
-                UnzippedEntry entry;
-                for (UnzipRun::Next next; (next = run.next(entry, pauseIntervalMs)) != UnzipRun::Next::Finished;) {
-                    if (next == UnzipRun::Next::Entry)
-                        logEntry(entry);
-                }
-                flushLogViews();
-            };
-            const auto forgetRun = qScopeGuard([this] { stopUnpacking = nullptr; });
-            UnzippedEntry entry;
-            for (;;) {
-                const int wait = int(qMax<qint64>(0, pauseIntervalMs - sincePause.elapsed()));
-                const UnzipRun::Next next = run.next(entry, wait);
-                if (next == UnzipRun::Next::Finished)
-                    break;
-                if (next == UnzipRun::Next::Entry)
-                    logEntry(entry);
-                if (sincePause.elapsed() >= pauseIntervalMs)
-                    pause();
-                if (cancelled)
-                    run.stop();
-            }
-        }
-        // A directory that breaks off part-way hid the entries after it.
-        if (!unzipper.directoryReadToItsEnd())
-            directoryFailed();
-        // An archive that does not close cleanly was not read as it should.
-        if (!unzipper.closeArchive())
+        if (!copyArchive(unzipper, archive, installFolder, pause))
             result = false;
     }
     // Once for the run, with every archive unpacked: nothing that an entry
@@ -160,5 +95,71 @@ bool Product::copyFiles(qint64 runStarted)
     unzipper.removeLeftovers();
 
     logStepEnd(result);
+    return result;
+}
+
+bool Product::copyArchive(CUnzipper &unzipper, const QString &archive, const platform::HeldFolder &target,
+                          const std::function<void()> &pause)
+{
+    writeLog(QStringLiteral("   ") + logSafe(archive).leftJustified(15) + QStringLiteral(":\n"));
+    if (!unzipper.openArchive(archivePath(archive))) {
+        flushLogViews();
+        warningBox(QStringLiteral("Not a valid zip file!\n") + archive, 0);
+        writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (1).\n"));
+        return false;
+    }
+    unzipper.setTargetFolder(target);
+    bool result = true;
+    const auto directoryFailed = [&] {
+        writeLog(QStringLiteral("   ") + tr("failed") + QStringLiteral(" (2). ") + logSafe(unzipper.errorString())
+                 + QStringLiteral(".\n"));
+        result = false;
+    };
+    if (!unzipper.firstEntry()) {
+        directoryFailed();
+        // The step has failed already; the next archive opens anew.
+        static_cast<void>(unzipper.closeArchive());
+        return false;
+    }
+    {
+        // Several entries are unpacked at once; they come back here in the
+        // archive's order, so the log and the progress read as if they were
+        // unpacked one by one.
+        UnzipRun run(unzipper, target.path());
+        const auto logEntry = [this, &result](const UnzippedEntry &entry) {
+            writeLog(entryLine(entry));
+            if (!entry.extracted)
+                result = false;
+            if (progressBar)
+                progressBar->advance(1);
+        };
+        // A confirmed cancel starts no further entry: the entries in flight
+        // complete and are logged at once, before the cancel.
+        stopUnpacking = [&run, &logEntry] {
+            run.stop();
+            UnzippedEntry entry;
+            for (UnzipRun::Next next; (next = run.next(entry, pauseIntervalMs)) != UnzipRun::Next::Finished;) {
+                if (next == UnzipRun::Next::Entry)
+                    logEntry(entry);
+            }
+            flushLogViews();
+        };
+        const auto forgetRun = qScopeGuard([this] { stopUnpacking = nullptr; });
+        UnzippedEntry entry;
+        for (UnzipRun::Next next; (next = run.next(entry, pauseIntervalMs)) != UnzipRun::Next::Finished;) {
+            if (next == UnzipRun::Next::Entry)
+                logEntry(entry);
+            // Cancel can be pressed here.
+            pause();
+            if (cancelled)
+                run.stop();
+        }
+    }
+    // A directory that breaks off part-way hid the entries after it.
+    if (!unzipper.directoryReadToItsEnd())
+        directoryFailed();
+    // An archive that does not close cleanly was not read as it should.
+    if (!unzipper.closeArchive())
+        result = false;
     return result;
 }

@@ -14,6 +14,7 @@
 #include "widgets/iqprogressbar.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QLineEdit>
 
 #include <optional>
@@ -39,8 +40,10 @@ bool Product::prepareInstallation()
     writeLog(QStringLiteral(" ") + tr("Installation dir.:") + logSafe(dir) + QStringLiteral("\n"));
 
     // Whoever may change the folder could change what this run installs and
-    // starts there, and what every user starts from it later.
-    if (const QString reason = platform::whyThisRunMayNotTrust(dir); !reason.isEmpty()) {
+    // starts there, and what every user starts from it later. The folder is
+    // held from the root down as it is judged, and what is missing is made
+    // inside the folders held: what the run judged is what it then uses.
+    const auto refuse = [&](const QString &reason) {
         writeLog(item + tr("can be changed by another user: %1").arg(logSafe(reason)) + QStringLiteral("\n"));
         criticalBox(tr("The installation directory can be changed by another user:\n%1\n"
                        "Choose a directory that only the administrator can change.\n")
@@ -49,13 +52,29 @@ bool Product::prepareInstallation()
         waitCursor->restoredByBox();
         logStepEnd(false);
         return false;
-    }
+    };
+    QStringList missing;
+    QString reason;
+    installFolder = platform::HeldFolder::takeNearest(dir, missing, reason);
+    // A walk that failed on a folder another user can change names it as
+    // the check of the path does; any other failure (a file on the way) is
+    // a folder that cannot be made.
+    if (const QString untrusted = installFolder.isHeld() ? QString() : platform::whyThisRunMayNotTrust(dir);
+        !untrusted.isEmpty())
+        return refuse(untrusted);
 
-    if (!QDir(dir).exists()) {
+    if (!installFolder.isHeld() || !missing.isEmpty()) {
         writeLog(item + tr("does not exist") + QStringLiteral("\n"));
         writeLog(item + tr("user selected") + QStringLiteral(": "));
         writeLog(tr("create now") + QStringLiteral("\n"));
-        if (!makeDirectoryPath(QDir(dir))) {
+        if (installFolder.isHeld())
+            installFolder = installFolder.below(missing, platform::HeldFolder::Missing::Made, reason);
+        if (const QString untrusted = installFolder.isHeld() ? QString() : platform::whyThisRunMayNotTrust(dir);
+            !untrusted.isEmpty())
+            return refuse(untrusted);
+        if (!installFolder.isHeld()) {
+            if (platform::runsWithAdministratorRights())
+                writeLog(item + logSafe(reason) + QStringLiteral("\n"));
             reportInstallError(tr("Failed to create directory!\n"));
             waitCursor->restoredByBox();
             result = false;

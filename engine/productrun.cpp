@@ -105,6 +105,7 @@ void Product::runInstallation()
     Run run;
     cancelled = false;
     createdInstallDir.clear();
+    installFolder = platform::HeldFolder();
     // The steps are those the list was built from, taken once: a step's line
     // is its place among them, also for the steps a skip to clean-up passes
     // over.

@@ -3,6 +3,7 @@
 #include "extraction/zipextraction.h"
 #include "extraction/zipfilereader.h"
 #include "foundation/pathhelpers.h"
+#include "platform/heldfolder.h"
 #include "platform/newfile.h"
 
 #include <QDir>
@@ -66,6 +67,7 @@ bool CUnzipper::closeArchive()
     m_targetFolder.clear();
     m_target.reset();
     m_targetPath.clear();
+    m_targetHeld = false;
     if (!handle)
         return false;
     closeCurrent();
@@ -87,6 +89,14 @@ bool CUnzipper::setTargetFolder(const QString &folder)
         return true;
     setError(Outcome{Failure::NoTarget, 0, folder});
     return false;
+}
+
+void CUnzipper::setTargetFolder(const platform::HeldFolder &folder)
+{
+    m_targetFolder = folder.path();
+    m_target = std::make_unique<zipextraction::Target>(folder.path(), folder.duplicate(), *m_leftovers);
+    m_targetPath = folder.path();
+    m_targetHeld = true;
 }
 
 QString CUnzipper::targetFolder() const
@@ -147,6 +157,7 @@ void CUnzipper::beginRun(qint64 startedAt)
 {
     m_target.reset();
     m_targetPath.clear();
+    m_targetHeld = false;
     m_leftovers = std::make_unique<platform::ReplacementLeftovers>(startedAt);
 }
 
@@ -157,10 +168,14 @@ void CUnzipper::removeLeftovers()
 
 zipextraction::Target &CUnzipper::targetFor(const QString &folder)
 {
-    // A folder made afresh under the same name is another folder.
+    // A folder made afresh under the same name is another folder; a held
+    // one stays what it is, whatever its name names now.
+    if (m_targetHeld && m_targetPath == folder)
+        return *m_target;
     if (!m_target || m_targetPath != folder || !m_target->isStillAt(folder)) {
         m_target = std::make_unique<zipextraction::Target>(folder, *m_leftovers);
         m_targetPath = folder;
+        m_targetHeld = false;
     }
     return *m_target;
 }
@@ -172,7 +187,8 @@ bool CUnzipper::extractEntry(const QString &folder)
         return false;
     }
     const QString effectiveFolder = folder.isEmpty() ? m_targetFolder : folder;
-    zipextraction::Target *target = makeFolder(effectiveFolder) ? &targetFor(effectiveFolder) : nullptr;
+    const bool held = m_targetHeld && m_targetPath == effectiveFolder;
+    zipextraction::Target *target = held || makeFolder(effectiveFolder) ? &targetFor(effectiveFolder) : nullptr;
     if (!target || !target->isOpen()) {
         setError(Outcome{Failure::NoTarget, target ? target->error() : 0, effectiveFolder});
         return false;

@@ -10,6 +10,7 @@
 #include <minizip/unzip.h>
 
 namespace platform {
+class HeldFolder;
 class ReadAtFile;
 class ReplacementLeftovers;
 }
@@ -105,6 +106,10 @@ public:
     // that name. Otherwise the folder becomes the target and is created as
     // `makeFolder` does.
     [[nodiscard]] bool setTargetFolder(const QString &folder);
+    // Makes the folder held the target, until the archive is closed: it is
+    // entered by its handle and never again by its path, so a folder that is
+    // swapped for a link at that path later leads nothing elsewhere.
+    void setTargetFolder(const platform::HeldFolder &folder);
     QString targetFolder() const;
 
     // Positions on the first or the next entry; false without an archive,
@@ -182,6 +187,9 @@ private:
     std::unique_ptr<platform::ReplacementLeftovers> m_leftovers;
     std::unique_ptr<zipextraction::Target> m_target;
     QString m_targetPath;
+    // Whether `m_target` is a held folder, which is never opened afresh by
+    // its path.
+    bool m_targetHeld = false;
     std::unique_ptr<zipextraction::Extractor> m_extractor;
     std::unique_ptr<zipextraction::EntryTimes> m_times;
 };

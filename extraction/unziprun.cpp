@@ -293,7 +293,8 @@ UnzipRun::UnzipRun(CUnzipper &unzipper, const QString &folder, int threads)
     d->handle = unzipper.handle;
     d->archive = unzipper.m_archive.get();
     d->archiveStart = unzipper.m_archiveStart;
-    if (CUnzipper::makeFolder(folder))
+    const bool held = unzipper.m_targetHeld && unzipper.m_targetPath == folder;
+    if (held || CUnzipper::makeFolder(folder))
         d->target = &unzipper.targetFor(folder);
     if (!d->handle) {
         d->planningOver = true;

@@ -3,6 +3,7 @@
 #include "extraction/entrystreams.h"
 #include "extraction/zipfilereader.h"
 
+#include "platform/heldfolder.h"
 #include "platform/systeminfo.h"
 
 #include <QDateTime>
@@ -355,6 +356,8 @@ QString describe(const Outcome &outcome)
         return CUnzipper::tr("No space left on the device");
     case Failure::Write:
         return CUnzipper::tr("Cannot write the file: %1").arg(system);
+    case Failure::AnotherUsers:
+        return outcome.detail;
     }
     return CUnzipper::tr("Unknown error");
 }
@@ -472,6 +475,14 @@ Target::Target(const QString &folder, platform::ReplacementLeftovers &leftovers)
     m_error = error;
 }
 
+Target::Target(const QString &folder, platform::FolderHandle root, platform::ReplacementLeftovers &leftovers)
+    : m_path(folder)
+    , m_root(std::make_shared<platform::FolderHandle>(std::move(root)))
+    , m_leftovers(leftovers)
+{
+    m_error = m_root->isOpen() ? 0 : EBADF;
+}
+
 std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteArray> &parts, qsizetype count,
                                                              Outcome &outcome)
 {
@@ -504,6 +515,16 @@ std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteAr
         if (error != 0) {
             outcome = folderFailure(error, parts, done + 1);
             return nullptr;
+        }
+        // A folder that another user can change could take what is unpacked
+        // into it and put their own file at its name.
+        if (next != m_root) {
+            const QString named = m_path + QLatin1Char('/') + QFile::decodeName(joinedParts(parts, done + 1));
+            const QString untrusted = platform::whyThisRunMayNotTrust(*next, QDir::cleanPath(named));
+            if (!untrusted.isEmpty()) {
+                outcome = Outcome{Failure::AnotherUsers, 0, untrusted};
+                return nullptr;
+            }
         }
         std::lock_guard locker(m_mutex);
         const QByteArray key = joinedParts(parts, done + 1);

@@ -44,6 +44,8 @@ enum class Failure {
     Crc,
     NoSpace,
     Write,
+    // A folder on the way is another user's to change; the detail is why.
+    AnotherUsers,
     // The old file compared with changed meanwhile: the entry is unpacked
     // again, and this never reaches the caller.
     Untrusted,
@@ -122,6 +124,8 @@ public:
     // Opens the existing folder; what is written below it is noted in
     // `leftovers`, the run's.
     Target(const QString &folder, platform::ReplacementLeftovers &leftovers);
+    // The folder held as `root`, named `folder` in the reasons.
+    Target(const QString &folder, platform::FolderHandle root, platform::ReplacementLeftovers &leftovers);
 
     bool isOpen() const { return m_root->isOpen(); }
     int error() const { return m_error; }
@@ -132,7 +136,9 @@ public:
     bool isRoot(const std::shared_ptr<const platform::FolderHandle> &folder) const { return folder == m_root; }
 
     // The folder that the first `count` parts lead to, each part made when it
-    // is missing; a link on the way is followed only to a folder inside the
+    // is missing; in a run with administrator rights, each folder is judged
+    // as it is entered, and one that another user can change fails what
+    // goes into it (AnotherUsers, with the reason); a link on the way is followed only to a folder inside the
     // target, and one back to the target gives the target's own handle. Null,
     // with `outcome` set, when it cannot be had.
     std::shared_ptr<const platform::FolderHandle> folder(const QList<QByteArray> &parts, qsizetype count,

@@ -9,11 +9,13 @@ void processPendingEvents(int maxMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
 }
 
-std::function<void()> eventPauses(int intervalMs)
+std::function<void()> eventPauses(int intervalMs, std::function<void()> beforePause)
 {
-    return [intervalMs, sincePause = QElapsedTimer()]() mutable {
+    return [intervalMs, beforePause = std::move(beforePause), sincePause = QElapsedTimer()]() mutable {
         if (sincePause.isValid() && sincePause.elapsed() < intervalMs)
             return;
+        if (beforePause)
+            beforePause();
         processPendingEvents(intervalMs);
         sincePause.start();
     };

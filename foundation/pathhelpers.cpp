@@ -1,6 +1,7 @@
 #include "foundation/pathhelpers.h"
 
 #include "platform/environment.h"
+#include "platform/heldfolder.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -38,10 +39,14 @@ bool makeDirectoryPath(const QDir &dir)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
         || parentPath == path)
         return false;
-    const QDir parent(parentPath);
-    if (!parent.exists() && !makeDirectoryPath(parent))
+    if (QFileInfo::exists(path))
         return false;
-    return parent.mkdir(name);
+    // Made from the root down through held folders: a run with
+    // administrator rights neither makes a folder in one that another user
+    // can change nor takes one that such a user made first.
+    QString reason;
+    return platform::HeldFolder::take(QDir(path).absolutePath(), platform::HeldFolder::Missing::Made, reason)
+        .isHeld();
 }
 
 QString nearestExistingDir(const QString &path)

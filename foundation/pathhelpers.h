@@ -14,8 +14,11 @@ QString normalizePath(const QString &path, bool dropLast);
 // program was started.
 bool isFullPath(const QString &path);
 
-// Creates `dir` after all its missing parents. False for a root and for a
-// directory that exists already: callers test for existence first.
+// Creates `dir` after all its missing parents, each inside the folder held
+// above it (`platform::HeldFolder`), so a run with administrator rights
+// refuses a folder on the way that another user can change or made first.
+// False for a root and for a directory that exists already: callers test
+// for existence first.
 bool makeDirectoryPath(const QDir &dir);
 
 // The nearest directory of `path` (itself or an ancestor) that exists, as an

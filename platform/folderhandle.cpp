@@ -3,6 +3,7 @@
 #include "platform/filesystemboundary.h"
 #include "platform/folderaccess.h"
 #include "platform/newfile.h"
+#include "platform/trust.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,11 +177,20 @@ FolderHandle FolderHandle::subfolder(const QByteArray &name, int &error) const
     if (existing.isOpen() || error != ENOENT)
         return existing;
     // Made by another thread in between is as good as made here.
-    if (::mkdirat(m_fd, name.constData(), 0755) != 0 && errno != EEXIST) {
+    const bool made = ::mkdirat(m_fd, name.constData(), 0755) == 0;
+    if (!made && errno != EEXIST) {
         error = errno;
         return FolderHandle();
     }
-    return existingSubfolder(name, error);
+    FolderHandle folder = existingSubfolder(name, error);
+    // A run with administrator rights gives what it makes its bits itself:
+    // a default ACL on the folder above would give its group or another
+    // user the right to write, whatever the umask says.
+    if (made && folder.isOpen() && runsWithAdministratorRights() && !folder.setPermissions(0755)) {
+        error = errno;
+        return FolderHandle();
+    }
+    return folder;
 }
 
 FolderHandle FolderHandle::linkedFolderInside(const QByteArray &name, const FolderHandle &root, int &error) const

@@ -41,7 +41,8 @@ public:
     [[nodiscard]] bool isSameFolderAs(const FolderHandle &other) const;
 
     // The folder `name` (one part of a path) inside this one, made with the
-    // mode 0755 (less the umask) when it is missing. A link of that name is
+    // mode 0755 (less the umask; exactly 0755 in a run with administrator
+    // rights) when it is missing. A link of that name is
     // not followed (ELOOP), a file there gives ENOTDIR.
     FolderHandle subfolder(const QByteArray &name, int &error) const;
 

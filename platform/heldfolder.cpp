@@ -135,6 +135,11 @@ QString HeldFolder::whyNotTrusted() const
     return isHeld() ? judgedFolder(m_folder, m_path, false) : QString();
 }
 
+QString whyThisRunMayNotTrust(const FolderHandle &folder, const QString &path)
+{
+    return folder.isOpen() ? judgedFolder(folder, path, false) : QString();
+}
+
 HeldFolder HeldFolder::walk(FolderHandle start, const QString &startPath, QStringList parts, Missing make,
                             QStringList *missing, QString &reason)
 {

@@ -104,4 +104,11 @@ private:
     QStringList m_made;
 };
 
+// Why this run may not trust the folder held as `folder`, named `path` in
+// the reason, as it is now (judged by `fstat`, as the last part of a path):
+// for a folder entered below a held one by another part of the run, as the
+// extraction enters the folders of an installation. Empty in a run without
+// administrator rights.
+QString whyThisRunMayNotTrust(const FolderHandle &folder, const QString &path);
+
 } // namespace platform

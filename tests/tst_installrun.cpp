@@ -3,6 +3,7 @@
 #include "engine/productrecords.h"
 #include "extraction/unziprun.h"
 #include "foundation/clock.h"
+#include "foundation/logfile.h"
 #include "foundation/winhelpers.h"
 #include "images/stepicons.h"
 #include "tests/support/logcapture.h"
@@ -72,6 +73,8 @@ private slots:
     void archiveLineShowsTheNameAsItIs();
     void fieldWithoutFullPathInstallsNothing_data();
     void fieldWithoutFullPathInstallsNothing();
+    void rootRunWorksInTheFoldersItJudged_data();
+    void rootRunWorksInTheFoldersItJudged();
 };
 
 namespace {
@@ -1163,6 +1166,85 @@ void TestInstallRun::fieldWithoutFullPathInstallsNothing()
                            + "   -is not a full path\n\n------------ Finished: failed"),
              qPrintable(text));
     QVERIFY(!text.contains("------------ Copy files "));
+}
+
+void TestInstallRun::rootRunWorksInTheFoldersItJudged_data()
+{
+    // "shared" is root's sticky folder open to all, as /tmp; the product
+    // goes to "shared/newdir/target", or to the fixture's target.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("why"); // the end of the reason in the log and a box
+
+    QTest::newRow("a parent made by another user after the check")
+        << "parent made" << "/shared/newdir\" belongs to another user (nobody)";
+    QTest::newRow("the made folder swapped for a link before the copy")
+        << "swapped" << "/target/\" is no longer the folder that was prepared";
+    QTest::newRow("another user's folder inside") << "other's bin" << "/target/bin\" belongs to another user (nobody)";
+    QTest::newRow("root's folder inside writable by others") << "open bin" << "/target/bin\" is writable by other users";
+}
+
+void TestInstallRun::rootRunWorksInTheFoldersItJudged()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, why);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give folders to another user");
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    const QString shared = fixture.path("shared");
+    const QString outside = fixture.path("outside");
+    QVERIFY(QDir().mkpath(shared) && QDir().mkpath(outside));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    QString target = fixture.target();
+    if (layout == "parent made")
+        target = shared + "/newdir/target";
+    if (layout.endsWith("bin")) {
+        QVERIFY(QDir().mkpath(target + "/bin"));
+        if (layout == "other's bin")
+            giveToAnotherUser(target + "/bin", 0755);
+        else
+            QVERIFY(::chmod(QFile::encodeName(target + "/bin").constData(), 0777) == 0);
+    }
+    fixture.installDirEdit.setText(target);
+    fixture.product.show_overwritedirmsg = "0";
+    fixture.product.nofileinusecheck = "1";
+    // Another user acts at the moment the run has judged the path and is
+    // about to use it: as the folder is found missing, or as the copy begins.
+    bool acted = false;
+    const auto connection = QObject::connect(logLines(), &LogLines::handedOver, [&](const QString &text) {
+        if (acted)
+            return;
+        if (layout == "parent made" && text.contains("does not exist")) {
+            acted = true;
+            QVERIFY(QDir().mkpath(shared + "/newdir"));
+            giveToAnotherUser(shared + "/newdir", 0777);
+        } else if (layout == "swapped" && text.contains("Copy files")) {
+            acted = true;
+            QVERIFY(QDir(fixture.path(".")).rename("target", "moved"));
+            QVERIFY(QFile::link(outside, target));
+        }
+    });
+    ScriptedBoxes &boxes = fixture.boxes;
+    for (int box = 0; box < 5; ++box)
+        boxes.answer(1);
+    fixture.product.slotInitInstallation();
+    QObject::disconnect(connection);
+
+    if (layout == "parent made" || layout == "swapped")
+        QVERIFY(acted);
+    const QString text = fixture.log.takeNew();
+    QVERIFY2(text.contains(why), qPrintable(text));
+    const QStringList shown = boxes.texts();
+    // Folders inside fail their entries, with the reason in their lines.
+    if (!layout.endsWith("bin"))
+        QVERIFY2(shown.join("|").contains(why), qPrintable(shown.join("|")));
+    QVERIFY(!shown.contains("Successfully installed\nTool\n"));
+    QVERIFY(shown.contains("Failure during installation!\nTool\n"));
+    // Nothing of root's landed where another user could change it, or
+    // outside the folder that was judged.
+    QVERIFY(QDir(outside).isEmpty());
+    QVERIFY(!QFileInfo::exists(shared + "/newdir/target"));
+    QVERIFY(!QFileInfo::exists(target + "/bin/tool"));
 }
 
 QTEST_MAIN(TestInstallRun)

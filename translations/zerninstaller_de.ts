@@ -604,6 +604,10 @@ Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
         <source>The install file had been replaced; the entries of this run are kept</source>
         <translation>Die Installationsdatei war ersetzt worden; die Einträge dieses Laufs bleiben erhalten</translation>
     </message>
+    <message>
+        <source>The installation directory &quot;%1&quot; is no longer the folder that was prepared</source>
+        <translation>Das Installationsverzeichnis &quot;%1&quot; ist nicht mehr der vorbereitete Ordner</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
