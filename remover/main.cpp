@@ -21,7 +21,8 @@ int main(int argc, char **argv)
     MyApplication application(argc, argv);
 
     QString temp;
-    if (!settleTemporaryDirectory(temp)) {
+    QString tempNotice;
+    if (!settleTemporaryDirectory(temp, tempNotice)) {
         criticalBox(QStringLiteral("A temporary directory is needed for uninstallation!\nPlease create \"%1\"\n"
                                    "and restart the ZERN Uninstaller.\nExit ...\n")
                         .arg(temp));
@@ -44,6 +45,8 @@ int main(int argc, char **argv)
         criticalBox(QStringLiteral("Cannot open log file!\nExit ...\n"));
         return -1;
     }
+    if (!tempNotice.isEmpty())
+        writeLog(tempNotice + QStringLiteral("\n"));
     if (options.targetDir.isEmpty()) {
         standardCriticalBox(QStringLiteral("ZERN Uninstaller Helper"),
                             QCoreApplication::translate("QMessageBox", "No input!"));

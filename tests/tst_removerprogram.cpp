@@ -24,6 +24,7 @@ private slots:
     void earlyErrors();
     void waitsThreeSecondsByDefault();
     void explicitLogWithAnotherNameIsRefused();
+    void anotherUsersTemporaryFolderIsNotUsed();
 
 private:
     QStringList logFiles() const;
@@ -207,6 +208,27 @@ void TestRemoverProgram::explicitLogWithAnotherNameIsRefused()
              qPrintable(run.standardError));
     QCOMPARE(readTextFile(other), QStringLiteral("another file"));
     QVERIFY(QFileInfo::exists(m_work + QStringLiteral("/app/file")));
+}
+
+void TestRemoverProgram::anotherUsersTemporaryFolderIsNotUsed()
+{
+    // A root run started with another user's TMPDIR (sudo can keep it)
+    // logs to the system's own temporary folder, and says so.
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the temporary folder to another user");
+    writeFile(m_work + QStringLiteral("/app/file"), "f");
+    giveToAnotherUser(m_tmp, 0755);
+    m_options.arguments = QStringList{QStringLiteral("-d"), QStringLiteral("app")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(logFiles().isEmpty());
+    const QString notice = QStringLiteral("\nTemporary directory \"%1/\" not used: \"%1\" belongs to another user").arg(m_tmp);
+    const QString log = takeSystemTemporaryLog(QStringLiteral("ZERNUninstallerRemover__"), notice);
+    QVERIFY2(log.contains(QStringLiteral("; using \"/tmp/\" instead\n")), qPrintable(log));
+    QVERIFY2(log.endsWith(QStringLiteral("\nSuccessfully removed ZERN Application: app\n")), qPrintable(log));
+    QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/app")));
 }
 
 QTEST_GUILESS_MAIN(TestRemoverProgram)
