@@ -24,6 +24,8 @@ private slots:
     void earlyErrors();
     void waitsThreeSecondsByDefault();
     void explicitLogWithAnotherNameIsRefused();
+    void anotherUsersParentIsRefused_data();
+    void anotherUsersParentIsRefused();
     void anotherUsersTemporaryFolderIsNotUsed();
 
 private:
@@ -208,6 +210,48 @@ void TestRemoverProgram::explicitLogWithAnotherNameIsRefused()
              qPrintable(run.standardError));
     QCOMPARE(readTextFile(other), QStringLiteral("another file"));
     QVERIFY(QFileInfo::exists(m_work + QStringLiteral("/app/file")));
+}
+
+void TestRemoverProgram::anotherUsersParentIsRefused_data()
+{
+    QTest::addColumn<bool>("swapped");  // the parent moved away and a link to root's folder put in its place
+    QTest::newRow("the parent another user's") << false;
+    QTest::newRow("the parent swapped for another user's link") << true;
+}
+
+void TestRemoverProgram::anotherUsersParentIsRefused()
+{
+    // Whoever may change the folder above the tree could point the removal
+    // at any folder of root's of the same name, during the wait or before.
+    QFETCH(bool, swapped);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the parent to another user");
+    const QString parent = m_work + QStringLiteral("/products");
+    const QString victim = m_work + QStringLiteral("/victims/app/bin/tool");
+    writeFile(parent + QStringLiteral("/app/file"), "f");
+    writeFile(victim, "root's");
+    giveToAnotherUser(parent, 0755);
+    if (swapped) {
+        QVERIFY(QDir().rename(parent, m_work + QStringLiteral("/products.old")));
+        QVERIFY(QFile::link(QStringLiteral("victims"), parent));
+        giveToAnotherUser(parent);
+    }
+    m_options.arguments = QStringList{QStringLiteral("-d"), parent + QStringLiteral("/app")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readTextFile(victim), QStringLiteral("root's"));
+    QVERIFY(QFileInfo::exists(m_work + (swapped ? QStringLiteral("/products.old") : QStringLiteral("/products"))
+                              + QStringLiteral("/app/file")));
+    const QString reason = QStringLiteral("\"%1\" belongs to another user").arg(parent);
+    const QString log = onlyLog();
+    QVERIFY2(log.contains(QStringLiteral("\nNot removed: ") + reason), qPrintable(log));
+    QVERIFY2(log.endsWith(QStringLiteral("\nFailed to remove: ") + parent + QStringLiteral("/app\n")), qPrintable(log));
+    QVERIFY2(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'%1/app'!\n\n")
+                                            .arg(parent)
+                                        + reason),
+             qPrintable(run.standardError));
 }
 
 void TestRemoverProgram::anotherUsersTemporaryFolderIsNotUsed()
