@@ -2,9 +2,11 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "platform/settings.h"
+#include "platform/trust.h"
 #include "remover/myapplication.h"
 #include "remover/removeroptions.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -13,6 +15,19 @@ namespace {
 // The uninstaller that starts the remover must have ended before its
 // directory can go.
 constexpr int removalDelayMs = 3000;
+
+// Why the log that `-l` names may not be written by this run: in a run as
+// root, its folder can be changed by another user, who could then point the
+// log at any folder of root's. Empty when it may.
+QString whyLogFolderRefused(const QString &logPath)
+{
+    const QString folder = QFileInfo(logPath).absolutePath();
+    const QString reason = platform::whyThisRunMayNotTrust(folder);
+    if (reason.isEmpty())
+        return reason;
+    return QCoreApplication::translate("MyApplication", "The log file's folder %1 is not used: %2")
+        .arg(QLatin1Char('"') + folder + QLatin1Char('"'), reason);
+}
 
 } // namespace
 
@@ -33,7 +48,13 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const RemoverOptions options = readRemoverOptions(arguments, defaultRemoverLogPath(temp));
+    RemoverOptions options = readRemoverOptions(arguments, defaultRemoverLogPath(temp));
+    // A refused log folder gets no line: the default log takes the reason.
+    const QString logRefusal = options.logPathGiven ? whyLogFolderRefused(options.logPath) : QString();
+    if (!logRefusal.isEmpty()) {
+        options.logPath = defaultRemoverLogPath(temp);
+        options.logPathGiven = false;
+    }
 
     logFile = new LogFile(options.logPath,
                           options.logPathGiven ? LogFile::Naming::AppendToGiven : LogFile::Naming::NewFreeName);
@@ -54,6 +75,8 @@ int main(int argc, char **argv)
     }
 
     application.setTargetDir(options.targetDir);
+    if (!logRefusal.isEmpty())
+        application.refuseRemoval(logRefusal);
     application.setAnimate(options.animate);
     // A coarse timer may fire up to 5 % early; the wait is a promise to the
     // uninstaller that started us.

@@ -26,6 +26,7 @@ private slots:
     void explicitLogWithAnotherNameIsRefused();
     void anotherUsersParentIsRefused_data();
     void anotherUsersParentIsRefused();
+    void logThroughAnotherUsersLinkIsRefused();
     void anotherUsersTemporaryFolderIsNotUsed();
 
 private:
@@ -250,6 +251,37 @@ void TestRemoverProgram::anotherUsersParentIsRefused()
     QVERIFY2(log.endsWith(QStringLiteral("\nFailed to remove: ") + parent + QStringLiteral("/app\n")), qPrintable(log));
     QVERIFY2(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'%1/app'!\n\n")
                                             .arg(parent)
+                                        + reason),
+             qPrintable(run.standardError));
+}
+
+void TestRemoverProgram::logThroughAnotherUsersLinkIsRefused()
+{
+    // A link of another user's above the log would have root write it into
+    // a folder of root's that this user names.
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the link to another user");
+    writeFile(m_work + QStringLiteral("/app/file"), "f");
+    const QString privateFolder = m_work + QStringLiteral("/private");
+    QVERIFY(QDir().mkpath(privateFolder));
+    QVERIFY(QDir().mkpath(m_work + QStringLiteral("/shared")));
+    const QString link = m_work + QStringLiteral("/shared/logs");
+    QVERIFY(QFile::link(privateFolder, link));
+    giveToAnotherUser(link);
+    m_options.arguments = QStringList{QStringLiteral("-d"), QStringLiteral("app"), QStringLiteral("-l"),
+                                      link + QStringLiteral("/remover.log")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QDir(privateFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(QFileInfo::exists(m_work + QStringLiteral("/app/file")));
+    // The reason lands in the default log instead.
+    const QString reason = QStringLiteral("The log file's folder \"%1\" is not used: \"%1\" belongs to another user")
+                               .arg(link);
+    const QString log = onlyLog();
+    QVERIFY2(log.contains(QStringLiteral("\nNot removed: ") + reason), qPrintable(log));
+    QVERIFY2(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'app'!\n\n")
                                         + reason),
              qPrintable(run.standardError));
 }
