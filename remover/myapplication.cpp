@@ -103,7 +103,7 @@ void MyApplication::slotStartRemoval()
     const QString refusal = whyNotRemovedNow();
     bool removed = false;
     if (!refusal.isEmpty())
-        writeLog(QStringLiteral("Not removed: ") + logSafe(refusal) + QStringLiteral("\n"));
+        logRefusedRemoval(refusal);
     else if (m_parent->isHeld()) {
         for (int attempt = 0; attempt < maximumAttempts && !removed; ++attempt)
             removed = removeDirectoryTree(m_parent->folder(), m_name, m_path);
