@@ -3,8 +3,10 @@
 #include "foundation/appsupport.h"
 #include "foundation/logfile.h"
 #include "platform/folderhandle.h"
+#include "platform/heldfolder.h"
 #include "platform/newfile.h"
 #include "platform/specialfolders.h"
+#include "platform/trust.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -312,19 +314,35 @@ bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &f
     return checkFolderNotInUse(start, dir.path(), start, cancelled, filter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
-bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks)
+bool holdTreeParent(const QDir &dir, platform::HeldFolder &parent, QByteArray &name, QString &reason)
 {
+    reason.clear();
     // Judged on the cleaned path, so that "/tmp/.." counts as the root it
     // names; the walk works on that same path.
     const QString path = cleanAbsolutePath(dir);
     if (QDir(path).isRoot())
         return false;
     const QFileInfo self(path);
-    int error = 0;
-    const FolderHandle parent = FolderHandle::open(self.path(), error);
-    if (!parent.isOpen())
+    parent = platform::HeldFolder::take(self.path(), platform::HeldFolder::Missing::Refused, reason);
+    if (!parent.isHeld())
         return false;
-    return removeSubfolderRecursive(parent, QFile::encodeName(self.fileName()), path, hooks);
+    // Whoever may change the tree's own entry could have it hold anything.
+    reason = platform::whyThisRunMayNotTrust(path, platform::FinalLink::AsItIs);
+    name = QFile::encodeName(self.fileName());
+    return reason.isEmpty();
+}
+
+bool removeDirectoryRecursive(const QDir &dir, const TreeRemovalHooks &hooks)
+{
+    platform::HeldFolder parent;
+    QByteArray name;
+    QString reason;
+    if (!holdTreeParent(dir, parent, name, reason)) {
+        if (!reason.isEmpty() && hooks.refused)
+            hooks.refused(reason);
+        return false;
+    }
+    return removeSubfolderRecursive(parent.folder(), name, cleanAbsolutePath(dir), hooks);
 }
 
 bool removeSubfolderRecursive(const FolderHandle &parent, const QByteArray &name, const QString &path,
@@ -346,6 +364,11 @@ bool removeSubfolderRecursive(const FolderHandle &parent, const QByteArray &name
 void logOtherFileSystem(const QString &path)
 {
     writeLog(QStringLiteral("Not removed, another file system: ") + logSafe(path) + QStringLiteral("\n"));
+}
+
+void logRefusedRemoval(const QString &reason)
+{
+    writeLog(QStringLiteral("Not removed: ") + logSafe(reason) + QStringLiteral("\n"));
 }
 
 QStringList subFolderList(const QString &base, const QString &relative)

@@ -8,6 +8,7 @@
 
 namespace platform {
 class FolderHandle;
+class HeldFolder;
 }
 
 // Files and directory trees: copying and moving a file, the files-in-use
@@ -84,6 +85,9 @@ class FolderHandle;
 // Writes "Not removed, another file system: path" to the run's log.
 void logOtherFileSystem(const QString &path);
 
+// Writes "Not removed: reason" to the run's log.
+void logRefusedRemoval(const QString &reason);
+
 // Observers of a tree removal: the remover keeps its window alive and logs
 // what resisted; by default only the directories left because they lie on
 // another file system are logged.
@@ -98,11 +102,28 @@ struct TreeRemovalHooks
     // A sub-directory on another file system than the tree's (something is
     // mounted there), by its path: neither entered nor removed.
     std::function<void(const QString &path)> otherFileSystem = logOtherFileSystem;
+    // The tree was not reached, by the reason (see holdTreeParent): nothing
+    // was touched.
+    std::function<void(const QString &reason)> refused = logRefusedRemoval;
 };
 
+// The folder that holds the tree of `dir`, taken from "/" as a held folder
+// into `parent`, and the tree's name in it into `name`: what a removal then
+// works on, never the path again. In a run as root every folder on the way
+// is judged as it is opened, and the tree's own entry as it is (a link at
+// its name is judged, not followed), so that nothing that another user can
+// change points the removal elsewhere. False with the reason (the folder
+// that another user can change, or that cannot be opened) when the parent
+// cannot be held or the tree may not be trusted; false with no reason for
+// the root, judged on the cleaned absolute path ("/tmp/.." is the root).
+[[nodiscard]] bool holdTreeParent(const QDir &dir, platform::HeldFolder &parent, QByteArray &name,
+                                  QString &reason);
+
 // Removes the tree of `dir` and then the directory itself: true when the
-// directory is gone. The root is refused, judged on the cleaned absolute path
-// ("/tmp/.." is the root), and nothing is touched. Hidden entries are removed
+// directory is gone. The tree is reached through its parent as
+// holdTreeParent holds it: the root, and a tree that cannot be reached so,
+// are refused (the latter through the hook `refused`), and nothing is
+// touched. Hidden entries are removed
 // like the others; a symbolic link is removed as a link and never followed
 // (a directory given as a link is not emptied, and the removal fails). The
 // walk stays on the tree's file system: a sub-directory where something is

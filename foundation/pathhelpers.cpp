@@ -2,6 +2,9 @@
 
 #include "platform/environment.h"
 #include "platform/heldfolder.h"
+#include "platform/trust.h"
+
+#include <QCoreApplication>
 
 #include <QDirIterator>
 #include <QFile>
@@ -70,13 +73,27 @@ QString tempPath()
     return platform::temporaryDirectory();
 }
 
-bool settleTemporaryDirectory(QString &dir)
+bool settleTemporaryDirectory(QString &dir, QString &notice)
 {
+    const QString systemTemp = QStringLiteral("/tmp/");
+    notice.clear();
     dir = tempPath();
     if (dir.isEmpty())
-        dir = QStringLiteral("/tmp/");
-    if (!QDir(dir).exists())
+        dir = systemTemp;
+    // Judged before a missing part is made, so that nothing is made in
+    // another user's folder, and after, since in a shared folder another
+    // user may have made it first.
+    QString reason = platform::whyThisRunMayNotTrustWhatItMakesIn(dir);
+    if (reason.isEmpty() && !QDir(dir).exists()) {
         makeDirectoryPath(QDir(dir));
+        reason = platform::whyThisRunMayNotTrustWhatItMakesIn(dir);
+    }
+    if (!reason.isEmpty()) {
+        notice = QCoreApplication::translate("Trust", "Temporary directory %1 not used: %2; using %3 instead")
+                     .arg(QLatin1Char('"') + dir + QLatin1Char('"'), reason,
+                          QLatin1Char('"') + systemTemp + QLatin1Char('"'));
+        dir = systemTemp;
+    }
     return QDir(dir).exists();
 }
 

@@ -30,8 +30,12 @@ QString tempPath();
 
 // The folder for the programs' logs: `tempPath()`, else "/tmp/", created
 // with its parents when missing. True when it exists afterwards; `dir` is
-// set in either case, for the message that tells the user to create it.
-bool settleTemporaryDirectory(QString &dir);
+// set in either case, for the message that tells the user to create it. A
+// run as root that may not trust what it makes there (another user could
+// swap its log for a link or a pipe between two writes) makes nothing there
+// and takes "/tmp/" instead; `notice` then holds the log line that says so,
+// and is empty otherwise.
+bool settleTemporaryDirectory(QString &dir, QString &notice);
 
 // True when the directory holds nothing at all besides "." and "..": hidden
 // and system entries (dot files, links, pipes) count as content.

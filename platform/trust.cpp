@@ -92,14 +92,18 @@ bool runsWithAdministratorRights()
     return ::geteuid() == 0;
 }
 
-QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink)
+namespace {
+
+// whyAnotherUserCanChange, with the last part judged as a folder that
+// stands above an entry when `lastStandsAbove` is set.
+QString judgedPath(const QString &path, FinalLink finalLink, bool lastStandsAbove)
 {
     QStringList pending = partsOf(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
     QString current = QStringLiteral("/");
     struct stat info {};
     if (::lstat("/", &info) != 0)
         return unreadableEntry(current, errno);
-    QString reason = judgedEntry(current, info, !pending.isEmpty());
+    QString reason = judgedEntry(current, info, !pending.isEmpty() || lastStandsAbove);
     int linksFollowed = 0;
     while (reason.isEmpty() && !pending.isEmpty()) {
         const QString name = pending.takeFirst();
@@ -118,7 +122,7 @@ QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink)
             return unreadableEntry(entry, errno);
         }
         const bool last = pending.isEmpty();
-        reason = judgedEntry(entry, info, !last);
+        reason = judgedEntry(entry, info, !last || lastStandsAbove);
         if (!reason.isEmpty() || !S_ISLNK(info.st_mode)) {
             current = entry;
             continue;
@@ -142,9 +146,21 @@ QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink)
     return reason;
 }
 
+} // namespace
+
+QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink)
+{
+    return judgedPath(path, finalLink, false);
+}
+
 QString whyThisRunMayNotTrust(const QString &path, FinalLink finalLink)
 {
     return runsWithAdministratorRights() ? whyAnotherUserCanChange(path, finalLink) : QString();
+}
+
+QString whyThisRunMayNotTrustWhatItMakesIn(const QString &folder)
+{
+    return runsWithAdministratorRights() ? judgedPath(folder, FinalLink::Followed, true) : QString();
 }
 
 QString programToStart(const QString &program)

@@ -40,6 +40,13 @@ QString whyAnotherUserCanChange(const QString &path, FinalLink finalLink = Final
 // `HeldFolder` (platform/heldfolder.h), which judges what it holds.
 QString whyThisRunMayNotTrust(const QString &path, FinalLink finalLink = FinalLink::Followed);
 
+// Why this run may not trust a new entry it makes in the folder `folder`
+// (a log in the temporary folder): as `whyThisRunMayNotTrust` judges the
+// path of an entry not there yet inside it, so that a sticky folder of
+// root's (as /tmp), where nobody may rename or remove what others own,
+// passes as the folder itself. Empty in a run without administrator rights.
+QString whyThisRunMayNotTrustWhatItMakesIn(const QString &folder);
+
 // The program file that starting `program` runs: a path with a separator
 // taken from the working directory, a bare name looked up in PATH; empty
 // when there is none.

@@ -2,9 +2,11 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "platform/settings.h"
+#include "platform/trust.h"
 #include "remover/myapplication.h"
 #include "remover/removeroptions.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -14,6 +16,19 @@ namespace {
 // directory can go.
 constexpr int removalDelayMs = 3000;
 
+// Why the log that `-l` names may not be written by this run: in a run as
+// root, its folder can be changed by another user, who could then point the
+// log at any folder of root's. Empty when it may.
+QString whyLogFolderRefused(const QString &logPath)
+{
+    const QString folder = QFileInfo(logPath).absolutePath();
+    const QString reason = platform::whyThisRunMayNotTrust(folder);
+    if (reason.isEmpty())
+        return reason;
+    return QCoreApplication::translate("MyApplication", "The log file's folder %1 is not used: %2")
+        .arg(QLatin1Char('"') + folder + QLatin1Char('"'), reason);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -21,7 +36,8 @@ int main(int argc, char **argv)
     MyApplication application(argc, argv);
 
     QString temp;
-    if (!settleTemporaryDirectory(temp)) {
+    QString tempNotice;
+    if (!settleTemporaryDirectory(temp, tempNotice)) {
         criticalBox(QStringLiteral("A temporary directory is needed for uninstallation!\nPlease create \"%1\"\n"
                                    "and restart the ZERN Uninstaller.\nExit ...\n")
                         .arg(temp));
@@ -32,7 +48,13 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const RemoverOptions options = readRemoverOptions(arguments, defaultRemoverLogPath(temp));
+    RemoverOptions options = readRemoverOptions(arguments, defaultRemoverLogPath(temp));
+    // A refused log folder gets no line: the default log takes the reason.
+    const QString logRefusal = options.logPathGiven ? whyLogFolderRefused(options.logPath) : QString();
+    if (!logRefusal.isEmpty()) {
+        options.logPath = defaultRemoverLogPath(temp);
+        options.logPathGiven = false;
+    }
 
     logFile = new LogFile(options.logPath,
                           options.logPathGiven ? LogFile::Naming::AppendToGiven : LogFile::Naming::NewFreeName);
@@ -44,6 +66,8 @@ int main(int argc, char **argv)
         criticalBox(QStringLiteral("Cannot open log file!\nExit ...\n"));
         return -1;
     }
+    if (!tempNotice.isEmpty())
+        writeLog(tempNotice + QStringLiteral("\n"));
     if (options.targetDir.isEmpty()) {
         standardCriticalBox(QStringLiteral("ZERN Uninstaller Helper"),
                             QCoreApplication::translate("QMessageBox", "No input!"));
@@ -51,6 +75,8 @@ int main(int argc, char **argv)
     }
 
     application.setTargetDir(options.targetDir);
+    if (!logRefusal.isEmpty())
+        application.refuseRemoval(logRefusal);
     application.setAnimate(options.animate);
     // A coarse timer may fire up to 5 % early; the wait is a promise to the
     // uninstaller that started us.

@@ -5,9 +5,11 @@
 #include "foundation/directorytree.h"
 #include "foundation/logfile.h"
 #include "images/waitanimation.h"
+#include "platform/heldfolder.h"
 #include "remover/waitdialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
@@ -28,6 +30,7 @@ void logFailure(const QString &what)
 
 MyApplication::MyApplication(int &argc, char **argv)
     : QApplication(argc, argv)
+    , m_parent(std::make_unique<platform::HeldFolder>())
     , m_frames(waitAnimationFrames())
 {
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -54,6 +57,38 @@ MyApplication::MyApplication(int &argc, char **argv)
 
 MyApplication::~MyApplication() = default;
 
+void MyApplication::setTargetDir(const QString &dir)
+{
+    m_targetDir = dir;
+    m_name.clear();
+    m_path.clear();
+    m_refusal.clear();
+    *m_parent = platform::HeldFolder();
+    if (dir.isEmpty() || !holdTreeParent(QDir(dir), *m_parent, m_name, m_refusal)) {
+        *m_parent = platform::HeldFolder();
+        return;
+    }
+    const QString parent = m_parent->path();
+    m_path = (parent.endsWith(QLatin1Char('/')) ? parent : parent + QLatin1Char('/')) + QFile::decodeName(m_name);
+}
+
+QString MyApplication::whyNotRemovedNow() const
+{
+    if (!m_refusal.isEmpty() || !m_parent->isHeld())
+        return m_refusal;
+    // Reached again from "/" as at the start: a folder on the way moved or
+    // swapped for a link since then is no longer the one held.
+    platform::HeldFolder now;
+    QByteArray name;
+    QString reason;
+    if (!holdTreeParent(QDir(m_targetDir), now, name, reason))
+        return reason;
+    if (!now.folder().isSameFolderAs(m_parent->folder()))
+        return tr("%1 was moved or replaced during the wait")
+            .arg(QLatin1Char('"') + m_parent->path() + QLatin1Char('"'));
+    return QString();
+}
+
 void MyApplication::slotAnimateWaitDialog()
 {
     if (!m_animate || m_frames.isEmpty())
@@ -65,10 +100,14 @@ void MyApplication::slotAnimateWaitDialog()
 void MyApplication::slotStartRemoval()
 {
     setOverrideCursor(Qt::WaitCursor);
-    const QDir dir(m_targetDir, QString(), QDir::Name | QDir::IgnoreCase, QDir::AllEntries);
+    const QString refusal = whyNotRemovedNow();
     bool removed = false;
-    for (int attempt = 0; attempt < maximumAttempts && !removed; ++attempt)
-        removed = removeDirectoryTree(dir);
+    if (!refusal.isEmpty())
+        logRefusedRemoval(refusal);
+    else if (m_parent->isHeld()) {
+        for (int attempt = 0; attempt < maximumAttempts && !removed; ++attempt)
+            removed = removeDirectoryTree(m_parent->folder(), m_name, m_path);
+    }
     m_waitDialog->close();
     restoreOverrideCursor();
 
@@ -79,19 +118,20 @@ void MyApplication::slotStartRemoval()
         standardInformationBox(caption, tr("Successfully removed ZERN Application."));
     } else {
         logFailure(m_targetDir);
+        const QString why = refusal.isEmpty() ? QString() : refusal + QStringLiteral("\n\n");
         standardCriticalBox(caption,
-                            tr("Failed to remove directory\n'%1'!").arg(m_targetDir) + QStringLiteral("\n\n")
+                            tr("Failed to remove directory\n'%1'!").arg(m_targetDir) + QStringLiteral("\n\n") + why
                                 + tr("See %2\n for further information.")
                                       .arg(logFile ? logFile->logFilePath() : QString()));
     }
     quit();
 }
 
-bool removeDirectoryTree(const QDir &dir)
+bool removeDirectoryTree(const platform::FolderHandle &parent, const QByteArray &name, const QString &path)
 {
     TreeRemovalHooks hooks;
     hooks.beforeEntry = [] { processPendingEvents(100); };
     hooks.fileNotRemoved = logFailure;
     hooks.directoryNotRemoved = logFailure;
-    return removeDirectoryRecursive(dir, hooks);
+    return removeSubfolderRecursive(parent, name, path, hooks);
 }

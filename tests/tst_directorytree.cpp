@@ -116,6 +116,8 @@ private slots:
     void removalRefusesTheRoot_data();
     void removalRefusesTheRoot();
     void removalFailsOnFileOrMissingDirectory();
+    void removalRefusesAnotherUsersParent_data();
+    void removalRefusesAnotherUsersParent();
     void removalStaysOnItsFileSystem_data();
     void removalStaysOnItsFileSystem();
     void removalNeverFollowsAFolderSwappedForALink_data();
@@ -554,6 +556,42 @@ void TestDirectoryTree::removalFailsOnFileOrMissingDirectory()
     QVERIFY(!removeDirectoryRecursive(QDir(QStringLiteral("missing/deeper")), hooks));
     QCOMPARE(refused, (QStringList{QStringLiteral("plain.txt"), QStringLiteral("missing")}));
     QCOMPARE(readFile(QStringLiteral("plain.txt")), QByteArray("plain"));
+}
+
+void TestDirectoryTree::removalRefusesAnotherUsersParent_data()
+{
+    QTest::addColumn<bool>("swapped");  // the parent moved away and another user's link to root's folder in its place
+    QTest::newRow("the parent another user's") << false;
+    QTest::newRow("the parent another user's link") << true;
+}
+
+void TestDirectoryTree::removalRefusesAnotherUsersParent()
+{
+    // A failed run's folder or a hotfix put aside is removed by root: a
+    // folder above it that another user can change could point the removal
+    // at root's folder of the same name.
+    QFETCH(bool, swapped);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the parent to another user");
+    writeFile(QStringLiteral("products/app/file"), "f");
+    writeFile(QStringLiteral("victims/app/file"), "root's");
+    giveToAnotherUser(QStringLiteral("products"), 0755);
+    if (swapped) {
+        QVERIFY(QDir().rename(QStringLiteral("products"), QStringLiteral("products.old")));
+        QVERIFY(QFile::link(QStringLiteral("victims"), QStringLiteral("products")));
+        giveToAnotherUser(QStringLiteral("products"));
+    }
+
+    QStringList reasons;
+    TreeRemovalHooks hooks;
+    hooks.refused = [&reasons](const QString &reason) { reasons << reason; };
+    QVERIFY(!removeDirectoryRecursive(QDir(QStringLiteral("products/app")), hooks));
+    QCOMPARE(readFile(QStringLiteral("victims/app/file")), QByteArray("root's"));
+    QCOMPARE(readFile(swapped ? QStringLiteral("products.old/app/file") : QStringLiteral("products/app/file")),
+             QByteArray("f"));
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons.at(0).startsWith(QStringLiteral("\"%1\" belongs to another user").arg(QDir::current().absoluteFilePath(QStringLiteral("products")))),
+             qPrintable(reasons.at(0)));
 }
 
 void TestDirectoryTree::removalStaysOnItsFileSystem_data()

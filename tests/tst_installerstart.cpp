@@ -29,6 +29,7 @@ private slots:
     void takenLogNameGivesTheNextFreeOne();
     void translationsFromMediumAndWorkingDirectory();
     void privilegedRunTakesNoSharedTranslation();
+    void privilegedRunLogsOutsideAnotherUsersTemporaryFolder();
 
 private:
     QString makeMedium(bool withTranslations);
@@ -276,6 +277,28 @@ void TestInstallerStart::privilegedRunTakesNoSharedTranslation()
     QVERIFY2(run.standardError.contains(
                  QStringLiteral("Could not load translation (%1/install/zerninstaller_de.qm)! (1)").arg(root)),
              qPrintable(run.standardError));
+}
+
+void TestInstallerStart::privilegedRunLogsOutsideAnotherUsersTemporaryFolder()
+{
+    // sudo may keep the user's TMPDIR: whoever owns it could swap the log
+    // for a link or a pipe between two writes.
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the temporary folder to another user");
+    giveToAnotherUser(m_tmp, 0755);
+    m_options.environment.insert(QStringLiteral("ZERN_QUIT_AFTER_FIRST_PAGE"), QStringLiteral("1"));
+    m_options.environment.insert(QStringLiteral("ZERN_AUTO_WIZARD"), QString());
+    m_options.environment.insert(QStringLiteral("ZERN_SYSTEM_ROOT"), m_base.filePath(QStringLiteral("system-tmp")));
+    m_options.arguments = QStringList{QStringLiteral("-r"), QStringLiteral(ZERN_DEMO_MEDIUM)};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardError.contains(QLatin1String("first page shown\n")), qPrintable(run.standardError));
+    QVERIFY(logFiles().isEmpty());
+    const QString notice = QStringLiteral("\nTemporary directory \"%1/\" not used: \"%1\" belongs to another user").arg(m_tmp);
+    const QString log = takeSystemTemporaryLog(QStringLiteral("ZERNInstaller__"), notice);
+    QVERIFY2(log.contains(QRegularExpression(QRegularExpression::escape(notice) + QStringLiteral(" \\([^\n]*\\); using \"/tmp/\" instead\n"))),
+             qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(TestInstallerStart)

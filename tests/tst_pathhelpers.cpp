@@ -1,10 +1,12 @@
 #include "foundation/pathhelpers.h"
+#include "tests/support/testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestPathHelpers : public QObject
 {
@@ -17,6 +19,8 @@ private slots:
     void nearestExistingDir();
     void tempPath_data();
     void tempPath();
+    void settledTemporaryDirectory_data();
+    void settledTemporaryDirectory();
     void isDirectoryEmpty_data();
     void isDirectoryEmpty();
     void isDirectoryWritable();
@@ -114,6 +118,68 @@ void TestPathHelpers::tempPath()
     const QString result = ::tempPath();
     qputenv("TMPDIR", saved);
     QCOMPARE(result, expected);
+}
+
+void TestPathHelpers::settledTemporaryDirectory_data()
+{
+    // Below the test's own folder (root's, 0700): "shared" with the given
+    // owner and bits, and TMPDIR set to `tmpdir` below it.
+    QTest::addColumn<bool>("otherOwner");  // "shared" belongs to another user
+    QTest::addColumn<int>("mode");         // of "shared"
+    QTest::addColumn<QString>("tmpdir");
+    QTest::addColumn<bool>("kept");        // else the system's "/tmp/" is used
+    QTest::addColumn<QString>("reason");   // the end of the notice's reason
+    QTest::newRow("own folder") << false << 0700 << "shared" << true << "";
+    QTest::newRow("root's sticky shared folder") << false << 01777 << "shared" << true << "";
+    QTest::newRow("made below own folders") << false << 0755 << "shared/new/deeper" << true << "";
+    QTest::newRow("another user's") << true << 0755 << "shared" << false << "/shared\" belongs to another user";
+    QTest::newRow("made below another user's") << true << 0755 << "shared/new" << false
+                                                << "/shared\" belongs to another user";
+    QTest::newRow("writable by others") << false << 0777 << "shared" << false << "/shared\" is writable by other users";
+}
+
+void TestPathHelpers::settledTemporaryDirectory()
+{
+    // A run as root logs to its temporary folder: one that another user can
+    // change would let them swap the log for a link between two writes.
+    QFETCH(bool, otherOwner);
+    QFETCH(int, mode);
+    QFETCH(QString, tmpdir);
+    QFETCH(bool, kept);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the folder to another user");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString shared = base.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    if (otherOwner)
+        giveToAnotherUser(shared, mode);
+    else
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(mode)) == 0);
+    const QString wanted = base.filePath(tmpdir) + QLatin1Char('/');
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(wanted));
+    QString dir;
+    QString notice;
+    const bool settled = settleTemporaryDirectory(dir, notice);
+    qputenv("TMPDIR", saved);
+
+    QVERIFY(settled);
+    if (kept) {
+        QCOMPARE(dir, wanted);
+        QCOMPARE(notice, QString());
+        QVERIFY(QFileInfo(wanted).isDir());
+    } else {
+        QCOMPARE(dir, QStringLiteral("/tmp/"));
+        QVERIFY2(notice.startsWith(QStringLiteral("Temporary directory \"%1\" not used: \"").arg(wanted)),
+                 qPrintable(notice));
+        QVERIFY2(notice.contains(reason + QLatin1Char(' ')) || notice.contains(reason + QLatin1Char(';')),
+                 qPrintable(notice));
+        QVERIFY2(notice.endsWith(QStringLiteral("; using \"/tmp/\" instead")), qPrintable(notice));
+        // Nothing is made in another user's folder.
+        QCOMPARE(QFileInfo::exists(wanted), tmpdir == QLatin1String("shared"));
+    }
 }
 
 void TestPathHelpers::isDirectoryEmpty_data()

@@ -58,6 +58,7 @@ private slots:
     void namesCannotForgeLogLines();
     void removedOnSecondAttempt();
     void folderSwappedForLinkLeavesItsTargetAlone();
+    void parentSwappedDuringTheWaitLeavesItsTargetAlone();
 
 private:
     QString logText() const;
@@ -332,6 +333,36 @@ void TestRemover::folderSwappedForLinkLeavesItsTargetAlone()
     QVERIFY(QFileInfo(target).isSymLink());
     QCOMPARE(count(QStringLiteral("Failed to remove: app")), 10);
     QCOMPARE(boxes.shown().value(0).icon, 3);
+}
+
+void TestRemover::parentSwappedDuringTheWaitLeavesItsTargetAlone()
+{
+    // The folder above the installation is held from the start: moved away
+    // during the wait, with a link to another folder in its place, it leads
+    // the removal nowhere.
+    const QString parent = m_work + QStringLiteral("/products");
+    const QString target = parent + QStringLiteral("/app");
+    const QString victims = m_work + QStringLiteral("/victims");
+    for (const QString &folder : {target, victims + QStringLiteral("/app")})
+        writeFile(folder + QStringLiteral("/bin/app"), "x");
+
+    ScriptedBoxes boxes;
+    boxes.answer(1);
+    remover()->setTargetDir(target);
+    QVERIFY(QDir().rename(parent, m_work + QStringLiteral("/moved")));
+    QVERIFY(QFile::link(victims, parent));
+    remover()->slotStartRemoval();
+
+    QCOMPARE(readFile(victims + QStringLiteral("/app/bin/app")), QByteArray("x"));
+    QCOMPARE(readFile(m_work + QStringLiteral("/moved/app/bin/app")), QByteArray("x"));
+    const QString reason = QStringLiteral("\"%1\" was moved or replaced during the wait").arg(parent);
+    QCOMPARE(count(QStringLiteral("Not removed: ") + reason), 1);
+    QVERIFY(logText().endsWith(QStringLiteral("\nFailed to remove: ") + target + QStringLiteral("\n")));
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().at(0).icon, 3);
+    QCOMPARE(boxes.shown().at(0).text,
+             QStringLiteral("Failed to remove directory\n'%1'!\n\n%2\n\nSee %3\n for further information.")
+                 .arg(target, reason, m_logPath));
 }
 
 // The test process is the remover application itself, as the program's main

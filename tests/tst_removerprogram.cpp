@@ -24,6 +24,10 @@ private slots:
     void earlyErrors();
     void waitsThreeSecondsByDefault();
     void explicitLogWithAnotherNameIsRefused();
+    void anotherUsersParentIsRefused_data();
+    void anotherUsersParentIsRefused();
+    void logThroughAnotherUsersLinkIsRefused();
+    void anotherUsersTemporaryFolderIsNotUsed();
 
 private:
     QStringList logFiles() const;
@@ -207,6 +211,100 @@ void TestRemoverProgram::explicitLogWithAnotherNameIsRefused()
              qPrintable(run.standardError));
     QCOMPARE(readTextFile(other), QStringLiteral("another file"));
     QVERIFY(QFileInfo::exists(m_work + QStringLiteral("/app/file")));
+}
+
+void TestRemoverProgram::anotherUsersParentIsRefused_data()
+{
+    QTest::addColumn<bool>("swapped");  // the parent moved away and a link to root's folder put in its place
+    QTest::newRow("the parent another user's") << false;
+    QTest::newRow("the parent swapped for another user's link") << true;
+}
+
+void TestRemoverProgram::anotherUsersParentIsRefused()
+{
+    // Whoever may change the folder above the tree could point the removal
+    // at any folder of root's of the same name, during the wait or before.
+    QFETCH(bool, swapped);
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the parent to another user");
+    const QString parent = m_work + QStringLiteral("/products");
+    const QString victim = m_work + QStringLiteral("/victims/app/bin/tool");
+    writeFile(parent + QStringLiteral("/app/file"), "f");
+    writeFile(victim, "root's");
+    giveToAnotherUser(parent, 0755);
+    if (swapped) {
+        QVERIFY(QDir().rename(parent, m_work + QStringLiteral("/products.old")));
+        QVERIFY(QFile::link(QStringLiteral("victims"), parent));
+        giveToAnotherUser(parent);
+    }
+    m_options.arguments = QStringList{QStringLiteral("-d"), parent + QStringLiteral("/app")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readTextFile(victim), QStringLiteral("root's"));
+    QVERIFY(QFileInfo::exists(m_work + (swapped ? QStringLiteral("/products.old") : QStringLiteral("/products"))
+                              + QStringLiteral("/app/file")));
+    const QString reason = QStringLiteral("\"%1\" belongs to another user").arg(parent);
+    const QString log = onlyLog();
+    QVERIFY2(log.contains(QStringLiteral("\nNot removed: ") + reason), qPrintable(log));
+    QVERIFY2(log.endsWith(QStringLiteral("\nFailed to remove: ") + parent + QStringLiteral("/app\n")), qPrintable(log));
+    QVERIFY2(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'%1/app'!\n\n")
+                                            .arg(parent)
+                                        + reason),
+             qPrintable(run.standardError));
+}
+
+void TestRemoverProgram::logThroughAnotherUsersLinkIsRefused()
+{
+    // A link of another user's above the log would have root write it into
+    // a folder of root's that this user names.
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the link to another user");
+    writeFile(m_work + QStringLiteral("/app/file"), "f");
+    const QString privateFolder = m_work + QStringLiteral("/private");
+    QVERIFY(QDir().mkpath(privateFolder));
+    QVERIFY(QDir().mkpath(m_work + QStringLiteral("/shared")));
+    const QString link = m_work + QStringLiteral("/shared/logs");
+    QVERIFY(QFile::link(privateFolder, link));
+    giveToAnotherUser(link);
+    m_options.arguments = QStringList{QStringLiteral("-d"), QStringLiteral("app"), QStringLiteral("-l"),
+                                      link + QStringLiteral("/remover.log")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QDir(privateFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(QFileInfo::exists(m_work + QStringLiteral("/app/file")));
+    // The reason lands in the default log instead.
+    const QString reason = QStringLiteral("The log file's folder \"%1\" is not used: \"%1\" belongs to another user")
+                               .arg(link);
+    const QString log = onlyLog();
+    QVERIFY2(log.contains(QStringLiteral("\nNot removed: ") + reason), qPrintable(log));
+    QVERIFY2(run.standardError.contains(QStringLiteral("[box ZERN Uninstaller] Failed to remove directory\n'app'!\n\n")
+                                        + reason),
+             qPrintable(run.standardError));
+}
+
+void TestRemoverProgram::anotherUsersTemporaryFolderIsNotUsed()
+{
+    // A root run started with another user's TMPDIR (sudo can keep it)
+    // logs to the system's own temporary folder, and says so.
+    if (::geteuid() != 0)
+        QSKIP("Needs root, to give the temporary folder to another user");
+    writeFile(m_work + QStringLiteral("/app/file"), "f");
+    giveToAnotherUser(m_tmp, 0755);
+    m_options.arguments = QStringList{QStringLiteral("-d"), QStringLiteral("app")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(logFiles().isEmpty());
+    const QString notice = QStringLiteral("\nTemporary directory \"%1/\" not used: \"%1\" belongs to another user").arg(m_tmp);
+    const QString log = takeSystemTemporaryLog(QStringLiteral("ZERNUninstallerRemover__"), notice);
+    QVERIFY2(log.contains(QStringLiteral("; using \"/tmp/\" instead\n")), qPrintable(log));
+    QVERIFY2(log.endsWith(QStringLiteral("\nSuccessfully removed ZERN Application: app\n")), qPrintable(log));
+    QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/app")));
 }
 
 QTEST_GUILESS_MAIN(TestRemoverProgram)

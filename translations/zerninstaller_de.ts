@@ -918,6 +918,10 @@ Programmende ...
         <source>%1 cannot be opened: %2</source>
         <translation>%1 kann nicht geöffnet werden: %2</translation>
     </message>
+    <message>
+        <source>Temporary directory %1 not used: %2; using %3 instead</source>
+        <translation>Temporäres Verzeichnis %1 nicht verwendet: %2; stattdessen wird %3 verwendet</translation>
+    </message>
 </context>
 <context>
     <name>WizardBase</name>

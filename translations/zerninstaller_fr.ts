@@ -918,6 +918,10 @@ Fin du programme ...
         <source>%1 cannot be opened: %2</source>
         <translation>%1 ne peut pas être ouvert : %2</translation>
     </message>
+    <message>
+        <source>Temporary directory %1 not used: %2; using %3 instead</source>
+        <translation>Répertoire temporaire %1 non utilisé : %2 ; %3 est utilisé à la place</translation>
+    </message>
 </context>
 <context>
     <name>WizardBase</name>

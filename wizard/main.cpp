@@ -50,7 +50,8 @@ int main(int argc, char **argv)
 
     int exitCode = 0;
     QString temp;
-    if (!settleTemporaryDirectory(temp)) {
+    QString tempNotice;
+    if (!settleTemporaryDirectory(temp, tempNotice)) {
         criticalBox(QMessageBox::tr("A temporary directory is needed for installation!\nPlease create \"%1\"\n"
                                     "and restart the ZERN Installer.\nExit ...\n")
                         .arg(temp));
@@ -63,6 +64,8 @@ int main(int argc, char **argv)
             criticalBox(QMessageBox::tr("Cannot create log file!") + QStringLiteral("\n") + QMessageBox::tr("Exit")
                         + QStringLiteral(" ...\n"));
         } else {
+            if (!tempNotice.isEmpty())
+                writeLog(tempNotice + QStringLiteral("\n"));
             // The wizard dialog is the installer's whole interactive life:
             // its modal loop is the main loop.
             auto *dialog = new ZERNInstallerDialog(nullptr, QString(), true,

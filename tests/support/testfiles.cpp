@@ -29,6 +29,22 @@ QString readTextFile(const QString &path)
     return QString::fromLocal8Bit(readFile(path));
 }
 
+QString takeSystemTemporaryLog(const QString &prefix, const QString &marker)
+{
+    QString found;
+    const QStringList names =
+        QDir(QStringLiteral("/tmp")).entryList(QStringList{prefix + QLatin1Char('*')}, QDir::Files);
+    for (const QString &name : names) {
+        const QString path = QStringLiteral("/tmp/") + name;
+        const QString text = readTextFile(path);
+        if (text.contains(marker)) {
+            found = text;
+            QFile::remove(path);
+        }
+    }
+    return found;
+}
+
 void giveToAnotherUser(const QString &path, int permissions)
 {
     const QByteArray encoded = QFile::encodeName(path);

@@ -13,6 +13,12 @@ QByteArray readFile(const QString &path);
 // The file's text in the local 8-bit encoding (logs).
 QString readTextFile(const QString &path);
 
+// The text of the log in the system's own "/tmp" whose name begins with
+// `prefix` and that holds `marker`, for a run that was made to log there
+// instead of its TMPDIR. The file is removed, so that the test leaves
+// nothing behind; empty when there is none.
+QString takeSystemTemporaryLog(const QString &prefix, const QString &marker);
+
 // The user that root-only tests give files to, as another user than the
 // run's: nobody.
 constexpr unsigned anotherUserId = 65534;
