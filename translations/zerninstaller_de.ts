@@ -849,6 +849,10 @@ Exit ...
 Programmende ...
 </translation>
     </message>
+    <message>
+        <source>[%1 bytes of the log before these lines are not shown]</source>
+        <translation>[%1 Bytes des Protokolls vor diesen Zeilen werden nicht angezeigt]</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>

@@ -849,6 +849,10 @@ Exit ...
 Fin du programme ...
 </translation>
     </message>
+    <message>
+        <source>[%1 bytes of the log before these lines are not shown]</source>
+        <translation>[%1 octets du journal avant ces lignes ne sont pas affichés]</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>
