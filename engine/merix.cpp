@@ -118,8 +118,7 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     // that it is gone.
     checkProcess = new QProcess(QCoreApplication::instance());
     QPointer<QProcess> process(checkProcess);
-    commandOutput = LogSafeStream();
-    commandErrors = LogSafeStream();
+    commandOutput = CommandOutputLog();
     // No shell: the directory reaches the command as one argument whatever
     // it holds. A relative medium root must not send the start to PATH.
     process->setProgram(QFileInfo(command).absoluteFilePath());
@@ -155,7 +154,7 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
         // Output that arrived with the end has not been handed over yet.
         slotReadFromStdoutMERIX();
         slotReadFromStderrMERIX();
-        writeLog(commandOutput.end() + commandErrors.end());
+        commandOutput.end();
         cursor.restore();
         const bool normalEnd = process->exitStatus() == QProcess::NormalExit;
         writeLog(QStringLiteral(" [%1 - %2]").arg(process->exitCode()).arg(normalEnd ? 1 : 0));
@@ -189,11 +188,11 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
 void MERIX::slotReadFromStdoutMERIX()
 {
     if (checkProcess)
-        writeLog(commandOutput.next(QString::fromLocal8Bit(checkProcess->readAllStandardOutput())));
+        commandOutput.output(checkProcess->readAllStandardOutput());
 }
 
 void MERIX::slotReadFromStderrMERIX()
 {
     if (checkProcess)
-        writeLog(commandErrors.next(QString::fromLocal8Bit(checkProcess->readAllStandardError())));
+        commandOutput.errors(checkProcess->readAllStandardError());
 }

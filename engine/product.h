@@ -2,7 +2,7 @@
 
 #include "engine/specialcheck.h"
 #include "engine/unpackedsize.h"
-#include "foundation/logsafestream.h"
+#include "foundation/commandoutputlog.h"
 
 #include <QList>
 #include <QObject>
@@ -440,6 +440,5 @@ private:
     QStringList variablesInExpansion;
     // The running command's standard output and error on their way into
     // the log.
-    LogSafeStream commandOutput;
-    LogSafeStream commandErrors;
+    CommandOutputLog commandOutput;
 };

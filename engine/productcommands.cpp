@@ -24,14 +24,6 @@ bool commandSucceeded(const SpecialCheck &check, int exitCode)
     return exitCode == 0;
 }
 
-// A piece of a command's output, after the stream's mark, when it holds
-// anything.
-void writeOutput(const QString &mark, const QString &text)
-{
-    if (!text.isEmpty())
-        writeLog(mark + text);
-}
-
 } // namespace
 
 bool Product::slotExecuteExternalAppPre()
@@ -105,8 +97,7 @@ bool Product::runExternalCommand(const QString &command)
     }
 
     process = new QProcess(this);
-    commandOutput = LogSafeStream();
-    commandErrors = LogSafeStream();
+    commandOutput = CommandOutputLog(QStringLiteral("Err: "));
     if (progressBar)
         progressBar->startAnimation();
     connect(process, &QProcess::readyReadStandardOutput, this, &Product::slotReadFromStdoutWriteToLog);
@@ -137,8 +128,7 @@ bool Product::runExternalCommand(const QString &command)
         // What the command wrote just before it ended.
         slotReadFromStdoutWriteToLog();
         slotReadFromStderrWriteToLog();
-        writeOutput(QString(), commandOutput.end());
-        writeOutput(QStringLiteral("Err: "), commandErrors.end());
+        commandOutput.end();
         const bool normalExit = process->exitStatus() == QProcess::NormalExit;
         const int exitCode = process->exitCode();
         writeLog(QStringLiteral(" [%1 - %2]").arg(exitCode).arg(normalExit ? 1 : 0));
@@ -164,12 +154,12 @@ void Product::slotReadFromStdoutWriteToLog()
 {
     if (!process)
         return;
-    writeOutput(QString(), commandOutput.next(QString::fromLocal8Bit(process->readAllStandardOutput())));
+    commandOutput.output(process->readAllStandardOutput());
 }
 
 void Product::slotReadFromStderrWriteToLog()
 {
     if (!process)
         return;
-    writeOutput(QStringLiteral("Err: "), commandErrors.next(QString::fromLocal8Bit(process->readAllStandardError())));
+    commandOutput.errors(process->readAllStandardError());
 }
