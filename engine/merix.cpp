@@ -9,6 +9,7 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/processwait.h"
+#include "platform/commandprocess.h"
 #include "platform/trust.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,7 @@ void endCheckProcess()
     QProcess *process = checkProcess;
     checkProcess = nullptr;
     process->disconnect();
-    process->kill();
-    process->waitForFinished(1000);
+    // Its destructor kills the command with every process it started.
     delete process;
 }
 
@@ -116,7 +116,7 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     // The process belongs to the application: a MERIX object destroyed while
     // it runs ends it (see the destructor), and this run must then notice
     // that it is gone.
-    checkProcess = new QProcess(QCoreApplication::instance());
+    checkProcess = new platform::CommandProcess(QCoreApplication::instance());
     QPointer<QProcess> process(checkProcess);
     commandOutput = CommandOutputLog();
     // No shell: the directory reaches the command as one argument whatever

@@ -5,6 +5,7 @@
 #include "engine/zri.h"
 #include "foundation/logfile.h"
 #include "foundation/processwait.h"
+#include "platform/commandprocess.h"
 #include "platform/trust.h"
 #include "widgets/iqprogressbar.h"
 
@@ -96,7 +97,7 @@ bool Product::runExternalCommand(const QString &command)
             program = found;
     }
 
-    process = new QProcess(this);
+    process = new platform::CommandProcess(this);
     commandOutput = CommandOutputLog(QStringLiteral("Err: "));
     if (progressBar)
         progressBar->startAnimation();
