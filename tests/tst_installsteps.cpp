@@ -421,7 +421,10 @@ void TestInstallSteps::commandOutputIsBounded()
     QVERIFY(status.open(QIODevice::ReadOnly));
     const QRegularExpressionMatch peak = QRegularExpression("VmHWM:\\s*(\\d+) kB").match(status.readAll());
     QVERIFY(peak.hasMatch());
+#ifndef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps freed memory aside and adds its own.
     QVERIFY2(peak.captured(1).toLongLong() < 150 * 1024, qPrintable(peak.captured(0)));
+#endif
     attachLogMirror(nullptr);
 
     const QString text = log.takeNew();
