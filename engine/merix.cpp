@@ -9,6 +9,7 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "foundation/processwait.h"
+#include "platform/commandprocess.h"
 #include "platform/trust.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,7 @@ void endCheckProcess()
     QProcess *process = checkProcess;
     checkProcess = nullptr;
     process->disconnect();
-    process->kill();
-    process->waitForFinished(1000);
+    // Its destructor kills the command with every process it started.
     delete process;
 }
 
@@ -116,10 +116,9 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
     // The process belongs to the application: a MERIX object destroyed while
     // it runs ends it (see the destructor), and this run must then notice
     // that it is gone.
-    checkProcess = new QProcess(QCoreApplication::instance());
+    checkProcess = new platform::CommandProcess(QCoreApplication::instance());
     QPointer<QProcess> process(checkProcess);
-    commandOutput = LogSafeStream();
-    commandErrors = LogSafeStream();
+    commandOutput = CommandOutputLog();
     // No shell: the directory reaches the command as one argument whatever
     // it holds. A relative medium root must not send the start to PATH.
     process->setProgram(QFileInfo(command).absoluteFilePath());
@@ -153,7 +152,7 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
         // Output that arrived with the end has not been handed over yet.
         slotReadFromStdoutMERIX();
         slotReadFromStderrMERIX();
-        writeLog(commandOutput.end() + commandErrors.end());
+        commandOutput.end();
         cursor.restore();
         const bool normalEnd = process->exitStatus() == QProcess::NormalExit;
         writeLog(QStringLiteral(" [%1 - %2]").arg(process->exitCode()).arg(normalEnd ? 1 : 0));
@@ -187,11 +186,11 @@ bool MERIX::runCheckCommand(const QString &command, const QString &directory, co
 void MERIX::slotReadFromStdoutMERIX()
 {
     if (checkProcess)
-        writeLog(commandOutput.next(QString::fromLocal8Bit(checkProcess->readAllStandardOutput())));
+        commandOutput.output(checkProcess->readAllStandardOutput());
 }
 
 void MERIX::slotReadFromStderrMERIX()
 {
     if (checkProcess)
-        writeLog(commandErrors.next(QString::fromLocal8Bit(checkProcess->readAllStandardError())));
+        commandOutput.errors(checkProcess->readAllStandardError());
 }

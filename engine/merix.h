@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logsafestream.h"
+#include "foundation/commandoutputlog.h"
 
 #include <QObject>
 #include <QString>
@@ -55,6 +55,5 @@ private:
     QString platform;
     // The check command's standard output and error on their way into the
     // log.
-    LogSafeStream commandOutput;
-    LogSafeStream commandErrors;
+    CommandOutputLog commandOutput;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/specialcheck.h"
 #include "engine/unpackedsize.h"
-#include "foundation/logsafestream.h"
+#include "foundation/commandoutputlog.h"
 #include "platform/heldfolder.h"
 
 #include <QList>
@@ -452,6 +452,5 @@ private:
     QStringList variablesInExpansion;
     // The running command's standard output and error on their way into
     // the log.
-    LogSafeStream commandOutput;
-    LogSafeStream commandErrors;
+    CommandOutputLog commandOutput;
 };

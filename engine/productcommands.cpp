@@ -5,6 +5,7 @@
 #include "engine/zri.h"
 #include "foundation/logfile.h"
 #include "foundation/processwait.h"
+#include "platform/commandprocess.h"
 #include "platform/trust.h"
 #include "widgets/iqprogressbar.h"
 
@@ -22,14 +23,6 @@ bool commandSucceeded(const SpecialCheck &check, int exitCode)
     if (check.kind == ProductKind::Skiv)
         return true;
     return exitCode == 0;
-}
-
-// A piece of a command's output, after the stream's mark, when it holds
-// anything.
-void writeOutput(const QString &mark, const QString &text)
-{
-    if (!text.isEmpty())
-        writeLog(mark + text);
 }
 
 } // namespace
@@ -102,9 +95,8 @@ bool Product::runExternalCommand(const QString &command)
     if (platform::runsWithAdministratorRights() && !found.isEmpty())
         program = found;
 
-    process = new QProcess(this);
-    commandOutput = LogSafeStream();
-    commandErrors = LogSafeStream();
+    process = new platform::CommandProcess(this);
+    commandOutput = CommandOutputLog(QStringLiteral("Err: "));
     if (progressBar)
         progressBar->startAnimation();
     connect(process, &QProcess::readyReadStandardOutput, this, &Product::slotReadFromStdoutWriteToLog);
@@ -135,8 +127,7 @@ bool Product::runExternalCommand(const QString &command)
         // What the command wrote just before it ended.
         slotReadFromStdoutWriteToLog();
         slotReadFromStderrWriteToLog();
-        writeOutput(QString(), commandOutput.end());
-        writeOutput(QStringLiteral("Err: "), commandErrors.end());
+        commandOutput.end();
         const bool normalExit = process->exitStatus() == QProcess::NormalExit;
         const int exitCode = process->exitCode();
         writeLog(QStringLiteral(" [%1 - %2]").arg(exitCode).arg(normalExit ? 1 : 0));
@@ -162,12 +153,12 @@ void Product::slotReadFromStdoutWriteToLog()
 {
     if (!process)
         return;
-    writeOutput(QString(), commandOutput.next(QString::fromLocal8Bit(process->readAllStandardOutput())));
+    commandOutput.output(process->readAllStandardOutput());
 }
 
 void Product::slotReadFromStderrWriteToLog()
 {
     if (!process)
         return;
-    writeOutput(QStringLiteral("Err: "), commandErrors.next(QString::fromLocal8Bit(process->readAllStandardError())));
+    commandOutput.errors(process->readAllStandardError());
 }

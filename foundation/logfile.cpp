@@ -1,6 +1,7 @@
 #include "foundation/logfile.h"
 
 #include "foundation/clock.h"
+#include "platform/filereading.h"
 #include "platform/privatefile.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,9 @@ QString logLineBuffer;
 // the last text that held a line feed.
 qsizetype logLinesReady = 0;
 int logViewBatches = 0;
+// The length of the line that logLineBuffer ends in, with what of it the
+// views already have.
+qsizetype logLineLength = 0;
 // The log's path: a file opened from a descriptor keeps no name of its own.
 QString logPath;
 
@@ -46,6 +50,28 @@ QString unicodeEscape(char16_t code)
     return QStringLiteral("\\u") + QString::number(code, 16).rightJustified(4, QLatin1Char('0')).toUpper();
 }
 
+// Appends `text` to `buffer` with each line cut after `logViewLineWidth`
+// characters and a mark at the cut; `lineLength` is the length of the line
+// that `buffer` ends in, also of the part already handed over.
+void appendCutLines(QString &buffer, qsizetype &lineLength, QStringView text)
+{
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype feed = text.indexOf(u'\n', from);
+        const qsizetype end = feed < 0 ? text.size() : feed;
+        const qsizetype room = qMax(qsizetype(0), logViewLineWidth - lineLength);
+        buffer += text.mid(from, qMin(room, end - from));
+        if (lineLength <= logViewLineWidth && lineLength + (end - from) > logViewLineWidth)
+            buffer += QChar(0x2026);
+        lineLength += end - from;
+        if (feed < 0)
+            break;
+        buffer += QLatin1Char('\n');
+        lineLength = 0;
+        from = feed + 1;
+    }
+}
+
 } // namespace
 
 LogLines *logLines()
@@ -54,20 +80,38 @@ LogLines *logLines()
     return &lines;
 }
 
-QString logTextSoFar()
+LogTextSoFar logTextSoFar(int maxLines)
 {
-    QFile file(logPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream stream(&file);
-    QString text;
-    while (!stream.atEnd())
-        text += stream.readLine() + QLatin1Char('\n');
+    LogTextSoFar soFar;
+    QByteArray bytes;
+    int error = 0;
+    if (!logDevice.isOpen()
+        || !platform::readFileTail(logDevice.handle(), logViewTailBytes, bytes, soFar.bytesBefore, error))
+        return soFar;
+    // What stands before the first line feed read is the end of a line that
+    // began further up; the lines beyond `maxLines` are older.
+    qsizetype start = soFar.bytesBefore > 0 ? bytes.indexOf('\n') + 1 : 0;
+    qsizetype from = bytes.endsWith('\n') ? bytes.size() - 2 : bytes.size() - 1;
+    for (int lines = 0; from >= start; ++lines) {
+        const qsizetype feed = bytes.lastIndexOf('\n', from);
+        if (feed < start)
+            break;
+        if (lines + 1 == maxLines) {
+            start = feed + 1;
+            break;
+        }
+        from = feed - 1;
+    }
+    soFar.bytesBefore += start;
+    QString text = QString::fromLocal8Bit(bytes.constData() + start, bytes.size() - start);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    qsizetype lineLength = 0;
+    appendCutLines(soFar.text, lineLength, text);
     // In a view the last line feed ends the last paragraph.
-    text.chop(1);
-    return text;
+    if (soFar.text.endsWith(QLatin1Char('\n')))
+        soFar.text.chop(1);
+    return soFar;
 }
-
 
 LogFile::LogFile(const QString &path, Naming naming)
 {
@@ -109,7 +153,7 @@ LogFile &LogFile::operator<<(const QString &text)
         static_cast<QTextStream &>(*this) << text;
         flush();
     }
-    logLineBuffer += text;
+    appendCutLines(logLineBuffer, logLineLength, text);
     if (text.contains(QLatin1Char('\n'))) {
         logLinesReady = logLineBuffer.size();
         if (logViewBatches == 0)

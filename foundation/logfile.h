@@ -92,6 +92,22 @@ signals:
 };
 LogLines *logLines();
 
-// The whole log file as it stands, for a view that opens during a run; its
-// last line feed is left out.
-QString logTextSoFar();
+// What a view of the log is given, so that it costs little memory and time
+// however much the run logs: of the file, no more than its last
+// `logViewTailBytes` when the view opens, and each line, there and in the
+// lines handed over, cut after `logViewLineWidth` characters (a mark shows
+// the cut).
+constexpr qint64 logViewTailBytes = qint64(2) << 20;
+constexpr qsizetype logViewLineWidth = 2000;
+
+struct LogTextSoFar
+{
+    QString text;           // whole lines, the last line feed left out
+    qint64 bytesBefore = 0; // the bytes of the log in front of them
+};
+
+// The last part of the log as it stands, for a view that opens during a
+// run: at most its last `maxLines` lines within `logViewTailBytes`. It is
+// read from the run's own open log, never by its name, so whatever has
+// taken the name since (a pipe, a link, another file) is not read.
+LogTextSoFar logTextSoFar(int maxLines);

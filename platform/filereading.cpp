@@ -85,6 +85,39 @@ bool readWholeFile(const ReadAtFile &file, qint64 limit, QByteArray &data, int &
                        });
 }
 
+bool readFileTail(int fd, qint64 limit, QByteArray &data, qint64 &before, int &error)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = EINVAL;
+        return false;
+    }
+    const qint64 start = qMax(qint64(0), qint64(info.st_size) - limit);
+    QByteArray bytes(qint64(info.st_size) - start, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(start + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            return false;
+        }
+        if (got == 0)
+            break;  // cut short since its size was taken
+        done += got;
+    }
+    bytes.truncate(done);
+    data = bytes;
+    before = start;
+    error = 0;
+    return true;
+}
+
 bool readFileInside(const FolderHandle &folder, const QByteArray &name, qint64 limit, QByteArray &data, int &error)
 {
     ReadAtFile file;

@@ -47,6 +47,12 @@ constexpr qint64 installRecordReadLimit = qint64(4) << 20;
 // (EFBIG beyond), from its start; the file stays open.
 [[nodiscard]] bool readWholeFile(const ReadAtFile &file, qint64 limit, QByteArray &data, int &error);
 
+// The last part of the plain file open as `fd`: at most `limit` bytes from
+// its end, read at offsets so that the descriptor's own offset stays where
+// its writer left it; `before` is the number of bytes in front of them.
+// Whatever has taken the file's name since it was opened is not read.
+[[nodiscard]] bool readFileTail(int fd, qint64 limit, QByteArray &data, qint64 &before, int &error);
+
 // Why a read above failed, as one sentence for a box or the log: the
 // refusals in words of their own, anything else in the system's words.
 QString readFailureText(int error, qint64 limit);

@@ -3,6 +3,7 @@
 #include "engine/productrecords.h"
 #include "engine/zri.h"
 #include "foundation/installerglobals.h"
+#include "foundation/commandoutputlog.h"
 #include "foundation/logfile.h"
 #include "inifile/cconfigfile.h"
 #include "platform/registry.h"
@@ -15,8 +16,11 @@
 #include "tests/support/testmedium.h"
 #include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
+#include "widgets/logviewer.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -42,6 +46,8 @@ private slots:
     void emptyProgramStartsNothing();
     void lineEndSplitBetweenReads_data();
     void lineEndSplitBetweenReads();
+    void commandOutputIsBounded_data();
+    void commandOutputIsBounded();
     void commandAlreadyRunning();
     void unstartableCommand();
     void privilegedRunStartsOnlyTrustedPrograms_data();
@@ -377,6 +383,60 @@ void TestInstallSteps::lineEndSplitBetweenReads()
     QVERIFY(fixture.product.slotExecuteExternalAppPre());
     const QString text = log.takeNew();
     QVERIFY2(text.contains(logged), qPrintable(text));
+}
+
+void TestInstallSteps::commandOutputIsBounded_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("exitCode");
+    const qint64 size = 200000000;
+    QTest::newRow("200 MB without a line feed")
+        << QString("yes x | tr -d '[:space:]' | head -c %1").arg(size) << 0;
+    QTest::newRow("200 MB of lines")
+        << QString("yes %1 | head -c %2; exit 3").arg(QString(99, 'y')).arg(size) << 3;
+}
+
+void TestInstallSteps::commandOutputIsBounded()
+{
+    // A command that prints far more than it could mean costs the run
+    // little memory and the log its bound, and ends as it would have.
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    const qint64 size = 200000000;
+    ProductFixture fixture;
+    fixture.product.externalapp_pre = "/bin/sh -c \"" + script + "\"";
+    QPlainTextEdit mirror;
+    mirror.show();
+    attachLogMirror(&mirror);
+    LogCapture &log = fixture.log;
+    log.takeNew();
+
+    // The peak from here on: the kernel counts it again from now.
+    QFile clear("/proc/self/clear_refs");
+    QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
+    clear.close();
+    QCOMPARE(fixture.product.slotExecuteExternalAppPre(), exitCode == 0);
+    QCoreApplication::processEvents();
+    QFile status("/proc/self/status");
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch peak = QRegularExpression("VmHWM:\\s*(\\d+) kB").match(status.readAll());
+    QVERIFY(peak.hasMatch());
+#ifndef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps freed memory aside and adds its own.
+    QVERIFY2(peak.captured(1).toLongLong() < 150 * 1024, qPrintable(peak.captured(0)));
+#endif
+    attachLogMirror(nullptr);
+
+    const QString text = log.takeNew();
+    const QString started = "Executing external app.:\n" + logCommandLine(QProcess::splitCommand(fixture.product.externalapp_pre)) + "\n";
+    const qsizetype from = text.indexOf(started);
+    QVERIFY(from >= 0);
+    const QString counted = QString("\n   %1 more bytes of the command's output are not in the log.\n")
+                                .arg(size - commandOutputLogLimit);
+    const qsizetype to = text.indexOf(counted, from);
+    QVERIFY2(to >= 0, qPrintable(text.right(300)));
+    QCOMPARE(to - from - started.size(), commandOutputLogLimit);
+    QVERIFY(text.mid(to + counted.size()).startsWith(QString(" [%1 - 1]   ok (%1).\n").arg(exitCode)));
 }
 
 void TestInstallSteps::commandAlreadyRunning()

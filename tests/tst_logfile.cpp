@@ -5,13 +5,17 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestLogFile : public QObject
 {
@@ -26,6 +30,9 @@ private slots:
     void batchHandsLinesOverAtPauses();
     void mirrorFollowsTheNewestLine();
     void viewerIsBuiltOnce();
+    void viewsReadOnlyTheRunsOwnLog_data();
+    void viewsReadOnlyTheRunsOwnLog();
+    void viewsKeepTheirNewestLines();
     void timeStamp();
     void logInSharedFolderIsPrivate();
     void outsideTextsCannotForgeLines_data();
@@ -228,6 +235,112 @@ void TestLogFile::viewerIsBuiltOnce()
     QCOMPARE(parent.findChildren<QWidget *>(QStringLiteral("MainLogfile")).size(), 1);
     QVERIFY(viewer->isVisible());
     QCOMPARE(text->document()->lastBlock().text(), QStringLiteral("while hidden"));
+}
+
+void TestLogFile::viewsReadOnlyTheRunsOwnLog_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("log swapped for a pipe") << "pipe";
+    QTest::newRow("log swapped for a link to a private file") << "link";
+    QTest::newRow("log grown by 100 MB") << "grown";
+}
+
+void TestLogFile::viewsReadOnlyTheRunsOwnLog()
+{
+    // What a post command (or whoever owns the log's folder) may do to the
+    // log by its name before a view opens: no view waits for a pipe, shows
+    // another file, or takes more than its bound of a grown log.
+    QFETCH(QString, change);
+    m_path = m_dir.filePath(QStringLiteral("run-with-%1.log").arg(change));
+    logFile = new LogFile(m_path);
+    *logFile << "the run's own line\n";
+    const QByteArray path = QFile::encodeName(m_path);
+    const qint64 grownBy = 100 << 20;
+    const QByteArray line = QByteArray(99, 'x') + '\n';
+    if (change == QLatin1String("pipe")) {
+        QCOMPARE(::unlink(path.constData()), 0);
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else if (change == QLatin1String("link")) {
+        const QString secret = m_dir.filePath(QStringLiteral("secret"));
+        QFile file(secret);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the secret\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(::unlink(path.constData()), 0);
+        QVERIFY(QFile::link(secret, m_path));
+    } else {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::Append));
+        for (qint64 written = 0; written < grownBy; written += line.size())
+            QCOMPARE(file.write(line), qint64(line.size()));
+    }
+
+    QWidget parent;
+    QPlainTextEdit mirror;
+    attachLogMirror(&mirror);
+    showLogViewer(&parent);
+    auto *viewer = parent.findChild<QPlainTextEdit *>(QStringLiteral("TxtBrowser"));
+    QVERIFY(viewer);
+
+    for (QPlainTextEdit *view : {&mirror, viewer}) {
+        const QString text = view->toPlainText();
+        QVERIFY(!text.contains(QLatin1String("secret")));
+        QVERIFY(text.size() <= logViewTailBytes);
+        QVERIFY(view->blockCount() <= logViewMaxLines);
+        if (change == QLatin1String("grown")) {
+            // Whole lines of the end, after one that says how much came before.
+            const QString first = view->document()->firstBlock().text();
+            const QRegularExpressionMatch before = QRegularExpression(
+                QStringLiteral("^\\[(\\d[^ ]*) bytes of the log before these lines are not shown\\]$")).match(first);
+            QVERIFY2(before.hasMatch(), qPrintable(first));
+            const qint64 shown = qint64(view->blockCount() - 1) * line.size();
+            QCOMPARE(QLocale().toLongLong(before.captured(1)) + shown, QFileInfo(m_path).size());
+            QCOMPARE(view->document()->lastBlock().text(), QString::fromLatin1(line.chopped(1)));
+        } else {
+            QCOMPARE(view->document()->lastBlock().text(), QStringLiteral("the run's own line"));
+            QVERIFY(!text.contains(QLatin1String("bytes of the log before")));
+        }
+    }
+    *logFile << "after the change\n";
+    QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("after the change"));
+    QCOMPARE(viewer->document()->lastBlock().text(), QStringLiteral("after the change"));
+    // The run writes on in its own file.
+    QVERIFY(logDevice.isOpen());
+    QCOMPARE(logDevice.error(), QFileDevice::NoError);
+}
+
+void TestLogFile::viewsKeepTheirNewestLines()
+{
+    // However long the run logs, and however long a line: the views hold
+    // their bound of lines, the newest ones, each within its width.
+    logFile = new LogFile(m_path);
+    QPlainTextEdit mirror;
+    attachLogMirror(&mirror);
+    for (int line = 0; line < logViewMaxLines + 100; ++line)
+        *logFile << QStringLiteral("line %1\n").arg(line);
+    QCOMPARE(mirror.blockCount(), logViewMaxLines);
+    QCOMPARE(mirror.document()->firstBlock().text(), QStringLiteral("line 100"));
+
+    // A long line, in pieces and in one.
+    for (int piece = 0; piece < 100; ++piece)
+        *logFile << QString(100, QLatin1Char('a'));
+    *logFile << QString(logViewLineWidth * 10, QLatin1Char('b')) + QStringLiteral("\nshort\n");
+    QCOMPARE(mirror.blockCount(), logViewMaxLines);
+    const QString cut = mirror.document()->findBlockByNumber(logViewMaxLines - 2).text();
+    QCOMPARE(cut, QString(logViewLineWidth, QLatin1Char('a')) + QChar(0x2026));
+    QCOMPARE(mirror.document()->lastBlock().text(), QStringLiteral("short"));
+    // The file has every character.
+    QVERIFY(readLog().endsWith(QString(100 * 100, QLatin1Char('a')) + QString(logViewLineWidth * 10, QLatin1Char('b'))
+                               + QStringLiteral("\nshort\n")));
+
+    // A view opened now is given as many lines, the last ones.
+    QPlainTextEdit late;
+    attachLogMirror(&late);
+    QCOMPARE(late.blockCount(), logViewMaxLines);
+    QVERIFY(late.document()->firstBlock().text().contains(QLatin1String("bytes of the log before these lines")));
+    QCOMPARE(late.document()->findBlockByNumber(logViewMaxLines - 2).text(), cut);
+    QCOMPARE(late.document()->lastBlock().text(), QStringLiteral("short"));
 }
 
 void TestLogFile::timeStamp()

@@ -31,6 +31,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <csignal>
+
 // The wizard dialog built from a medium: its pages, the choice of
 // products, the validation of a components page, the run a progress page
 // starts, quitting, the help page, and a whole headless run of the
@@ -69,6 +71,7 @@ private slots:
     void headlessDemoRun();
     void headlessRunNeverInstallsIntoTheWorkingDirectory_data();
     void headlessRunNeverInstallsIntoTheWorkingDirectory();
+    void commandEndsWithTheInstaller();
 
 private:
     void writeConfig(const QString &extra = QString());
@@ -979,6 +982,58 @@ void TestWizardDialog::headlessRunNeverInstallsIntoTheWorkingDirectory()
                  qPrintable(run.standardError));
         QCOMPARE(readFile(base.filePath(installedIn + QStringLiteral("/bin/tool"))), QByteArray("tool"));
     }
+}
+
+void TestWizardDialog::commandEndsWithTheInstaller()
+{
+    // A pre-installation command that ignores SIGTERM, and one it started,
+    // still run when the installer is ended (the command itself sends the
+    // installer its SIGTERM): both end with the installer.
+    QTemporaryDir base;
+    QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("tmp"))));
+    const QString pids = base.filePath(QStringLiteral("pids"));
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\n"
+                                         "[products]\r\np1 = Tool\r\n"
+                                         "[productdefaults]\r\n"
+                                         "globalinstalldir.win32 = %1/apps\r\nglobalinstalldir.win64 = %1/apps\r\n"
+                                         "[p1.win]\r\n"
+                                         "installdir = Tool\r\n"
+                                         "productdir = tool\r\n"
+                                         "platforms = win32,win64\r\n"
+                                         "productuserselection = 1\r\n"
+                                         "show_overwritedirmsg = 0\r\n"
+                                         "externalapp.pre.win32 = /bin/sh -c \"trap '' TERM; sleep 600 & "
+                                         "echo $$ $! > %2; kill -TERM $PPID; wait\"\r\n"
+                                         "externalapp.pre.win64 = /bin/sh -c \"trap '' TERM; sleep 600 & "
+                                         "echo $$ $! > %2; kill -TERM $PPID; wait\"\r\n"
+                                         "component1 = Core,1,1\r\n"
+                                         "component1.packages = 1,core.zip\r\n")
+                              .arg(base.path(), pids));
+
+    ProgramOptions options =
+        demoMediumRun(base.filePath(QStringLiteral("system")), base.filePath(QStringLiteral("tmp")));
+    options.arguments = QStringList{QStringLiteral("-r"), m_medium->root()};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), options);
+    QVERIFY(run.finished);
+    QVERIFY(run.crashed);  // ended by the signal
+    const QStringList started = QString::fromLatin1(readFile(pids)).simplified().split(QLatin1Char(' '));
+    QCOMPARE(started.size(), 2);
+    // Gone, or dead and not yet reaped by whoever inherited it.
+    const auto ended = [](const QString &pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray fields = stat.readAll();
+        return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    QStringList running;
+    for (const QString &pid : started) {
+        if (!QTest::qWaitFor([&] { return ended(pid); })) {
+            running << pid;
+            ::kill(pid.toInt(), SIGKILL);
+        }
+    }
+    QVERIFY2(running.isEmpty(), qPrintable(running.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestWizardDialog)

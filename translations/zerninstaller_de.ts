@@ -853,6 +853,14 @@ Exit ...
 Programmende ...
 </translation>
     </message>
+    <message>
+        <source>%1 more bytes of the command&apos;s output are not in the log.</source>
+        <translation>%1 weitere Bytes der Ausgabe des Befehls stehen nicht im Protokoll.</translation>
+    </message>
+    <message>
+        <source>[%1 bytes of the log before these lines are not shown]</source>
+        <translation>[%1 Bytes des Protokolls vor diesen Zeilen werden nicht angezeigt]</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>

@@ -853,6 +853,14 @@ Exit ...
 Fin du programme ...
 </translation>
     </message>
+    <message>
+        <source>%1 more bytes of the command&apos;s output are not in the log.</source>
+        <translation>%1 octets de plus de la sortie de la commande ne figurent pas dans le journal.</translation>
+    </message>
+    <message>
+        <source>[%1 bytes of the log before these lines are not shown]</source>
+        <translation>[%1 octets du journal avant ces lignes ne sont pas affichés]</translation>
+    </message>
 </context>
 <context>
     <name>QTetrix</name>

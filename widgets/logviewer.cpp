@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -18,12 +19,40 @@ QPointer<QPlainTextEdit> logViewerText;
 QPointer<QPlainTextEdit> logMirror;
 
 // A paragraph of the views holds one hand-over; its final line feed is the
-// paragraph's end, not an empty line.
+// paragraph's end, not an empty line. Of a hand-over longer than a view
+// holds only the lines it would keep are added.
 void appendParagraph(QPlainTextEdit *view, QString text)
 {
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
+    qsizetype from = text.size() - 1;
+    for (int lines = 1; lines < logViewMaxLines && from >= 0; ++lines) {
+        from = text.lastIndexOf(QLatin1Char('\n'), from);
+        if (from < 0)
+            break;
+        --from;
+    }
+    if (from >= 0) {
+        const qsizetype feed = text.lastIndexOf(QLatin1Char('\n'), from);
+        if (feed >= 0)
+            text.remove(0, feed + 1);
+    }
     view->appendPlainText(text);
+}
+
+// Gives `view` the last part of the log so far, and keeps it at no more
+// than `logViewMaxLines` lines from now on.
+void showLogSoFar(QPlainTextEdit *view)
+{
+    view->setMaximumBlockCount(logViewMaxLines);
+    const LogTextSoFar soFar = logTextSoFar(logViewMaxLines - 1);
+    QString text = soFar.text;
+    if (soFar.bytesBefore > 0) {
+        text.prepend(QCoreApplication::translate("QObject", "[%1 bytes of the log before these lines are not shown]")
+                         .arg(QLocale().toString(soFar.bytesBefore))
+                     + QLatin1Char('\n'));
+    }
+    view->setPlainText(text);
 }
 
 const char *const endFollowerName = "LogEndFollower";
@@ -90,7 +119,7 @@ void showLogViewer(QWidget *parent)
         logViewerText->setLineWrapMode(QPlainTextEdit::NoWrap);
         // The skin's colours would draw them in one colour, arrows and all.
         setReadableScrollBars(logViewerText);
-        logViewerText->setPlainText(logTextSoFar());
+        showLogSoFar(logViewerText);
         layout->addWidget(logViewerText, 0, 0);
         QObject::connect(logLines(), &LogLines::handedOver, logViewerText,
                          [view = logViewerText.data()](const QString &text) { appendParagraph(view, text); });
@@ -104,7 +133,7 @@ void attachLogMirror(QPlainTextEdit *edit)
 {
     if (!edit)
         return;
-    edit->setPlainText(logTextSoFar());
+    showLogSoFar(edit);
     edit->show();
     followEnd(edit);
     if (logMirror)

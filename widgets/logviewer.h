@@ -3,8 +3,13 @@
 class QPlainTextEdit;
 class QWidget;
 
-// The views of the run's log: they show what the log file holds so far and
-// then every line the run writes.
+// The views of the run's log: they show the last part of what the log file
+// holds so far, with a line saying how much came before it, and then every
+// line the run writes.
+
+// The most lines a view of the log holds: as new ones come the oldest go,
+// so that a view costs the same however long the run logs.
+constexpr int logViewMaxLines = 5000;
 
 // Opens (building it on the first call) or raises the log viewer window.
 void showLogViewer(QWidget *parent);
