@@ -27,6 +27,7 @@ private slots:
     void logThatCannotBeCreatedEndsNormally();
     void takenLogNameGivesTheNextFreeOne_data();
     void takenLogNameGivesTheNextFreeOne();
+    void everyNumberedLogNameTakenGivesAnUnforeseeableOne();
     void translationsFromMediumAndWorkingDirectory();
     void privilegedRunTakesNoSharedTranslation();
 
@@ -232,6 +233,38 @@ void TestInstallerStart::takenLogNameGivesTheNextFreeOne()
     QFile kept(victim);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("someone's"));
+}
+
+void TestInstallerStart::everyNumberedLogNameTakenGivesAnUnforeseeableOne()
+{
+    // Another user who takes every numbered name of the coming seconds does
+    // not keep the run from its log, nor the log from the run.
+    const QString victim = m_base.filePath(QStringLiteral("victim"));
+    writeFile(victim, "someone's");
+    const QStringList taken = takeNumberedLogNames(m_tmp, QStringLiteral("ZERNInstaller"), 60, victim);
+    const QString system = m_base.filePath(QStringLiteral("system-taken-names"));
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), demoMediumRun(system, m_tmp));
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardError.contains(QLatin1String("Successfully installed\nZERN Demo Application\n")),
+             qPrintable(run.standardError));
+    QVERIFY(QFileInfo::exists(system + QStringLiteral("/programs/ZERN Demo/Demo Application/bin/demoapp")));
+
+    QStringList logs = QDir(m_tmp).entryList(QStringList{QStringLiteral("ZERNInstaller__*")},
+                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : taken)
+        logs.removeOne(name);
+    QVERIFY2(logs.size() == 1, qPrintable(logs.join(QLatin1Char(' '))));
+    const QRegularExpression ownName(
+        QStringLiteral("^ZERNInstaller__\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d-[A-Za-z0-9]{6}\\.log$"));
+    QVERIFY2(ownName.match(logs.first()).hasMatch(), qPrintable(logs.first()));
+    const QString log = m_tmp + QLatin1Char('/') + logs.first();
+    QVERIFY(QFileInfo(log).isFile() && !QFileInfo(log).isSymLink());
+    struct stat info {};
+    QVERIFY(::stat(QFile::encodeName(log).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+    QVERIFY(readTextFile(log).startsWith(QString(74, QLatin1Char('*')) + QLatin1Char('\n')));
+    QCOMPARE(readFile(victim), QByteArray("someone's"));
 }
 
 void TestInstallerStart::translationsFromMediumAndWorkingDirectory()
