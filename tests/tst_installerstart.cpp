@@ -30,6 +30,8 @@ private slots:
     void everyNumberedLogNameTakenGivesAnUnforeseeableOne();
     void translationsFromMediumAndWorkingDirectory();
     void privilegedRunTakesNoSharedTranslation();
+    void damagedCatalogueIsRefused_data();
+    void damagedCatalogueIsRefused();
 
 private:
     QString makeMedium(bool withTranslations);
@@ -309,6 +311,43 @@ void TestInstallerStart::privilegedRunTakesNoSharedTranslation()
     QVERIFY2(run.standardError.contains(
                  QStringLiteral("Could not load translation (%1/install/zerninstaller_de.qm)! (1)").arg(root)),
              qPrintable(run.standardError));
+}
+
+void TestInstallerStart::damagedCatalogueIsRefused_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("unchanged") << false;
+    QTest::newRow("a context's length past its block") << true;
+}
+
+void TestInstallerStart::damagedCatalogueIsRefused()
+{
+    // One byte changed in the medium's catalogue: a context's length inside
+    // the messages block, 7, made 0xff000007. A lookup that reached it would
+    // read far past the catalogue.
+    QFETCH(bool, damaged);
+    const QString root = makeMedium(true);
+    const QString work = m_base.filePath(QStringLiteral("work-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(work));
+    m_options.workingDirectory = work;
+    const QString catalogue = root + QStringLiteral("/install/zerninstaller_de.qm");
+    // The build's own catalogue of the installer's texts.
+    QByteArray bytes = readFile(QStringLiteral(ZERN_DEMO_MEDIUM "/install/zerninstaller_de.qm"));
+    if (damaged) {
+        const qsizetype context = bytes.indexOf(QByteArray("\x07\x00\x00\x00\x07Product", 12));
+        QVERIFY(context > 0);
+        bytes[context + 1] = '\xff';
+    }
+    QVERIFY(QFile::remove(catalogue));
+    writeFile(catalogue, bytes);
+    m_options.arguments = QStringList{QStringLiteral("-r"), root, QStringLiteral("-ul"), QStringLiteral("g")};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QString box = QStringLiteral("Could not load translation (%1)! (1)").arg(catalogue);
+    QVERIFY2(run.standardError.contains(box) == damaged, qPrintable(run.standardError));
+    // The toolkit's catalogue is whole and is used either way.
+    QVERIFY2(!run.standardError.contains(QLatin1String("! (2)")), qPrintable(run.standardError));
 }
 
 QTEST_GUILESS_MAIN(TestInstallerStart)
