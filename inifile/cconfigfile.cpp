@@ -168,9 +168,11 @@ void CConfigFile::readFrom(const QByteArray &bytes)
 {
     for (qsizetype at = 0; at < bytes.size();) {
         // A line ends after its line feed, or after as many bytes as the
-        // longest line.
-        const qsizetype feed = bytes.indexOf('\n', at);
-        const qsizetype end = qMin(feed < 0 ? bytes.size() : feed + 1, at + maxLineBytes);
+        // longest line: only that piece is searched, so that data without
+        // line feeds is not searched to its end once per piece.
+        const qsizetype piece = qMin(bytes.size() - at, qsizetype(maxLineBytes));
+        const qsizetype feed = QByteArrayView(bytes.constData() + at, piece).indexOf('\n');
+        const qsizetype end = feed < 0 ? at + piece : at + feed + 1;
         parseLine(QString::fromLatin1(bytes.constData() + at, end - at));
         at = end;
     }

@@ -22,6 +22,8 @@ constexpr qint64 registryStoreReadLimit = qint64(8) << 20;
 constexpr qint64 noticesReadLimit = qint64(1) << 20;
 // An install record.
 constexpr qint64 installRecordReadLimit = qint64(4) << 20;
+// A translation catalogue of the installer's or the toolkit's texts.
+constexpr qint64 catalogueReadLimit = qint64(16) << 20;
 
 // Every file that the programs read back whole by name goes through these:
 // opened without waiting (a pipe at the name cannot hold the open), taken

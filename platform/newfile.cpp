@@ -46,9 +46,7 @@ QByteArray replacementName(const QByteArray &name)
     QByteArray result = '.' + name + ending;
     if (result.size() + randomLetters > NAME_MAX)
         result = ending;
-    for (qsizetype i = 0; i < randomLetters; ++i)
-        result += replacementLetters[QRandomGenerator::global()->bounded(int(sizeof replacementLetters) - 1)];
-    return result;
+    return result + unforeseeableLetters();
 }
 
 // The name that the hidden file `hidden` stands in for, when
@@ -148,6 +146,14 @@ void applyPermissionsAndTime(int fd, quint32 permissions, qint64 modified)
 }
 
 } // namespace
+
+QByteArray unforeseeableLetters()
+{
+    QByteArray letters;
+    for (qsizetype i = 0; i < randomLetters; ++i)
+        letters += replacementLetters[QRandomGenerator::global()->bounded(int(sizeof replacementLetters) - 1)];
+    return letters;
+}
 
 NewFile::~NewFile()
 {

@@ -115,6 +115,11 @@ private:
     quint32 m_landedCrc = 0;      // of what landed in the new file then
 };
 
+// Letters that nobody can foresee, as many as end the hidden names of
+// `NewFile`: for a name in a shared folder that another user must not be
+// able to take first.
+QByteArray unforeseeableLetters();
+
 // Now, in nanoseconds since the epoch, on the clock that the kernel stamps
 // the times of files with: a file changed after this moment never bears an
 // earlier change time.

@@ -1,5 +1,7 @@
 #include "platform/privatefile.h"
 
+#include "platform/newfile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -11,8 +13,8 @@ namespace platform {
 
 namespace {
 
-// The names tried after the one asked for: enough for any number of runs
-// started in one second, few enough to end soon when every one is taken.
+// The numbered names tried after the one asked for: enough for any number
+// of runs started in one second.
 constexpr int maxOtherNames = 99;
 
 // Opens `fd` (a plain file of this user with a single name) as `file`;
@@ -44,10 +46,12 @@ int openFile(const QString &path, int flags)
                   S_IRUSR | S_IWUSR);
 }
 
-QString numberedName(const QString &path, int number)
+// `path` with "-" and `tail` before its extension ".log" (at its end
+// without one).
+QString nameWithTail(const QString &path, const QString &tail)
 {
     const QString extension = QStringLiteral(".log");
-    const QString suffix = QLatin1Char('-') + QString::number(number);
+    const QString suffix = QLatin1Char('-') + tail;
     if (path.endsWith(extension))
         return path.left(path.size() - extension.size()) + suffix + extension;
     return path + suffix;
@@ -63,8 +67,13 @@ bool openPrivateAppendFile(QFile &file, const QString &path)
 
 bool createPrivateNewFile(QFile &file, QString &path)
 {
-    for (int number = 0; number <= maxOtherNames; ++number) {
-        const QString candidate = number == 0 ? path : numberedName(path, number);
+    // Every numbered name can be foreseen, and taken in advance by another
+    // user; after them come names with a tail of letters that nobody can
+    // foresee, tried until one is free.
+    for (int number = 0;; ++number) {
+        const QString candidate = number == 0              ? path
+                                  : number <= maxOtherNames ? nameWithTail(path, QString::number(number))
+                                                            : nameWithTail(path, QString::fromLatin1(unforeseeableLetters()));
         const int fd = openFile(candidate, O_EXCL);
         if (fd >= 0) {
             if (!openOwnFile(file, fd))
@@ -72,12 +81,12 @@ bool createPrivateNewFile(QFile &file, QString &path)
             path = candidate;
             return true;
         }
-        // Only a name taken is worth another try: a missing or closed folder
-        // stays so for every name.
-        if (errno != EEXIST && errno != ELOOP)
+        // Only a name taken is worth another try (with O_EXCL a link at the
+        // name is taken too, never followed): any other failure, a missing
+        // or closed folder, stays so for every name.
+        if (errno != EEXIST)
             return false;
     }
-    return false;
 }
 
 } // namespace platform

@@ -18,9 +18,10 @@ bool openPrivateAppendFile(QFile &file, const QString &path);
 // readable by its owner only, never opening what is there: in a shared
 // folder anybody may take a name in advance. When the name is taken (by a
 // file, a link, a pipe, a folder), the next free one of the same name with
-// "-1", "-2", ... before its extension ".log" (at its end without one) is
-// created, up to a bounded number of tries. `path` becomes the name
-// created. On failure `file` stays closed.
+// "-1", "-2", ... "-99" before its extension ".log" (at its end without one)
+// is created, and when all of those are taken, one with "-" and random
+// letters there, tried until one is free. `path` becomes the name created.
+// Fails only when the folder lets no file be made; `file` stays closed then.
 bool createPrivateNewFile(QFile &file, QString &path);
 
 } // namespace platform

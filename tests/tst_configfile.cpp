@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void readsFile_data();
     void readsFile();
+    void longLinesAreSplit_data();
     void longLinesAreSplit();
     void readMerges();
     void readFailsWithoutFile();
@@ -149,8 +150,16 @@ void TestConfigFile::readsFile()
     QCOMPARE(sectionsOf(file, names), expected);
 }
 
+void TestConfigFile::longLinesAreSplit_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("ended by a line feed") << QByteArray("\n");
+    QTest::newRow("the last, without a line feed") << QByteArray();
+}
+
 void TestConfigFile::longLinesAreSplit()
 {
+    QFETCH(QByteArray, lineEnd);
     // 3000 bytes: 1499 of them, 1499 more (read as a key line of their own)
     // and the rest.
     const QByteArray first(1490, 'a');
@@ -158,7 +167,7 @@ void TestConfigFile::longLinesAreSplit()
                             + QByteArray(1490, 'c') + "=" + QByteArray(8, 'd')  // 1499 bytes
                             + "e=";  // 2 bytes, then the line end
     QCOMPARE(line.size(), 3000);
-    writeBytes(QStringLiteral("long.ini"), "[A]\n" + line + "\n");
+    writeBytes(QStringLiteral("long.ini"), "[A]\n" + line + lineEnd);
 
     CConfigFile file(path(QStringLiteral("long.ini")));
     QVERIFY(file.read());

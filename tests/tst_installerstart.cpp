@@ -27,9 +27,12 @@ private slots:
     void logThatCannotBeCreatedEndsNormally();
     void takenLogNameGivesTheNextFreeOne_data();
     void takenLogNameGivesTheNextFreeOne();
+    void everyNumberedLogNameTakenGivesAnUnforeseeableOne();
     void translationsFromMediumAndWorkingDirectory();
     void privilegedRunTakesNoSharedTranslation();
     void privilegedRunLogsOutsideAnotherUsersTemporaryFolder();
+    void damagedCatalogueIsRefused_data();
+    void damagedCatalogueIsRefused();
 
 private:
     QString makeMedium(bool withTranslations);
@@ -235,6 +238,38 @@ void TestInstallerStart::takenLogNameGivesTheNextFreeOne()
     QCOMPARE(kept.readAll(), QByteArray("someone's"));
 }
 
+void TestInstallerStart::everyNumberedLogNameTakenGivesAnUnforeseeableOne()
+{
+    // Another user who takes every numbered name of the coming seconds does
+    // not keep the run from its log, nor the log from the run.
+    const QString victim = m_base.filePath(QStringLiteral("victim"));
+    writeFile(victim, "someone's");
+    const QStringList taken = takeNumberedLogNames(m_tmp, QStringLiteral("ZERNInstaller"), 60, victim);
+    const QString system = m_base.filePath(QStringLiteral("system-taken-names"));
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), demoMediumRun(system, m_tmp));
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.standardError.contains(QLatin1String("Successfully installed\nZERN Demo Application\n")),
+             qPrintable(run.standardError));
+    QVERIFY(QFileInfo::exists(system + QStringLiteral("/programs/ZERN Demo/Demo Application/bin/demoapp")));
+
+    QStringList logs = QDir(m_tmp).entryList(QStringList{QStringLiteral("ZERNInstaller__*")},
+                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : taken)
+        logs.removeOne(name);
+    QVERIFY2(logs.size() == 1, qPrintable(logs.join(QLatin1Char(' '))));
+    const QRegularExpression ownName(
+        QStringLiteral("^ZERNInstaller__\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d-[A-Za-z0-9]{6}\\.log$"));
+    QVERIFY2(ownName.match(logs.first()).hasMatch(), qPrintable(logs.first()));
+    const QString log = m_tmp + QLatin1Char('/') + logs.first();
+    QVERIFY(QFileInfo(log).isFile() && !QFileInfo(log).isSymLink());
+    struct stat info {};
+    QVERIFY(::stat(QFile::encodeName(log).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+    QVERIFY(readTextFile(log).startsWith(QString(74, QLatin1Char('*')) + QLatin1Char('\n')));
+    QCOMPARE(readFile(victim), QByteArray("someone's"));
+}
+
 void TestInstallerStart::translationsFromMediumAndWorkingDirectory()
 {
     // The working directory's installer translation is preferred; the
@@ -299,6 +334,43 @@ void TestInstallerStart::privilegedRunLogsOutsideAnotherUsersTemporaryFolder()
     const QString log = takeSystemTemporaryLog(QStringLiteral("ZERNInstaller__"), notice);
     QVERIFY2(log.contains(QRegularExpression(QRegularExpression::escape(notice) + QStringLiteral(" \\([^\n]*\\); using \"/tmp/\" instead\n"))),
              qPrintable(log));
+}
+
+void TestInstallerStart::damagedCatalogueIsRefused_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("unchanged") << false;
+    QTest::newRow("a context's length past its block") << true;
+}
+
+void TestInstallerStart::damagedCatalogueIsRefused()
+{
+    // One byte changed in the medium's catalogue: a context's length inside
+    // the messages block, 7, made 0xff000007. A lookup that reached it would
+    // read far past the catalogue.
+    QFETCH(bool, damaged);
+    const QString root = makeMedium(true);
+    const QString work = m_base.filePath(QStringLiteral("work-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(work));
+    m_options.workingDirectory = work;
+    const QString catalogue = root + QStringLiteral("/install/zerninstaller_de.qm");
+    // The build's own catalogue of the installer's texts.
+    QByteArray bytes = readFile(QStringLiteral(ZERN_DEMO_MEDIUM "/install/zerninstaller_de.qm"));
+    if (damaged) {
+        const qsizetype context = bytes.indexOf(QByteArray("\x07\x00\x00\x00\x07Product", 12));
+        QVERIFY(context > 0);
+        bytes[context + 1] = '\xff';
+    }
+    QVERIFY(QFile::remove(catalogue));
+    writeFile(catalogue, bytes);
+    m_options.arguments = QStringList{QStringLiteral("-r"), root, QStringLiteral("-ul"), QStringLiteral("g")};
+    const ProgramRun run = runProgram(QStringLiteral("ZERNInstaller"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QString box = QStringLiteral("Could not load translation (%1)! (1)").arg(catalogue);
+    QVERIFY2(run.standardError.contains(box) == damaged, qPrintable(run.standardError));
+    // The toolkit's catalogue is whole and is used either way.
+    QVERIFY2(!run.standardError.contains(QLatin1String("! (2)")), qPrintable(run.standardError));
 }
 
 QTEST_GUILESS_MAIN(TestInstallerStart)

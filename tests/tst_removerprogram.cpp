@@ -28,6 +28,7 @@ private slots:
     void anotherUsersParentIsRefused();
     void logThroughAnotherUsersLinkIsRefused();
     void anotherUsersTemporaryFolderIsNotUsed();
+    void everyNumberedLogNameTakenStopsNothing();
 
 private:
     QStringList logFiles() const;
@@ -305,6 +306,36 @@ void TestRemoverProgram::anotherUsersTemporaryFolderIsNotUsed()
     QVERIFY2(log.contains(QStringLiteral("; using \"/tmp/\" instead\n")), qPrintable(log));
     QVERIFY2(log.endsWith(QStringLiteral("\nSuccessfully removed ZERN Application: app\n")), qPrintable(log));
     QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/app")));
+}
+
+void TestRemoverProgram::everyNumberedLogNameTakenStopsNothing()
+{
+    // Another user who takes every numbered log name of the coming seconds
+    // in the shared temporary folder: the remover logs to a name of its own
+    // and removes the tree all the same.
+    writeFile(m_work + QStringLiteral("/app/file"), "f");
+    const QString victim = m_work + QStringLiteral("/victim");
+    writeFile(victim, "someone's");
+    const QStringList taken = takeNumberedLogNames(m_tmp, QStringLiteral("ZERNUninstallerRemover"), 60, victim);
+    m_options.arguments = QStringList{QStringLiteral("-d"), QStringLiteral("app")};
+
+    const ProgramRun run = runProgram(QStringLiteral("ZERNUninstallerRemover"), m_options);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/app")));
+    QStringList logs = QDir(m_tmp).entryList(QStringList{QStringLiteral("ZERNUninstallerRemover__*")},
+                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : taken)
+        logs.removeOne(name);
+    QVERIFY2(logs.size() == 1, qPrintable(logs.join(QLatin1Char(' '))));
+    QVERIFY2(QRegularExpression(QStringLiteral("^ZERNUninstallerRemover__\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d-"
+                                               "[A-Za-z0-9]{6}\\.log$"))
+                 .match(logs.first())
+                 .hasMatch(),
+             qPrintable(logs.first()));
+    const QString log = readTextFile(m_tmp + QLatin1Char('/') + logs.first());
+    QVERIFY2(log.endsWith(QStringLiteral("\nSuccessfully removed ZERN Application: app\n")), qPrintable(log));
+    QCOMPARE(readTextFile(victim), QStringLiteral("someone's"));
 }
 
 QTEST_GUILESS_MAIN(TestRemoverProgram)

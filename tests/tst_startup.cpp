@@ -1,6 +1,7 @@
 #include "foundation/installerglobals.h"
 #include "foundation/pathhelpers.h"
 #include "tests/support/scriptedboxes.h"
+#include "wizard/cataloguecheck.h"
 #include "wizard/startup.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QtEndian>
 
 class TestStartup : public QObject
 {
@@ -20,6 +22,8 @@ private slots:
     void languageRule_data();
     void languageRule();
     void missingTranslationsWarnPerFile();
+    void catalogueRecords_data();
+    void catalogueRecords();
 };
 
 void TestStartup::commandLine_data()
@@ -140,6 +144,84 @@ void TestStartup::missingTranslationsWarnPerFile()
     QVERIFY(!qtTranslator->parent());
     delete qtTranslator;
     qtTranslator = nullptr;
+}
+
+namespace {
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// One part of a message: its tag, its length and its data.
+QByteArray part(char tag, const QByteArray &data)
+{
+    return tag + bigEndian32(quint32(data.size())) + data;
+}
+
+// A message as the release tool writes it: the translation (UTF-16), the
+// source text and the context, and its end.
+QByteArray message(const QString &translation, const QByteArray &source, const QByteArray &context)
+{
+    QByteArray utf16(reinterpret_cast<const char *>(translation.utf16()), translation.size() * 2);
+    for (qsizetype i = 0; i + 1 < utf16.size(); i += 2)
+        std::swap(utf16[i], utf16[i + 1]);
+    return part(3, utf16) + part(6, source) + part(7, context) + '\x01';
+}
+
+// A catalogue with a hashes block pointing at `offsets` and the messages
+// block `messages`.
+QByteArray catalogue(const QByteArray &messages, const QList<quint32> &offsets)
+{
+    static const char magic[] = "\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd";
+    QByteArray hashes;
+    for (const quint32 offset : offsets)
+        hashes += bigEndian32(0x1234) + bigEndian32(offset);
+    return QByteArray(magic, 16) + '\x42' + bigEndian32(quint32(hashes.size())) + hashes + '\x69'
+           + bigEndian32(quint32(messages.size())) + messages;
+}
+
+} // namespace
+
+void TestStartup::catalogueRecords_data()
+{
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::addColumn<bool>("fits");
+
+    const QByteArray first = message(QStringLiteral("Weiter"), "Next", "Product");
+    const QByteArray second = message(QStringLiteral("Zurück"), "Back", "Product");
+    const quint32 secondAt = quint32(first.size());
+    QTest::newRow("two messages") << catalogue(first + second, {0, secondAt}) << true;
+    QTest::newRow("a null translation") << catalogue(part(3, {}).replace(1, 4, "\xff\xff\xff\xff") + part(6, "x") + '\x01', {0})
+                                        << true;
+    QTest::newRow("an obsolete part") << catalogue("\x05" + bigEndian32(7) + part(6, "x") + '\x01', {0}) << true;
+
+    // The context's length of the first message, 7, made 0xff000007.
+    QByteArray context = first + second;
+    const qsizetype contextAt = context.indexOf(QByteArray("\x07\x00\x00\x00\x07Product", 12));
+    context[contextAt + 1] = '\xff';
+    QTest::newRow("a context's length past the block") << catalogue(context, {0, secondAt}) << false;
+    QTest::newRow("a translation's length past the block")
+        << catalogue(part(3, "ab").replace(1, 4, bigEndian32(4)) + '\x01', {0}) << false;
+    QTest::newRow("a source text's length past the block")
+        << catalogue(first + part(6, "Back").left(7), {0, secondAt}) << false;
+    QTest::newRow("a length cut off at the block's end") << catalogue(first + QByteArray("\x07\x00\x00", 3), {0}) << false;
+    QTest::newRow("an obsolete part cut off") << catalogue(first + QByteArray("\x05\x00\x00", 3), {0}) << false;
+    QTest::newRow("the last message without its end") << catalogue(first + second.chopped(1), {0, secondAt}) << false;
+    QTest::newRow("an unknown tag") << catalogue(first + "\x0b" + second, {0}) << false;
+    QTest::newRow("a hash pointing inside a message") << catalogue(first + second, {0, secondAt + 3}) << false;
+    QTest::newRow("a hash pointing past the block") << catalogue(first, {0, secondAt + 100}) << false;
+    QTest::newRow("a block longer than the file") << catalogue(first, {0}).chopped(1) << false;
+    QTest::newRow("no catalogue") << QByteArray("<TS version=\"2.1\"></TS>") << false;
+}
+
+void TestStartup::catalogueRecords()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(bool, fits);
+    QCOMPARE(catalogueRecordsFit(catalogue), fits);
 }
 
 QTEST_MAIN(TestStartup)

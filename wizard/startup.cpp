@@ -2,7 +2,9 @@
 
 #include "boxes/messagebox.h"
 #include "foundation/installerglobals.h"
+#include "platform/filereading.h"
 #include "platform/trust.h"
+#include "wizard/cataloguecheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,6 +23,25 @@ QString joinLanguageAndTerritory(const QString &language, const QString &territo
     return language + QLatin1Char('_') + territory;
 }
 
+// Loads the catalogue `fileName` into `translator` and installs it. A
+// damaged catalogue would have the lookups of the whole run read past its
+// data: it is read once, checked, and the translator reads those very
+// bytes, which stay with it as long as it lives.
+bool installCatalogue(QTranslator *translator, const QString &fileName)
+{
+    QByteArray catalogue;
+    int error = 0;
+    if (!platform::readMediumFile(fileName, platform::catalogueReadLimit, catalogue, error)
+        || !catalogueRecordsFit(catalogue))
+        return false;
+    if (!translator->load(reinterpret_cast<const uchar *>(catalogue.constData()), int(catalogue.size()),
+                          QFileInfo(fileName).absolutePath()))
+        return false;
+    translator->setProperty("catalogue", catalogue);
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
 void loadTranslator(QTranslator *translator, const QString &pattern, const QString &language,
                     int number)
 {
@@ -30,9 +51,7 @@ void loadTranslator(QTranslator *translator, const QString &pattern, const QStri
     const bool trusted = platform::whyThisRunMayNotTrust(fileName).isEmpty();
     if (!QFileInfo::exists(fileName) || !trusted)
         fileName = mediaRoot + QStringLiteral("install/") + fileName;
-    if (translator->load(fileName))
-        QCoreApplication::installTranslator(translator);
-    else
+    if (!installCatalogue(translator, fileName))
         warningBox(QStringLiteral("Could not load translation (%1)! (%2)").arg(fileName).arg(number));
 }
 

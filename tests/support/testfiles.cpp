@@ -1,5 +1,6 @@
 #include "tests/support/testfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,28 @@ QString takeSystemTemporaryLog(const QString &prefix, const QString &marker)
         }
     }
     return found;
+}
+
+QStringList takeNumberedLogNames(const QString &folder, const QString &program, int seconds, const QString &target)
+{
+    QStringList names;
+    const QDateTime now = QDateTime::currentDateTime();
+    // From a second before now: the clock may turn between here and the
+    // program's start.
+    for (int second = -1; second < seconds; ++second) {
+        const QString stem = program + QStringLiteral("__")
+                             + now.addSecs(second).toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss"));
+        for (int number = 0; number <= 99; ++number) {
+            const QString name = stem + (number == 0 ? QString() : QLatin1Char('-') + QString::number(number))
+                                 + QStringLiteral(".log");
+            if (!QFile::link(target, folder + QLatin1Char('/') + name)) {
+                QTest::qFail(qPrintable(QStringLiteral("cannot take %1").arg(name)), __FILE__, __LINE__);
+                return names;
+            }
+            names << name;
+        }
+    }
+    return names;
 }
 
 void giveToAnotherUser(const QString &path, int permissions)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,14 @@ constexpr unsigned anotherUserId = 65534;
 // its permission bits (not for a link) when `permissions` is given; fails
 // the running test when that cannot be done.
 void giveToAnotherUser(const QString &path, int permissions = -1);
+
+// Takes in `folder`, with a link to `target` at each, every name that the
+// log of `program` (its file name) can take by number when the program
+// starts there within the coming `seconds`: the name of each second and
+// the same with "-1" ... "-99", as another user could in a shared temporary
+// folder. Returns the names taken; fails the running test when one cannot
+// be.
+QStringList takeNumberedLogNames(const QString &folder, const QString &program, int seconds, const QString &target);
 
 // What desktop-file-validate says of the Desktop Entry file (its errors,
 // warnings and hints): empty when it accepts the file as it stands. No
