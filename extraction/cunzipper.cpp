@@ -51,8 +51,8 @@ bool CUnzipper::openArchive(const QString &path)
     m_targetFolder = archive.absolutePath() + QLatin1Char('/') + archive.fileName().section(QLatin1Char('.'), 0, 0);
     int error = 0;
     if (m_archive->open(archive.absoluteFilePath(), error)) {
-        m_archiveStart = zipArchiveStart(*m_archive);
-        handle = openZipReader(*m_archive, m_archiveStart, ZipReading::Walking);
+        m_directory = findZipDirectory(*m_archive);
+        handle = openZipReader(*m_archive, m_directory.archiveStart, ZipReading::Walking);
     }
     if (!handle) {
         m_archive->close();
@@ -182,7 +182,7 @@ bool CUnzipper::extractEntry(const QString &folder)
         setError(Outcome{Failure::BadHeader, 0, QString()});
         return false;
     }
-    zipextraction::locateData(handle, *m_archive, m_archiveStart, plan, false);
+    zipextraction::locateData(handle, *m_archive, m_directory.archiveStart, plan, false);
     if (!m_extractor)
         m_extractor = std::make_unique<zipextraction::Extractor>();
     const Outcome outcome = m_extractor->extract(plan, *m_archive, *target);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extraction/zipfilereader.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
@@ -178,7 +180,7 @@ private:
     quint64 m_entriesWalked = 0;  // since `firstEntry`, the current one included
     // The archive, read at offsets by the zip library and for the data.
     std::unique_ptr<platform::ReadAtFile> m_archive;
-    quint64 m_archiveStart = 0;  // where the zip archive begins in it
+    ZipDirectory m_directory;  // where the zip archive and its directory lie in it
     std::unique_ptr<platform::ReplacementLeftovers> m_leftovers;
     std::unique_ptr<zipextraction::Target> m_target;
     QString m_targetPath;

@@ -2,6 +2,7 @@
 
 #include "extraction/entrystreams.h"
 #include "extraction/zipfilereader.h"
+#include "extraction/zipformat.h"
 
 #include "platform/systeminfo.h"
 
@@ -17,6 +18,9 @@
 #include <cstring>
 
 namespace zipextraction {
+
+using zipformat::littleEndian;
+using zipformat::valueOf;
 
 namespace {
 
@@ -56,10 +60,11 @@ struct EntryHeader
 // The data of the first extra field `id` in `extra`, or none.
 std::optional<QByteArrayView> extraField(QByteArrayView extra, quint64 id)
 {
-    for (qsizetype at = 0; at + 4 <= extra.size();) {
-        const quint64 found = littleEndian(extra.data() + at, 2);
-        const auto size = qsizetype(littleEndian(extra.data() + at + 2, 2));
-        const qsizetype data = at + 4;
+    namespace field = zipformat::extraField;
+    for (qsizetype at = 0; at + field::headerSize <= extra.size();) {
+        const quint64 found = valueOf(extra.data() + at, field::id);
+        const auto size = qsizetype(valueOf(extra.data() + at, field::dataLength));
+        const qsizetype data = at + field::headerSize;
         at = data + size;
         if (at > extra.size())
             break;
@@ -86,10 +91,10 @@ struct Zip64Values
 // stands in is not there.
 bool applyZip64Field(QByteArrayView extra, Zip64Values &values, int known)
 {
-    constexpr quint64 inZip64Field = 0xffffffff;
-    constexpr quint64 diskInZip64Field = 0xffff;
-    constexpr quint64 zip64FieldId = 0x0001;
-    const std::optional<QByteArrayView> field = extraField(extra, zip64FieldId);
+    using zipformat::inZip64;
+    using zipformat::shortInZip64;
+    namespace zip64Field = zipformat::zip64Field;
+    const std::optional<QByteArrayView> field = extraField(extra, zip64Field::id);
     qsizetype next = 0;
     const auto take = [&](quint64 &value, quint64 standIn, int size) {
         if (value != standIn)
@@ -100,9 +105,10 @@ bool applyZip64Field(QByteArrayView extra, Zip64Values &values, int known)
         next += size;
         return true;
     };
-    return take(values.uncompressedSize, inZip64Field, 8) && take(values.compressedSize, inZip64Field, 8)
-        && (known < 3 || take(values.localHeader, inZip64Field, 8))
-        && (known < 4 || take(values.disk, diskInZip64Field, 4));
+    return take(values.uncompressedSize, inZip64, zip64Field::valueSize)
+        && take(values.compressedSize, inZip64, zip64Field::valueSize)
+        && (known < 3 || take(values.localHeader, inZip64, zip64Field::valueSize))
+        && (known < 4 || take(values.disk, shortInZip64, zip64Field::diskSize));
 }
 
 bool readEntryHeader(unzFile handle, EntryHeader &header)
@@ -158,15 +164,14 @@ bool endsWithSeparator(const QString &name)
 // name that the directory stores (its CRC-32 says so); else the stored name.
 QString entryName(const EntryHeader &header, quint32 flags)
 {
-    constexpr quint64 unicodePathId = 0x7075;
-    constexpr quint8 unicodePathVersion = 1;
-    constexpr qsizetype unicodePathHeader = 5;  // the version and the CRC-32
-    const std::optional<QByteArrayView> field = extraField(header.extra, unicodePathId);
-    if (field && field->size() >= unicodePathHeader && quint8(field->at(0)) == unicodePathVersion) {
+    namespace unicodePath = zipformat::unicodePathField;
+    const std::optional<QByteArrayView> field = extraField(header.extra, unicodePath::id);
+    if (field && field->size() >= unicodePath::nameAt
+        && valueOf(field->data(), unicodePath::version) == unicodePath::currentVersion) {
         const quint64 crc = crc32_z(0, reinterpret_cast<const Bytef *>(header.name.constData()),
                                     z_size_t(header.name.size()));
-        if (littleEndian(field->data() + 1, 4) == crc)
-            return QString::fromUtf8(field->sliced(unicodePathHeader));
+        if (valueOf(field->data(), unicodePath::nameCrc) == crc)
+            return QString::fromUtf8(field->sliced(unicodePath::nameAt));
     }
     return decodeText(header.name, flags);
 }
@@ -175,15 +180,15 @@ QString entryName(const EntryHeader &header, quint32 flags)
 // else of the older Info-ZIP Unix field (0x5855); -1 without either.
 qint64 storedTime(const EntryHeader &header)
 {
-    constexpr quint64 extendedTimeId = 0x5455;
-    constexpr quint64 oldUnixId = 0x5855;
-    constexpr quint8 modificationTimeFlag = 0x1;
-    const std::optional<QByteArrayView> extended = extraField(header.extra, extendedTimeId);
-    if (extended && extended->size() >= 5 && (quint8(extended->at(0)) & modificationTimeFlag))
-        return qint64(littleEndian(extended->data() + 1, 4));
-    const std::optional<QByteArrayView> oldUnix = extraField(header.extra, oldUnixId);
-    if (oldUnix && oldUnix->size() >= 8)
-        return qint64(littleEndian(oldUnix->data() + 4, 4));
+    namespace extended = zipformat::extendedTimeField;
+    namespace oldUnix = zipformat::oldUnixField;
+    const std::optional<QByteArrayView> extendedField = extraField(header.extra, extended::id);
+    if (extendedField && extendedField->size() >= extended::modificationTime.end()
+        && (valueOf(extendedField->data(), extended::flags) & extended::modificationTimeFlag))
+        return qint64(valueOf(extendedField->data(), extended::modificationTime));
+    const std::optional<QByteArrayView> oldUnixField = extraField(header.extra, oldUnix::id);
+    if (oldUnixField && oldUnixField->size() >= oldUnix::modificationTime.end())
+        return qint64(valueOf(oldUnixField->data(), oldUnix::modificationTime));
     return -1;
 }
 
@@ -411,19 +416,19 @@ namespace {
 std::optional<quint64> localHeaderOf(const platform::ReadAtFile &archive, quint64 start, quint64 record,
                                      const EntryPlan &plan)
 {
-    constexpr qint64 recordSize = 46;
-    constexpr quint64 recordSignature = 0x02014b50;
-    char fixed[recordSize];
+    namespace central = zipformat::directoryRecord;
+    char fixed[central::size];
     int error = 0;
-    if (archive.readAt(start + record, fixed, recordSize, error) != recordSize
-        || littleEndian(fixed, 4) != recordSignature || littleEndian(fixed + 28, 2) != plan.nameBytes)
+    if (archive.readAt(start + record, fixed, central::size, error) != central::size
+        || valueOf(fixed, central::signatureField) != central::signature
+        || valueOf(fixed, central::nameLength) != plan.nameBytes)
         return std::nullopt;
-    QByteArray extra(qsizetype(littleEndian(fixed + 30, 2)), '\0');
-    if (archive.readAt(start + record + recordSize + plan.nameBytes, extra.data(), extra.size(), error)
+    QByteArray extra(qsizetype(valueOf(fixed, central::extraLength)), '\0');
+    if (archive.readAt(start + record + central::size + plan.nameBytes, extra.data(), extra.size(), error)
         != extra.size())
         return std::nullopt;
-    Zip64Values values{littleEndian(fixed + 24, 4), littleEndian(fixed + 20, 4), littleEndian(fixed + 42, 4),
-                       littleEndian(fixed + 34, 2)};
+    Zip64Values values{valueOf(fixed, central::uncompressedSize), valueOf(fixed, central::compressedSize),
+                       valueOf(fixed, central::localHeaderOffset), valueOf(fixed, central::disk)};
     if (!applyZip64Field(extra, values, 4))
         return std::nullopt;
     return values.localHeader;
@@ -449,15 +454,14 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 sta
     // field, and refuses one whose sizes are there, or whose name differs
     // in length from the directory's. The directory's record says where the
     // header is; the header's name only serves to find the data.
-    constexpr qint64 localHeaderSize = 30;
-    constexpr quint64 localSignature = 0x04034b50;
-    const std::optional<quint64> local = localHeaderOf(archive, start, plan.position.pos_in_zip_directory, plan);
-    char header[localHeaderSize];
+    namespace local = zipformat::localHeader;
+    const std::optional<quint64> at = localHeaderOf(archive, start, plan.position.pos_in_zip_directory, plan);
+    char header[local::size];
     int error = 0;
-    if (local && archive.readAt(start + *local, header, localHeaderSize, error) == localHeaderSize
-        && littleEndian(header, 4) == localSignature) {
-        plan.dataOffset = start + *local + localHeaderSize + littleEndian(header + 26, 2)
-            + littleEndian(header + 28, 2);
+    if (at && archive.readAt(start + *at, header, local::size, error) == local::size
+        && valueOf(header, local::signatureField) == local::signature) {
+        plan.dataOffset = start + *at + local::size + valueOf(header, local::nameLength)
+            + valueOf(header, local::extraLength);
         return;
     }
     plan.refusal = failed(Failure::BadHeader);
