@@ -176,20 +176,28 @@ QString entryName(const EntryHeader &header, quint32 flags)
     return decodeText(header.name, flags);
 }
 
-// The modification time in UTC of the extended-timestamp field (0x5455),
-// else of the older Info-ZIP Unix field (0x5855); -1 without either.
-qint64 storedTime(const EntryHeader &header)
+// The modification times in UTC that the extended-timestamp field (0x5455)
+// and the older Info-ZIP Unix field (0x5855) of an extra-field block store.
+struct StoredTimes
+{
+    std::optional<qint64> extended;
+    std::optional<qint64> oldUnix;
+};
+
+StoredTimes storedTimes(QByteArrayView extra)
 {
     namespace extended = zipformat::extendedTimeField;
     namespace oldUnix = zipformat::oldUnixField;
-    const std::optional<QByteArrayView> extendedField = extraField(header.extra, extended::id);
+    StoredTimes times;
+    const std::optional<QByteArrayView> extendedField = extraField(extra, extended::id);
+    // A signed 32-bit count of seconds: times before 1970 are negative.
     if (extendedField && extendedField->size() >= extended::modificationTime.end()
         && (valueOf(extendedField->data(), extended::flags) & extended::modificationTimeFlag))
-        return qint64(valueOf(extendedField->data(), extended::modificationTime));
-    const std::optional<QByteArrayView> oldUnixField = extraField(header.extra, oldUnix::id);
+        times.extended = qint64(qint32(quint32(valueOf(extendedField->data(), extended::modificationTime))));
+    const std::optional<QByteArrayView> oldUnixField = extraField(extra, oldUnix::id);
     if (oldUnixField && oldUnixField->size() >= oldUnix::modificationTime.end())
-        return qint64(valueOf(oldUnixField->data(), oldUnix::modificationTime));
-    return -1;
+        times.oldUnix = qint64(valueOf(oldUnixField->data(), oldUnix::modificationTime));
+    return times;
 }
 
 void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
@@ -204,7 +212,8 @@ void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
     info.flags = flags;
     info.compressionMethod = quint32(raw.compression_method);
     info.dosDateTime = quint32(raw.dosDate);
-    info.storedTime = storedTime(header);
+    const StoredTimes times = storedTimes(header.extra);
+    info.storedTime = times.extended ? times.extended : times.oldUnix;
     info.crc = quint32(raw.crc);
     info.compressedSize = quint64(raw.compressed_size);
     info.uncompressedSize = quint64(raw.uncompressed_size);
@@ -324,12 +333,16 @@ QString describe(const Outcome &outcome)
         break;
     case Failure::NoArchive:
         return CUnzipper::tr("No archive is open");
+    case Failure::NoEntries:
+        return CUnzipper::tr("The archive has no entries");
     case Failure::BadDirectory:
         return CUnzipper::tr("The archive's directory cannot be read");
     case Failure::NoTarget:
         return CUnzipper::tr("The target folder \"%1\" cannot be made").arg(outcome.detail);
     case Failure::BadHeader:
         return CUnzipper::tr("The entry's header cannot be read");
+    case Failure::OutsideArchive:
+        return CUnzipper::tr("The entry's offset lies outside the archive");
     case Failure::NameRefused:
         return CUnzipper::tr("The name is refused: it is absolute, has a drive letter or a \"..\" part");
     case Failure::Outside:
@@ -384,7 +397,14 @@ bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan)
     plan.nameBytes = quint32(header.name.size());
     const ZipEntryInfo &info = plan.info;
     plan.permissions = permissionsOf(info);
-    plan.modified = info.storedTime >= 0 ? info.storedTime : times.secondsOf(info.dosDateTime);
+    plan.extendedTimeInDirectory = storedTimes(header.extra).extended.has_value();
+    if (info.storedTime) {
+        plan.modified = info.storedTime;
+    } else {
+        const qint64 local = times.secondsOf(info.dosDateTime);
+        if (local >= 0)
+            plan.modified = local;
+    }
     if (!relativeEntryParts(info.name, plan.parts)) {
         plan.refusal = failed(Failure::NameRefused);
         return true;
@@ -434,6 +454,21 @@ std::optional<quint64> localHeaderOf(const platform::ReadAtFile &archive, quint6
     return values.localHeader;
 }
 
+// The local header's times stand in for those the directory lacks: its
+// extended timestamp before the directory's Unix field, its own Unix field
+// last.
+void takeLocalTimes(EntryPlan &plan, QByteArrayView localExtra)
+{
+    const StoredTimes local = storedTimes(localExtra);
+    const std::optional<qint64> time = local.extended ? local.extended
+        : plan.info.storedTime                        ? plan.info.storedTime
+                                                      : local.oldUnix;
+    if (time) {
+        plan.info.storedTime = time;
+        plan.modified = time;
+    }
+}
+
 } // namespace
 
 void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 start, EntryPlan &plan, bool seek)
@@ -447,6 +482,12 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 sta
     const bool positioned = !seek || unzGoToFilePos64(handle, &plan.position) == UNZ_OK;
     if (positioned && unzOpenCurrentFile2(handle, &method, &level, 1) == UNZ_OK) {
         plan.dataOffset = start + unzGetCurrentFileZStreamPos64(handle);
+        if (!plan.extendedTimeInDirectory) {
+            const int size = unzGetLocalExtrafield(handle, nullptr, 0);
+            QByteArray extra(qMax(0, size), '\0');
+            if (size > 0 && unzGetLocalExtrafield(handle, extra.data(), unsigned(size)) == size)
+                takeLocalTimes(plan, extra);
+        }
         unzCloseCurrentFile(handle);
         return;
     }
@@ -456,12 +497,26 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 sta
     // header is; the header's name only serves to find the data.
     namespace local = zipformat::localHeader;
     const std::optional<quint64> at = localHeaderOf(archive, start, plan.position.pos_in_zip_directory, plan);
+    // An offset past the archive's end, or one that wraps to the bytes in
+    // front of it, names no header of this archive.
+    const qint64 fileSize = archive.size();
+    const quint64 archiveSize = fileSize > 0 && quint64(fileSize) > start ? quint64(fileSize) - start : 0;
+    if (at && (*at > archiveSize || archiveSize - *at < quint64(local::size))) {
+        plan.refusal = failed(Failure::OutsideArchive);
+        return;
+    }
     char header[local::size];
     int error = 0;
     if (at && archive.readAt(start + *at, header, local::size, error) == local::size
         && valueOf(header, local::signatureField) == local::signature) {
-        plan.dataOffset = start + *at + local::size + valueOf(header, local::nameLength)
-            + valueOf(header, local::extraLength);
+        const quint64 extraAt = start + *at + local::size + valueOf(header, local::nameLength);
+        const auto extraSize = qsizetype(valueOf(header, local::extraLength));
+        plan.dataOffset = extraAt + quint64(extraSize);
+        if (!plan.extendedTimeInDirectory) {
+            QByteArray extra(extraSize, '\0');
+            if (archive.readAt(extraAt, extra.data(), extraSize, error) == extraSize)
+                takeLocalTimes(plan, extra);
+        }
         return;
     }
     plan.refusal = failed(Failure::BadHeader);

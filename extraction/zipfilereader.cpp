@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -65,6 +66,10 @@ uLong ZCALLBACK readStream(voidpf, voidpf opened, void *buffer, uLong size)
             stream.position += part;
             continue;
         }
+        // An offset of the archive that would lead in front of it (a zip64
+        // offset near 2^64 wraps) reads nothing: the stub is no part of it.
+        if (stream.position > std::numeric_limits<quint64>::max() - stream.start)
+            break;
         // A long read goes straight to the caller's buffer.
         const auto blockLength = qint64(stream.block.size());
         const bool straight = wanted >= uLong(blockLength);

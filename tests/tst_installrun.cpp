@@ -58,6 +58,8 @@ private slots:
     void missingArchiveFailsTheRun();
     void unreadableDirectoryFailsWithItsReason_data();
     void unreadableDirectoryFailsWithItsReason();
+    void archivesAsTheirWritersCountThem_data();
+    void archivesAsTheirWritersCountThem();
     void incompleteRecordFailsTheRun_data();
     void incompleteRecordFailsTheRun();
     void unpackingNeedsRoomForWhatTheArchivesDeclare_data();
@@ -807,6 +809,53 @@ void TestInstallRun::unreadableDirectoryFailsWithItsReason()
                            + "   failed (2). The archive's directory cannot be read.\n"),
              qPrintable(text));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
+}
+
+void TestInstallRun::archivesAsTheirWritersCountThem_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QByteArray>("prefix");  // in front of the archive
+    QTest::addColumn<QString>("lines");      // of the archive in the log
+    QTest::addColumn<QString>("states");
+
+    QTest::newRow("70,000 entries counted modulo 65,536")
+        << 70000 << QByteArray()
+        << "        many/69999   ok.\n   The archive's end record counts 4464 entries; its directory holds 70000.\n"
+        << "+++";
+    QTest::newRow("no entries, behind a stub") << 0 << QByteArray("MZ a self-extracting stub ").repeated(40)
+                                               << "   failed (2). The archive has no entries.\n"
+                                               << "+-+";
+}
+
+void TestInstallRun::archivesAsTheirWritersCountThem()
+{
+    QFETCH(int, entries);
+    QFETCH(QByteArray, prefix);
+    QFETCH(QString, lines);
+    QFETCH(QString, states);
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    QList<ZipWriterEntry> written;
+    for (int n = 0; n < entries; ++n) {
+        ZipWriterEntry entry = ZipWriterEntry::file("many/" + QByteArray::number(n), "");
+        entry.compressed = false;
+        written << entry;
+    }
+    QVERIFY(writeLaidOutZipArchive(fixture.medium.root() + "products/tool/other.zip", written,
+                                   ZipLayout{ZipLayout::Zip64::None, prefix}));
+    fixture.product.components.first()->keys["base.packages"] += ",other.zip";
+    LogCapture &log = fixture.log;
+    fixture.boxes.answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.stepStates(), states);
+    QVERIFY(fixture.boxes.texts().filter("Not a valid zip file!").isEmpty());
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains("   other.zip      :\n") && text.contains(lines), qPrintable(text.right(2000)));
+    if (entries > 0) {
+        QCOMPARE(fixture.boxes.texts().last(), QString("Successfully installed\nTool\n"));
+        QCOMPARE(QDir(fixture.target() + "/many").count() - 2, uint(entries));
+    }
 }
 
 void TestInstallRun::incompleteRecordFailsTheRun_data()
