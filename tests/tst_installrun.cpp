@@ -70,6 +70,7 @@ private slots:
     void reinstallNeedsRoomOnlyForWhatGrows();
     void unpackingNeedsWholeBlocksAndWholeReplacements_data();
     void unpackingNeedsWholeBlocksAndWholeReplacements();
+    void repairOverUnchangedFilesFitsWhereItsChangesFit();
     void entryLinesTellWhyAnEntryFailed();
     void archiveLineShowsTheNameAsItIs();
     void fieldWithoutFullPathInstallsNothing_data();
@@ -1128,6 +1129,36 @@ void TestInstallRun::unpackingNeedsWholeBlocksAndWholeReplacements()
     QCOMPARE(QFileInfo::exists(target + "/data/f0"), installedSize > 0);
     if (installedSize > 0)
         QCOMPARE(readFile(target + "/data/f0"), before);
+}
+
+void TestInstallRun::repairOverUnchangedFilesFitsWhereItsChangesFit()
+{
+    RunFixture fixture;
+    const int mebibyte = 1 << 20;
+    const QByteArray data(7 * mebibyte, 'z');
+    const QDateTime entryTime(QDate(2009, 4, 5), QTime(6, 7, 8), Qt::LocalTime);
+    fixture.addArchive("base.zip", {{"data/big", data, entryTime}});
+    // As the last run left it: the entry's data and time.
+    const QString file = fixture.target() + "/data/big";
+    writeFile(file, data);
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::ReadWrite) && old.setFileTime(entryTime, QFileDevice::FileModificationTime));
+    }
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(4 * mebibyte));
+    fixture.boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+    qunsetenv("ZERN_FREE_SPACE");
+
+    const QStringList boxes = fixture.boxes.texts();
+    QVERIFY2(boxes.filter(" for the files: ").isEmpty(), qPrintable(boxes.join('|')));
+    QCOMPARE(boxes.last(), QString("Successfully installed\nTool\n"));
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);  // kept, not written again
+    QCOMPARE(readFile(file), data);
 }
 
 void TestInstallRun::entryLinesTellWhyAnEntryFailed()
