@@ -155,6 +155,14 @@ bool Product::copyArchive(CUnzipper &unzipper, const QString &archive, const pla
                 run.stop();
         }
     }
+    // Writers that keep no zip64 records count the entries modulo 65,536:
+    // the whole directory was unpacked all the same.
+    if (unzipper.walkedToTheEnd() && unzipper.entriesWalked() != unzipper.entriesCounted())
+        writeLog(QStringLiteral("   ")
+                 + tr("The archive's end record counts %1 entries; its directory holds %2.")
+                       .arg(unzipper.entriesCounted())
+                       .arg(unzipper.entriesWalked())
+                 + QStringLiteral("\n"));
     // A directory that breaks off part-way hid the entries after it.
     if (!unzipper.directoryReadToItsEnd())
         directoryFailed();

@@ -173,8 +173,11 @@ bool Product::addArchives(const Component *component, const QString &pattern)
             int entries = 0;
             ZipEntryInfo info;
             for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
-                if (unzipper.currentEntryInfo(info))
-                    unpackedSize.add(info.name, info.isFolder, info.uncompressedSize);
+                if (unzipper.currentEntryInfo(info)) {
+                    const QDateTime time = CUnzipper::entryTime(info);
+                    unpackedSize.add(info.name, info.isFolder, info.uncompressedSize,
+                                     time.isValid() ? std::optional(time.toSecsSinceEpoch()) : std::nullopt);
+                }
                 ++entries;
             }
             fileCount += entries;

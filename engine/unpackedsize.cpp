@@ -27,13 +27,13 @@ quint64 inBlocks(quint64 bytes, quint64 blockBytes)
 
 } // namespace
 
-void UnpackedSize::add(const QString &name, bool isFolder, quint64 declaredBytes)
+void UnpackedSize::add(const QString &name, bool isFolder, quint64 declaredBytes, std::optional<qint64> modified)
 {
     if (isFolder)
         return;
     QList<QByteArray> parts;
     const QByteArray path = zipextraction::relativeEntryParts(name, parts) ? parts.join('/') : QByteArray();
-    m_entries.push_back({path, declaredBytes});
+    m_entries.push_back({path, declaredBytes, modified});
 }
 
 void UnpackedSize::clear()
@@ -58,10 +58,12 @@ quint64 UnpackedSize::neededOver(const QString &folder, quint64 blockBytes, int 
     std::vector<quint64> freed;
     for (const Entry &entry : m_entries) {
         const quint64 bytes = inBlocks(entry.bytes, blockBytes);
-        const quint64 replaced
-            = entry.path.isEmpty() ? 0 : qMin(bytes, existing.lookUp(entry.path).freedByReplacing);
+        const platform::PathsBelow::Found old
+            = entry.path.isEmpty() ? platform::PathsBelow::Found() : existing.lookUp(entry.path);
+        const quint64 replaced = qMin(bytes, old.freedByReplacing);
         needed = saturatedSum(needed, bytes - replaced);
-        if (replaced > 0)
+        const bool entrysOwn = old.keepable && old.size == entry.bytes && entry.modified == old.modified;
+        if (replaced > 0 && !entrysOwn)
             freed.push_back(replaced);
     }
     const size_t inFlight = qMin(freed.size(), size_t(qMax(1, atOnce)));

@@ -2,6 +2,7 @@
 
 #include "extraction/zipextraction.h"
 #include "extraction/zipfilereader.h"
+#include "extraction/zipformat.h"
 #include "foundation/pathhelpers.h"
 #include "platform/heldfolder.h"
 #include "platform/newfile.h"
@@ -52,14 +53,18 @@ bool CUnzipper::openArchive(const QString &path)
     m_targetFolder = archive.absolutePath() + QLatin1Char('/') + archive.fileName().section(QLatin1Char('.'), 0, 0);
     int error = 0;
     if (m_archive->open(archive.absoluteFilePath(), error)) {
-        m_archiveStart = zipArchiveStart(*m_archive);
-        handle = openZipReader(*m_archive, m_archiveStart, ZipReading::Walking);
+        m_directory = findZipDirectory(*m_archive);
+        handle = openZipReader(*m_archive, m_directory.archiveStart, ZipReading::Walking);
     }
-    if (!handle) {
+    // The zip library opens no archive whose end record is its first byte:
+    // one without entries, alone or behind a stub. Its directory is there,
+    // and empty.
+    m_withoutEntries = !handle && m_directory.found && m_directory.size == 0;
+    if (!handle && !m_withoutEntries) {
         m_archive->close();
         m_errorString = tr("The file is no readable zip archive");
     }
-    return handle != nullptr;
+    return handle || m_withoutEntries;
 }
 
 bool CUnzipper::closeArchive()
@@ -68,6 +73,12 @@ bool CUnzipper::closeArchive()
     m_target.reset();
     m_targetPath.clear();
     m_targetHeld = false;
+    m_directory = ZipDirectory();
+    if (m_withoutEntries) {
+        m_withoutEntries = false;
+        m_archive->close();
+        return true;
+    }
     if (!handle)
         return false;
     closeCurrent();
@@ -106,14 +117,18 @@ QString CUnzipper::targetFolder() const
 
 bool CUnzipper::firstEntry()
 {
-    if (!handle) {
+    if (!handle && !m_withoutEntries) {
         setError(Outcome{Failure::NoArchive, 0, QString()});
         return false;
     }
-    // The library opens no archive without entries: this is a directory
-    // that cannot be read.
     m_directoryBrokeOff = false;
+    m_walkedToTheEnd = false;
     m_entriesWalked = 0;
+    if (m_directory.size == 0) {
+        m_walkedToTheEnd = true;
+        setError(Outcome{Failure::NoEntries, 0, QString()});
+        return false;
+    }
     if (unzGoToFirstFile(handle) == UNZ_OK) {
         m_entriesWalked = 1;
         return true;
@@ -126,22 +141,29 @@ bool CUnzipper::nextEntry()
 {
     if (!handle)
         return false;
-    const int result = unzGoToNextFile(handle);
-    if (result == UNZ_OK) {
+    // The directory is walked by its size to where it ends, whatever its
+    // end record counts: writers that keep no zip64 records count the
+    // entries modulo 65,536 there, or put all ones.
+    unz64_file_pos at{};
+    if (unzGetFilePos64(handle, &at) != UNZ_OK)
+        return false;
+    unz_file_info64 current{};
+    quint64 next = 0;
+    if (unzGetCurrentFileInfo64(handle, &current, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+        next = at.pos_in_zip_directory + zipformat::directoryRecord::size + current.size_filename
+            + current.size_file_extra + current.size_file_comment;
+        if (next == m_directory.end()) {
+            m_walkedToTheEnd = true;
+            return false;
+        }
+    }
+    const unz64_file_pos following{next, at.num_of_file + 1};
+    if (next != 0 && next < m_directory.end() && unzGoToFilePos64(handle, &following) == UNZ_OK) {
         ++m_entriesWalked;
         return true;
     }
-    // Writers that count 65,535 entries or more in the 16-bit field of the
-    // end record, without a zip64 record, put all ones there: the library
-    // then walks until the next record cannot be read, which is how such a
-    // directory ends.
-    unz_global_info64 global {};
-    const bool countOverflowed = unzGetGlobalInfo64(handle, &global) == UNZ_OK && global.number_entry == 0xFFFF
-        && m_entriesWalked >= 0xFFFF;
-    if (result != UNZ_END_OF_LIST_OF_FILE && !countOverflowed) {
-        m_directoryBrokeOff = true;
-        setError(Outcome{Failure::BadDirectory, 0, QString()});
-    }
+    m_directoryBrokeOff = true;
+    setError(Outcome{Failure::BadDirectory, 0, QString()});
     return false;
 }
 
@@ -198,7 +220,7 @@ bool CUnzipper::extractEntry(const QString &folder)
         setError(Outcome{Failure::BadHeader, 0, QString()});
         return false;
     }
-    zipextraction::locateData(handle, *m_archive, m_archiveStart, plan, false);
+    zipextraction::locateData(handle, *m_archive, m_directory.archiveStart, plan, false);
     if (!m_extractor)
         m_extractor = std::make_unique<zipextraction::Extractor>();
     const Outcome outcome = m_extractor->extract(plan, *m_archive, *target);
@@ -229,8 +251,8 @@ bool CUnzipper::makeFileFolder(const QString &filePath)
 
 QDateTime CUnzipper::entryTime(const ZipEntryInfo &info)
 {
-    if (info.storedTime >= 0)
-        return QDateTime::fromSecsSinceEpoch(info.storedTime);
+    if (info.storedTime)
+        return QDateTime::fromSecsSinceEpoch(*info.storedTime);
     QDate date;
     QTime time;
     return zipextraction::dosDateAndTime(info.dosDateTime, date, time) ? QDateTime(date, time, Qt::LocalTime)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "extraction/zipfilereader.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 #include <minizip/unzip.h>
 
@@ -40,8 +43,12 @@ struct ZipEntryInfo
     quint32 dosDateTime = 0;  // MS-DOS date in the high 16 bits, time in the low 16
     // The modification time that the extended-timestamp extra field (0x5455)
     // or the older Info-ZIP Unix one (0x5855) of the directory stores, in
-    // seconds since the epoch (UTC); -1 when the entry has neither.
-    qint64 storedTime = -1;
+    // seconds since the epoch (UTC), signed (before 1970 too); none when the
+    // entry has neither. An entry that an `UnzipRun` hands back also takes
+    // the local header's fields where the directory has no extended
+    // timestamp: the local header's extended timestamp first, then the
+    // directory's Unix field, then the local one.
+    std::optional<qint64> storedTime;
     quint32 crc = 0;
     // Read through the zip library's 64-bit interface, so that the sizes of
     // a zip64 archive come whole.
@@ -113,14 +120,22 @@ public:
     QString targetFolder() const;
 
     // Positions on the first or the next entry; false without an archive,
-    // for a directory that cannot be read (both with the reason in
-    // `errorString`) and after the last one.
+    // for an archive without entries, for a directory that cannot be read
+    // (each with the reason in `errorString`) and after the last one. The
+    // entries are those that the directory holds up to its end, as its size
+    // and offset say, whatever number its end record counts.
     [[nodiscard]] bool firstEntry();
     [[nodiscard]] bool nextEntry();
     // Whether the entries were walked to the directory's end: false once
     // `nextEntry` met a directory record it cannot read, so the entries
     // after it were never seen.
     [[nodiscard]] bool directoryReadToItsEnd() const { return !m_directoryBrokeOff; }
+    // Whether the last walk reached the directory's end, after its last
+    // entry; then how many entries it walked, and how many the end record
+    // counts.
+    [[nodiscard]] bool walkedToTheEnd() const { return m_walkedToTheEnd; }
+    quint64 entriesWalked() const { return m_entriesWalked; }
+    quint64 entriesCounted() const { return m_directory.counted; }
 
     // Fills `info` (zeroed first) from the current entry's header.
     [[nodiscard]] bool currentEntryInfo(ZipEntryInfo &info);
@@ -180,10 +195,12 @@ private:
     QString m_targetFolder;
     QString m_errorString;
     bool m_directoryBrokeOff = false;
+    bool m_walkedToTheEnd = false;
+    bool m_withoutEntries = false;  // open, with no handle of the zip library
     quint64 m_entriesWalked = 0;  // since `firstEntry`, the current one included
     // The archive, read at offsets by the zip library and for the data.
     std::unique_ptr<platform::ReadAtFile> m_archive;
-    quint64 m_archiveStart = 0;  // where the zip archive begins in it
+    ZipDirectory m_directory;  // where the zip archive and its directory lie in it
     std::unique_ptr<platform::ReplacementLeftovers> m_leftovers;
     std::unique_ptr<zipextraction::Target> m_target;
     QString m_targetPath;

@@ -292,7 +292,7 @@ UnzipRun::UnzipRun(CUnzipper &unzipper, const QString &folder, int threads)
 {
     d->handle = unzipper.handle;
     d->archive = unzipper.m_archive.get();
-    d->archiveStart = unzipper.m_archiveStart;
+    d->archiveStart = unzipper.m_directory.archiveStart;
     const bool held = unzipper.m_targetHeld && unzipper.m_targetPath == folder;
     if (held || CUnzipper::makeFolder(folder))
         d->target = &unzipper.targetFor(folder);

@@ -2,6 +2,7 @@
 
 #include "extraction/entrystreams.h"
 #include "extraction/zipfilereader.h"
+#include "extraction/zipformat.h"
 
 #include "platform/heldfolder.h"
 #include "platform/systeminfo.h"
@@ -18,6 +19,9 @@
 #include <cstring>
 
 namespace zipextraction {
+
+using zipformat::littleEndian;
+using zipformat::valueOf;
 
 namespace {
 
@@ -57,10 +61,11 @@ struct EntryHeader
 // The data of the first extra field `id` in `extra`, or none.
 std::optional<QByteArrayView> extraField(QByteArrayView extra, quint64 id)
 {
-    for (qsizetype at = 0; at + 4 <= extra.size();) {
-        const quint64 found = littleEndian(extra.data() + at, 2);
-        const auto size = qsizetype(littleEndian(extra.data() + at + 2, 2));
-        const qsizetype data = at + 4;
+    namespace field = zipformat::extraField;
+    for (qsizetype at = 0; at + field::headerSize <= extra.size();) {
+        const quint64 found = valueOf(extra.data() + at, field::id);
+        const auto size = qsizetype(valueOf(extra.data() + at, field::dataLength));
+        const qsizetype data = at + field::headerSize;
         at = data + size;
         if (at > extra.size())
             break;
@@ -87,10 +92,10 @@ struct Zip64Values
 // stands in is not there.
 bool applyZip64Field(QByteArrayView extra, Zip64Values &values, int known)
 {
-    constexpr quint64 inZip64Field = 0xffffffff;
-    constexpr quint64 diskInZip64Field = 0xffff;
-    constexpr quint64 zip64FieldId = 0x0001;
-    const std::optional<QByteArrayView> field = extraField(extra, zip64FieldId);
+    using zipformat::inZip64;
+    using zipformat::shortInZip64;
+    namespace zip64Field = zipformat::zip64Field;
+    const std::optional<QByteArrayView> field = extraField(extra, zip64Field::id);
     qsizetype next = 0;
     const auto take = [&](quint64 &value, quint64 standIn, int size) {
         if (value != standIn)
@@ -101,9 +106,10 @@ bool applyZip64Field(QByteArrayView extra, Zip64Values &values, int known)
         next += size;
         return true;
     };
-    return take(values.uncompressedSize, inZip64Field, 8) && take(values.compressedSize, inZip64Field, 8)
-        && (known < 3 || take(values.localHeader, inZip64Field, 8))
-        && (known < 4 || take(values.disk, diskInZip64Field, 4));
+    return take(values.uncompressedSize, inZip64, zip64Field::valueSize)
+        && take(values.compressedSize, inZip64, zip64Field::valueSize)
+        && (known < 3 || take(values.localHeader, inZip64, zip64Field::valueSize))
+        && (known < 4 || take(values.disk, shortInZip64, zip64Field::diskSize));
 }
 
 bool readEntryHeader(unzFile handle, EntryHeader &header)
@@ -159,33 +165,40 @@ bool endsWithSeparator(const QString &name)
 // name that the directory stores (its CRC-32 says so); else the stored name.
 QString entryName(const EntryHeader &header, quint32 flags)
 {
-    constexpr quint64 unicodePathId = 0x7075;
-    constexpr quint8 unicodePathVersion = 1;
-    constexpr qsizetype unicodePathHeader = 5;  // the version and the CRC-32
-    const std::optional<QByteArrayView> field = extraField(header.extra, unicodePathId);
-    if (field && field->size() >= unicodePathHeader && quint8(field->at(0)) == unicodePathVersion) {
+    namespace unicodePath = zipformat::unicodePathField;
+    const std::optional<QByteArrayView> field = extraField(header.extra, unicodePath::id);
+    if (field && field->size() >= unicodePath::nameAt
+        && valueOf(field->data(), unicodePath::version) == unicodePath::currentVersion) {
         const quint64 crc = crc32_z(0, reinterpret_cast<const Bytef *>(header.name.constData()),
                                     z_size_t(header.name.size()));
-        if (littleEndian(field->data() + 1, 4) == crc)
-            return QString::fromUtf8(field->sliced(unicodePathHeader));
+        if (valueOf(field->data(), unicodePath::nameCrc) == crc)
+            return QString::fromUtf8(field->sliced(unicodePath::nameAt));
     }
     return decodeText(header.name, flags);
 }
 
-// The modification time in UTC of the extended-timestamp field (0x5455),
-// else of the older Info-ZIP Unix field (0x5855); -1 without either.
-qint64 storedTime(const EntryHeader &header)
+// The modification times in UTC that the extended-timestamp field (0x5455)
+// and the older Info-ZIP Unix field (0x5855) of an extra-field block store.
+struct StoredTimes
 {
-    constexpr quint64 extendedTimeId = 0x5455;
-    constexpr quint64 oldUnixId = 0x5855;
-    constexpr quint8 modificationTimeFlag = 0x1;
-    const std::optional<QByteArrayView> extended = extraField(header.extra, extendedTimeId);
-    if (extended && extended->size() >= 5 && (quint8(extended->at(0)) & modificationTimeFlag))
-        return qint64(littleEndian(extended->data() + 1, 4));
-    const std::optional<QByteArrayView> oldUnix = extraField(header.extra, oldUnixId);
-    if (oldUnix && oldUnix->size() >= 8)
-        return qint64(littleEndian(oldUnix->data() + 4, 4));
-    return -1;
+    std::optional<qint64> extended;
+    std::optional<qint64> oldUnix;
+};
+
+StoredTimes storedTimes(QByteArrayView extra)
+{
+    namespace extended = zipformat::extendedTimeField;
+    namespace oldUnix = zipformat::oldUnixField;
+    StoredTimes times;
+    const std::optional<QByteArrayView> extendedField = extraField(extra, extended::id);
+    // A signed 32-bit count of seconds: times before 1970 are negative.
+    if (extendedField && extendedField->size() >= extended::modificationTime.end()
+        && (valueOf(extendedField->data(), extended::flags) & extended::modificationTimeFlag))
+        times.extended = qint64(qint32(quint32(valueOf(extendedField->data(), extended::modificationTime))));
+    const std::optional<QByteArrayView> oldUnixField = extraField(extra, oldUnix::id);
+    if (oldUnixField && oldUnixField->size() >= oldUnix::modificationTime.end())
+        times.oldUnix = qint64(valueOf(oldUnixField->data(), oldUnix::modificationTime));
+    return times;
 }
 
 void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
@@ -200,7 +213,8 @@ void fillRecord(const EntryHeader &header, ZipEntryInfo &info)
     info.flags = flags;
     info.compressionMethod = quint32(raw.compression_method);
     info.dosDateTime = quint32(raw.dosDate);
-    info.storedTime = storedTime(header);
+    const StoredTimes times = storedTimes(header.extra);
+    info.storedTime = times.extended ? times.extended : times.oldUnix;
     info.crc = quint32(raw.crc);
     info.compressedSize = quint64(raw.compressed_size);
     info.uncompressedSize = quint64(raw.uncompressed_size);
@@ -320,12 +334,16 @@ QString describe(const Outcome &outcome)
         break;
     case Failure::NoArchive:
         return CUnzipper::tr("No archive is open");
+    case Failure::NoEntries:
+        return CUnzipper::tr("The archive has no entries");
     case Failure::BadDirectory:
         return CUnzipper::tr("The archive's directory cannot be read");
     case Failure::NoTarget:
         return CUnzipper::tr("The target folder \"%1\" cannot be made").arg(outcome.detail);
     case Failure::BadHeader:
         return CUnzipper::tr("The entry's header cannot be read");
+    case Failure::OutsideArchive:
+        return CUnzipper::tr("The entry's offset lies outside the archive");
     case Failure::NameRefused:
         return CUnzipper::tr("The name is refused: it is absolute, has a drive letter or a \"..\" part");
     case Failure::Outside:
@@ -382,7 +400,14 @@ bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan)
     plan.nameBytes = quint32(header.name.size());
     const ZipEntryInfo &info = plan.info;
     plan.permissions = permissionsOf(info);
-    plan.modified = info.storedTime >= 0 ? info.storedTime : times.secondsOf(info.dosDateTime);
+    plan.extendedTimeInDirectory = storedTimes(header.extra).extended.has_value();
+    if (info.storedTime) {
+        plan.modified = info.storedTime;
+    } else {
+        const qint64 local = times.secondsOf(info.dosDateTime);
+        if (local >= 0)
+            plan.modified = local;
+    }
     if (!relativeEntryParts(info.name, plan.parts)) {
         plan.refusal = failed(Failure::NameRefused);
         return true;
@@ -414,22 +439,37 @@ namespace {
 std::optional<quint64> localHeaderOf(const platform::ReadAtFile &archive, quint64 start, quint64 record,
                                      const EntryPlan &plan)
 {
-    constexpr qint64 recordSize = 46;
-    constexpr quint64 recordSignature = 0x02014b50;
-    char fixed[recordSize];
+    namespace central = zipformat::directoryRecord;
+    char fixed[central::size];
     int error = 0;
-    if (archive.readAt(start + record, fixed, recordSize, error) != recordSize
-        || littleEndian(fixed, 4) != recordSignature || littleEndian(fixed + 28, 2) != plan.nameBytes)
+    if (archive.readAt(start + record, fixed, central::size, error) != central::size
+        || valueOf(fixed, central::signatureField) != central::signature
+        || valueOf(fixed, central::nameLength) != plan.nameBytes)
         return std::nullopt;
-    QByteArray extra(qsizetype(littleEndian(fixed + 30, 2)), '\0');
-    if (archive.readAt(start + record + recordSize + plan.nameBytes, extra.data(), extra.size(), error)
+    QByteArray extra(qsizetype(valueOf(fixed, central::extraLength)), '\0');
+    if (archive.readAt(start + record + central::size + plan.nameBytes, extra.data(), extra.size(), error)
         != extra.size())
         return std::nullopt;
-    Zip64Values values{littleEndian(fixed + 24, 4), littleEndian(fixed + 20, 4), littleEndian(fixed + 42, 4),
-                       littleEndian(fixed + 34, 2)};
+    Zip64Values values{valueOf(fixed, central::uncompressedSize), valueOf(fixed, central::compressedSize),
+                       valueOf(fixed, central::localHeaderOffset), valueOf(fixed, central::disk)};
     if (!applyZip64Field(extra, values, 4))
         return std::nullopt;
     return values.localHeader;
+}
+
+// The local header's times stand in for those the directory lacks: its
+// extended timestamp before the directory's Unix field, its own Unix field
+// last.
+void takeLocalTimes(EntryPlan &plan, QByteArrayView localExtra)
+{
+    const StoredTimes local = storedTimes(localExtra);
+    const std::optional<qint64> time = local.extended ? local.extended
+        : plan.info.storedTime                        ? plan.info.storedTime
+                                                      : local.oldUnix;
+    if (time) {
+        plan.info.storedTime = time;
+        plan.modified = time;
+    }
 }
 
 } // namespace
@@ -445,6 +485,12 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 sta
     const bool positioned = !seek || unzGoToFilePos64(handle, &plan.position) == UNZ_OK;
     if (positioned && unzOpenCurrentFile2(handle, &method, &level, 1) == UNZ_OK) {
         plan.dataOffset = start + unzGetCurrentFileZStreamPos64(handle);
+        if (!plan.extendedTimeInDirectory) {
+            const int size = unzGetLocalExtrafield(handle, nullptr, 0);
+            QByteArray extra(qMax(0, size), '\0');
+            if (size > 0 && unzGetLocalExtrafield(handle, extra.data(), unsigned(size)) == size)
+                takeLocalTimes(plan, extra);
+        }
         unzCloseCurrentFile(handle);
         return;
     }
@@ -452,15 +498,28 @@ void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 sta
     // field, and refuses one whose sizes are there, or whose name differs
     // in length from the directory's. The directory's record says where the
     // header is; the header's name only serves to find the data.
-    constexpr qint64 localHeaderSize = 30;
-    constexpr quint64 localSignature = 0x04034b50;
-    const std::optional<quint64> local = localHeaderOf(archive, start, plan.position.pos_in_zip_directory, plan);
-    char header[localHeaderSize];
+    namespace local = zipformat::localHeader;
+    const std::optional<quint64> at = localHeaderOf(archive, start, plan.position.pos_in_zip_directory, plan);
+    // An offset past the archive's end, or one that wraps to the bytes in
+    // front of it, names no header of this archive.
+    const qint64 fileSize = archive.size();
+    const quint64 archiveSize = fileSize > 0 && quint64(fileSize) > start ? quint64(fileSize) - start : 0;
+    if (at && (*at > archiveSize || archiveSize - *at < quint64(local::size))) {
+        plan.refusal = failed(Failure::OutsideArchive);
+        return;
+    }
+    char header[local::size];
     int error = 0;
-    if (local && archive.readAt(start + *local, header, localHeaderSize, error) == localHeaderSize
-        && littleEndian(header, 4) == localSignature) {
-        plan.dataOffset = start + *local + localHeaderSize + littleEndian(header + 26, 2)
-            + littleEndian(header + 28, 2);
+    if (at && archive.readAt(start + *at, header, local::size, error) == local::size
+        && valueOf(header, local::signatureField) == local::signature) {
+        const quint64 extraAt = start + *at + local::size + valueOf(header, local::nameLength);
+        const auto extraSize = qsizetype(valueOf(header, local::extraLength));
+        plan.dataOffset = extraAt + quint64(extraSize);
+        if (!plan.extendedTimeInDirectory) {
+            QByteArray extra(extraSize, '\0');
+            if (archive.readAt(extraAt, extra.data(), extraSize, error) == extraSize)
+                takeLocalTimes(plan, extra);
+        }
         return;
     }
     plan.refusal = failed(Failure::BadHeader);

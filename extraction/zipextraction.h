@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <zlib.h>
@@ -26,9 +27,11 @@ namespace zipextraction {
 enum class Failure {
     None,
     NoArchive,
+    NoEntries,
     BadDirectory,
     NoTarget,
     BadHeader,
+    OutsideArchive,
     NameRefused,
     Outside,
     Encrypted,
@@ -77,7 +80,10 @@ struct EntryPlan
     quint32 nameBytes = 0;       // the length of its stored name
     quint64 dataOffset = 0;      // where its stored data begins in the file, once located
     quint32 permissions = 0;
-    qint64 modified = -1;        // seconds since the epoch; -1: no valid time
+    std::optional<qint64> modified;  // seconds since the epoch; none: no valid time
+    // The directory has an extended timestamp: the local header's times
+    // are not looked at.
+    bool extendedTimeInDirectory = false;
 };
 
 // Turns the entries' MS-DOS times, read as local times, into seconds since
@@ -110,7 +116,9 @@ bool planCurrentEntry(unzFile handle, EntryTimes &times, EntryPlan &plan);
 // Finds where the data of a planned file entry begins, from its local
 // header: on the current entry of `handle`, or, with `seek`, on the entry
 // the plan names (`handle` may then be another handle of `archive`, whose
-// zip archive begins at `start`). A header that cannot be read becomes the
+// zip archive begins at `start`), and takes the local header's stored
+// times where the directory has no extended timestamp. A header that
+// cannot be read, or one said to lie outside the archive, becomes the
 // refusal.
 void locateData(unzFile handle, const platform::ReadAtFile &archive, quint64 start, EntryPlan &plan, bool seek);
 

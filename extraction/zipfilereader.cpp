@@ -1,19 +1,13 @@
 #include "extraction/zipfilereader.h"
 
+#include "extraction/zipformat.h"
 #include "platform/folderhandle.h"
 
 #include <QtGlobal>
 
 #include <cstring>
+#include <limits>
 #include <vector>
-
-quint64 littleEndian(const char *bytes, int size)
-{
-    quint64 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | quint8(bytes[i]);
-    return value;
-}
 
 namespace {
 
@@ -72,6 +66,10 @@ uLong ZCALLBACK readStream(voidpf, voidpf opened, void *buffer, uLong size)
             stream.position += part;
             continue;
         }
+        // An offset of the archive that would lead in front of it (a zip64
+        // offset near 2^64 wraps) reads nothing: the stub is no part of it.
+        if (stream.position > std::numeric_limits<quint64>::max() - stream.start)
+            break;
         // A long read goes straight to the caller's buffer.
         const auto blockLength = qint64(stream.block.size());
         const bool straight = wanted >= uLong(blockLength);
@@ -139,46 +137,51 @@ int ZCALLBACK streamError(voidpf, voidpf opened)
 
 } // namespace
 
-quint64 zipArchiveStart(const platform::ReadAtFile &file)
+ZipDirectory findZipDirectory(const platform::ReadAtFile &file)
 {
-    constexpr qint64 endRecordSize = 22;
-    constexpr qint64 longestComment = 0xffff;
-    constexpr qint64 locatorSize = 20;
-    constexpr qint64 zip64EndRecordSize = 56;
-    constexpr quint64 endSignature = 0x06054b50;
-    constexpr quint64 locatorSignature = 0x07064b50;
-    constexpr quint64 zip64EndSignature = 0x06064b50;
+    using namespace zipformat;
+    ZipDirectory directory;
     const qint64 size = file.size();
-    if (size < endRecordSize)
-        return 0;
-    const qint64 tailStart = qMax<qint64>(0, size - endRecordSize - longestComment - locatorSize - zip64EndRecordSize);
+    if (size < endRecord::size)
+        return directory;
+    const qint64 tailStart = qMax<qint64>(
+        0, size - endRecord::size - endRecord::longestComment - zip64Locator::size - zip64EndRecord::size);
     std::vector<char> tail(size_t(size - tailStart));
     const auto tailSize = qint64(tail.size());
     int error = 0;
     if (file.readAt(quint64(tailStart), tail.data(), tailSize, error) != tailSize)
-        return 0;
-    const auto field = [&tail](qint64 at, int bytes) { return littleEndian(tail.data() + at, bytes); };
+        return directory;
+    const auto field = [&tail](qint64 at, Field f) { return valueOf(tail.data() + at, f); };
     // The last end record, as the zip library takes it.
-    qint64 end = tailSize - endRecordSize;
-    while (end >= 0 && field(end, 4) != endSignature)
+    qint64 end = tailSize - endRecord::size;
+    while (end >= 0 && field(end, endRecord::signatureField) != endRecord::signature)
         --end;
     if (end < 0)
-        return 0;
+        return directory;
+    directory.found = true;
     quint64 recordAt = quint64(tailStart + end);
-    quint64 directoryEnd = field(end + 16, 4) + field(end + 12, 4);
+    directory.offset = field(end, endRecord::directoryOffset);
+    directory.size = field(end, endRecord::directorySize);
+    directory.counted = field(end, endRecord::entries);
     // A zip64 end record lies before its locator, wherever the locator's
     // offset, which does not count a stub, says.
-    const qint64 locator = end - locatorSize;
-    if (locator >= 0 && field(locator, 4) == locatorSignature) {
-        for (qint64 at = locator - zip64EndRecordSize; at >= 0; --at) {
-            if (field(at, 4) == zip64EndSignature && quint64(at) + 12 + field(at + 4, 8) == quint64(locator)) {
+    const qint64 locator = end - zip64Locator::size;
+    if (locator >= 0 && field(locator, zip64Locator::signatureField) == zip64Locator::signature) {
+        for (qint64 at = locator - zip64EndRecord::size; at >= 0; --at) {
+            if (field(at, zip64EndRecord::signatureField) == zip64EndRecord::signature
+                && quint64(at) + zip64EndRecord::recordSizeCounted + field(at, zip64EndRecord::recordSize)
+                    == quint64(locator)) {
                 recordAt = quint64(tailStart + at);
-                directoryEnd = field(at + 48, 8) + field(at + 40, 8);
+                directory.offset = field(at, zip64EndRecord::directoryOffset);
+                directory.size = field(at, zip64EndRecord::directorySize);
+                directory.counted = field(at, zip64EndRecord::entries);
                 break;
             }
         }
     }
-    return recordAt > directoryEnd ? recordAt - directoryEnd : 0;
+    const quint64 directoryEnd = directory.end();
+    directory.archiveStart = recordAt > directoryEnd ? recordAt - directoryEnd : 0;
+    return directory;
 }
 
 unzFile openZipReader(const platform::ReadAtFile &file, quint64 start, ZipReading reading)

@@ -258,7 +258,7 @@ bool copyFileInside(const QString &sourceRoot, const QString &destinationRoot, c
             return false;
         done += quint64(got);
     }
-    if (out.finish(permissions, -1, error) != platform::NewFile::Result::Written)
+    if (out.finish(permissions, std::nullopt, error) != platform::NewFile::Result::Written)
         return false;
     in.close();
     return !removeSource || sourceFolder.removeEntry(sourceName, error);

@@ -405,7 +405,7 @@ bool replaceFileInside(const QString &root, const QString &path, const QByteArra
     NewFile file;
     return folder.isOpen() && file.create(folder, name, error)
         && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
-        && file.finish(permissions, -1, error) == NewFile::Result::Written;
+        && file.finish(permissions, std::nullopt, error) == NewFile::Result::Written;
 }
 
 bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
@@ -420,7 +420,7 @@ bool rewriteFileInside(const QString &root, const QString &path, const QByteArra
     NewFile file;
     return file.create(folder, name, error)
         && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
-        && file.finish(bits, -1, error) == NewFile::Result::Written;
+        && file.finish(bits, std::nullopt, error) == NewFile::Result::Written;
 }
 
 bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error)

@@ -136,11 +136,11 @@ int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &i
 
 // Permissions and time are kept where the file system can keep them; a
 // file system that cannot (FAT) still gets the file.
-void applyPermissionsAndTime(int fd, quint32 permissions, qint64 modified)
+void applyPermissionsAndTime(int fd, quint32 permissions, std::optional<qint64> modified)
 {
     ::fchmod(fd, mode_t(permissions));
-    if (modified >= 0) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(modified), 0}};
+    if (modified) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(*modified), 0}};
         ::futimens(fd, times);
     }
 }
@@ -345,7 +345,7 @@ NewFile::Result NewFile::write(const char *data, qint64 size, int &error)
     return Result::Written;
 }
 
-NewFile::Result NewFile::finish(quint32 permissions, qint64 modified, int &error)
+NewFile::Result NewFile::finish(quint32 permissions, std::optional<qint64> modified, int &error)
 {
     if (m_old >= 0 && m_compared == m_oldSize && oldFileUnchanged()) {
         // The old file holds exactly the new data: it stays as it is.

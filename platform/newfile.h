@@ -66,9 +66,9 @@ public:
     // Writes the whole of `data`.
     [[nodiscard]] Result write(const char *data, qint64 size, int &error);
     // Gives the file exactly these permission bits and the modification time
-    // (seconds since the epoch, -1 for now; the access time stays), closes
-    // it and puts it in place of an old file of its name.
-    [[nodiscard]] Result finish(quint32 permissions, qint64 modified, int &error);
+    // (seconds since the epoch, before 1970 too; none: now; the access time
+    // stays), closes it and puts it in place of an old file of its name.
+    [[nodiscard]] Result finish(quint32 permissions, std::optional<qint64> modified, int &error);
     // Closes the file and removes it; an old file of its name stays.
     void discard();
 

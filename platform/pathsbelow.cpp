@@ -31,6 +31,9 @@ PathsBelow::Found PathsBelow::lookUp(const QByteArray &relativePath) const
         // st_blocks counts units of 512 bytes, whatever the file system's block size.
         if (info.st_nlink == 1)
             found.freedByReplacing = quint64(info.st_blocks) * 512;
+        found.size = quint64(info.st_size);
+        found.modified = qint64(info.st_mtim.tv_sec);
+        found.keepable = info.st_nlink == 1 && info.st_uid == ::geteuid();
     } else {
         found.kind = S_ISDIR(info.st_mode) ? Kind::Folder : S_ISLNK(info.st_mode) ? Kind::Link : Kind::Other;
     }

@@ -26,6 +26,13 @@ public:
         // blocks it holds (a sparse file holds fewer than its size asks),
         // and nothing when another name keeps it. 0 for the others.
         quint64 freedByReplacing = 0;
+        // For a regular file: its size and modification time (seconds since
+        // the epoch), and whether a run may keep it in place of an entry
+        // that holds its data: it is this program's user's, with no other
+        // name.
+        quint64 size = 0;
+        qint64 modified = 0;
+        bool keepable = false;
     };
 
     // `relativePath` is encoded as file names are and separated by "/".

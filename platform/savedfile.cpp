@@ -31,7 +31,7 @@ bool copyHeldFile(const ReadAtFile &held, const FolderHandle &source, const QByt
     NewFile copy;
     return readWholeFile(held, limit, data, error) && copy.create(folder, to, error)
         && copy.write(data.constData(), data.size(), error) == NewFile::Result::Written
-        && copy.finish(permissions, -1, error) == NewFile::Result::Written && source.removeEntry(from, error);
+        && copy.finish(permissions, std::nullopt, error) == NewFile::Result::Written && source.removeEntry(from, error);
 }
 
 } // namespace

@@ -59,6 +59,8 @@ private slots:
     void missingArchiveFailsTheRun();
     void unreadableDirectoryFailsWithItsReason_data();
     void unreadableDirectoryFailsWithItsReason();
+    void archivesAsTheirWritersCountThem_data();
+    void archivesAsTheirWritersCountThem();
     void incompleteRecordFailsTheRun_data();
     void incompleteRecordFailsTheRun();
     void unpackingNeedsRoomForWhatTheArchivesDeclare_data();
@@ -69,6 +71,7 @@ private slots:
     void reinstallNeedsRoomOnlyForWhatGrows();
     void unpackingNeedsWholeBlocksAndWholeReplacements_data();
     void unpackingNeedsWholeBlocksAndWholeReplacements();
+    void repairOverUnchangedFilesFitsWhereItsChangesFit();
     void entryLinesTellWhyAnEntryFailed();
     void archiveLineShowsTheNameAsItIs();
     void fieldWithoutFullPathInstallsNothing_data();
@@ -812,6 +815,53 @@ void TestInstallRun::unreadableDirectoryFailsWithItsReason()
     QVERIFY(text.contains("        bin/tool   ok.\n"));
 }
 
+void TestInstallRun::archivesAsTheirWritersCountThem_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QByteArray>("prefix");  // in front of the archive
+    QTest::addColumn<QString>("lines");      // of the archive in the log
+    QTest::addColumn<QString>("states");
+
+    QTest::newRow("70,000 entries counted modulo 65,536")
+        << 70000 << QByteArray()
+        << "        many/69999   ok.\n   The archive's end record counts 4464 entries; its directory holds 70000.\n"
+        << "+++";
+    QTest::newRow("no entries, behind a stub") << 0 << QByteArray("MZ a self-extracting stub ").repeated(40)
+                                               << "   failed (2). The archive has no entries.\n"
+                                               << "+-+";
+}
+
+void TestInstallRun::archivesAsTheirWritersCountThem()
+{
+    QFETCH(int, entries);
+    QFETCH(QByteArray, prefix);
+    QFETCH(QString, lines);
+    QFETCH(QString, states);
+    RunFixture fixture;
+    fixture.addArchive("base.zip", toolEntries);
+    QList<ZipWriterEntry> written;
+    for (int n = 0; n < entries; ++n) {
+        ZipWriterEntry entry = ZipWriterEntry::file("many/" + QByteArray::number(n), "");
+        entry.compressed = false;
+        written << entry;
+    }
+    QVERIFY(writeLaidOutZipArchive(fixture.medium.root() + "products/tool/other.zip", written,
+                                   ZipLayout{ZipLayout::Zip64::None, prefix}));
+    fixture.product.components.first()->keys["base.packages"] += ",other.zip";
+    LogCapture &log = fixture.log;
+    fixture.boxes.answer(1).answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+
+    QCOMPARE(fixture.stepStates(), states);
+    QVERIFY(fixture.boxes.texts().filter("Not a valid zip file!").isEmpty());
+    const QString text = log.takeNew();
+    QVERIFY2(text.contains("   other.zip      :\n") && text.contains(lines), qPrintable(text.right(2000)));
+    if (entries > 0) {
+        QCOMPARE(fixture.boxes.texts().last(), QString("Successfully installed\nTool\n"));
+        QCOMPARE(QDir(fixture.target() + "/many").count() - 2, uint(entries));
+    }
+}
+
 void TestInstallRun::incompleteRecordFailsTheRun_data()
 {
     QTest::addColumn<QString>("folder");  // the installation directory's name
@@ -1082,6 +1132,36 @@ void TestInstallRun::unpackingNeedsWholeBlocksAndWholeReplacements()
     QCOMPARE(QFileInfo::exists(target + "/data/f0"), installedSize > 0);
     if (installedSize > 0)
         QCOMPARE(readFile(target + "/data/f0"), before);
+}
+
+void TestInstallRun::repairOverUnchangedFilesFitsWhereItsChangesFit()
+{
+    RunFixture fixture;
+    const int mebibyte = 1 << 20;
+    const QByteArray data(7 * mebibyte, 'z');
+    const QDateTime entryTime(QDate(2009, 4, 5), QTime(6, 7, 8), Qt::LocalTime);
+    fixture.addArchive("base.zip", {{"data/big", data, entryTime}});
+    // As the last run left it: the entry's data and time.
+    const QString file = fixture.target() + "/data/big";
+    writeFile(file, data);
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::ReadWrite) && old.setFileTime(entryTime, QFileDevice::FileModificationTime));
+    }
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    qputenv("ZERN_FREE_SPACE", QByteArray::number(4 * mebibyte));
+    fixture.boxes.answer(1).answer(1).answer(1);
+    fixture.product.slotInitInstallation();
+    qunsetenv("ZERN_FREE_SPACE");
+
+    const QStringList boxes = fixture.boxes.texts();
+    QVERIFY2(boxes.filter(" for the files: ").isEmpty(), qPrintable(boxes.join('|')));
+    QCOMPARE(boxes.last(), QString("Successfully installed\nTool\n"));
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);  // kept, not written again
+    QCOMPARE(readFile(file), data);
 }
 
 void TestInstallRun::entryLinesTellWhyAnEntryFailed()

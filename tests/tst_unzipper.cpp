@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <climits>
+#include <limits>
+#include <optional>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -96,6 +98,8 @@ void putLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
 }
 
 const QDateTime entryTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
+// A file time that stands for "the entry's MS-DOS time, as a local time".
+constexpr qint64 dosTime = std::numeric_limits<qint64>::min();
 
 // The entries that the zip64 archives of the tests hold: deflated text, a
 // stored binary and an empty file.
@@ -289,6 +293,12 @@ private slots:
     void zip64AsOtherWritersLayItOut_data();
     void zip64AsOtherWritersLayItOut();
     void directoryTheZipLibraryCannotReadHasAReason();
+    void directoryIsWalkedToItsEndWhateverItsCount_data();
+    void directoryIsWalkedToItsEndWhateverItsCount();
+    void archiveWithoutEntriesSaysSo_data();
+    void archiveWithoutEntriesSaysSo();
+    void entryOffsetOutsideTheArchiveIsRefused_data();
+    void entryOffsetOutsideTheArchiveIsRefused();
     void entryNameIsTheDirectorysOrItsUnicodePath_data();
     void entryNameIsTheDirectorysOrItsUnicodePath();
     void timeStoredInAnExtraFieldIsTheFilesTime_data();
@@ -996,7 +1006,7 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     }
     platform::NewFile::Result result = file.write(data.constData() + half, data.size() - half, error);
     if (result == platform::NewFile::Result::Written)
-        result = file.finish(0644, -1, error);
+        result = file.finish(0644, std::nullopt, error);
 
     if (result == platform::NewFile::Result::Written) {
         QCOMPARE(readFile(oldPath), data);
@@ -1600,6 +1610,136 @@ void TestUnzipper::directoryTheZipLibraryCannotReadHasAReason()
     QCOMPARE(unzipper.errorString(), QStringLiteral("The archive's directory cannot be read"));
 }
 
+void TestUnzipper::directoryIsWalkedToItsEndWhateverItsCount_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("counted");  // written over the end record's count; -1: the writer's own
+
+    // The writer keeps the low 16 bits of the count, as writers do that
+    // write no zip64 records: 70,000 is counted as 4,464.
+    QTest::newRow("70,000 entries counted modulo 65,536") << 70000 << -1;
+    QTest::newRow("counted more than it holds") << 3 << 5;
+    QTest::newRow("counted as none") << 3 << 0;
+    QTest::newRow("counted as all ones") << 3 << 0xffff;
+}
+
+void TestUnzipper::directoryIsWalkedToItsEndWhateverItsCount()
+{
+    QFETCH(int, entries);
+    QFETCH(int, counted);
+
+    QList<ZipWriterEntry> written;
+    for (int n = 0; n < entries; ++n) {
+        ZipWriterEntry entry = ZipWriterEntry::file("e/" + QByteArray::number(n), n % 1000 ? "" : "x");
+        entry.compressed = false;
+        written << entry;
+    }
+    const QString file = path("many.zip");
+    QVERIFY(writeLaidOutZipArchive(file, written, ZipLayout()));
+    if (counted >= 0) {
+        QByteArray bytes = readFile(file);
+        const qsizetype end = bytes.size() - 22;
+        for (const qsizetype field : {end + 8, end + 10}) {
+            bytes[field] = char(counted & 0xff);
+            bytes[field + 1] = char(counted >> 8);
+        }
+        QVERIFY(writeFile(file, bytes));
+    }
+
+    CUnzipper unzipper(file);
+    int walked = 0;
+    QString last;
+    for (bool more = unzipper.firstEntry(); more; more = unzipper.nextEntry()) {
+        ++walked;
+        ZipEntryInfo info;
+        QVERIFY(unzipper.currentEntryInfo(info));
+        last = info.name;
+    }
+    QVERIFY2(unzipper.directoryReadToItsEnd(), qPrintable(unzipper.errorString()));
+    QCOMPARE(walked, entries);
+    QCOMPARE(last, "e/" + QString::number(entries - 1));
+    QVERIFY(unzipper.walkedToTheEnd());
+    QCOMPARE(unzipper.entriesWalked(), quint64(entries));
+    QCOMPARE(unzipper.entriesCounted(), quint64(counted >= 0 ? counted : entries % 65536));
+    if (entries > 100)
+        return;  // the installation's tests unpack the long one
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    QCOMPARE(many.size(), entries);
+    for (const UnzippedEntry &entry : many)
+        QVERIFY2(entry.extracted, qPrintable(entry.errorString));
+    QVERIFY(unzipper.directoryReadToItsEnd());
+}
+
+void TestUnzipper::archiveWithoutEntriesSaysSo_data()
+{
+    QTest::addColumn<int>("zip64");
+    QTest::addColumn<QByteArray>("prefix");
+
+    const QByteArray stub = QByteArray("MZ a self-extracting stub ").repeated(40);
+    QTest::newRow("alone") << int(ZipLayout::Zip64::None) << QByteArray();
+    QTest::newRow("behind a stub") << int(ZipLayout::Zip64::None) << stub;
+    QTest::newRow("zip64 records, behind a stub") << int(ZipLayout::Zip64::Everything) << stub;
+}
+
+void TestUnzipper::archiveWithoutEntriesSaysSo()
+{
+    QFETCH(int, zip64);
+    QFETCH(QByteArray, prefix);
+
+    const QString file = path("empty.zip");
+    QVERIFY(writeLaidOutZipArchive(file, {}, ZipLayout{ZipLayout::Zip64(zip64), prefix}));
+    CUnzipper unzipper;
+    QVERIFY2(unzipper.openArchive(file), qPrintable(unzipper.errorString()));
+    QVERIFY(!unzipper.firstEntry());
+    QCOMPARE(unzipper.errorString(), QStringLiteral("The archive has no entries"));
+    QVERIFY(unzipper.directoryReadToItsEnd());
+}
+
+void TestUnzipper::entryOffsetOutsideTheArchiveIsRefused_data()
+{
+    QTest::addColumn<bool>("wrapping");  // else past the archive's end
+
+    QTest::newRow("zip64 offset that wraps into the stub") << true;
+    QTest::newRow("offset past the archive's end") << false;
+}
+
+void TestUnzipper::entryOffsetOutsideTheArchiveIsRefused()
+{
+    QFETCH(bool, wrapping);
+
+    // The stub holds a local header of the entry's name and data, which a
+    // wrapped offset would find.
+    const QByteArray data("forged or not, the same bytes\n");
+    ZipWriterEntry entry = ZipWriterEntry::file("a.txt", data);
+    entry.compressed = false;
+    QVERIFY(writeLaidOutZipArchive(path("forged.zip"), {entry}, ZipLayout()));
+    const QByteArray forged = readFile(path("forged.zip"));
+    const qsizetype forgedLength = forged.indexOf(data) + data.size();
+    const QByteArray stub = "MZ a stub " + forged.left(forgedLength) + QByteArray("more of the stub ").repeated(8);
+    const qsizetype forgedAt = 10;
+    entry.localOffset = wrapping ? quint64(0) - quint64(stub.size() - forgedAt) : quint64(0x7ffffff0);
+    const ZipLayout layout{wrapping ? ZipLayout::Zip64::Everything : ZipLayout::Zip64::None, stub};
+    const QString file = path("outside.zip");
+    QVERIFY(writeLaidOutZipArchive(file, {entry, ZipWriterEntry::file("next.txt", "next")}, layout));
+
+    const QString reason = QStringLiteral("The entry's offset lies outside the archive");
+    CUnzipper unzipper(file);
+    QVERIFY(unzipper.firstEntry());
+    QVERIFY(!unzipper.extractEntry(path("one")));
+    QCOMPARE(unzipper.errorString(), reason);
+    QVERIFY(unzipper.nextEntry());
+    QVERIFY(unzipper.extractEntry(path("one")));
+    QVERIFY(unzipper.firstEntry());
+    const QList<UnzippedEntry> many = unzipAll(unzipper, path("many"));
+    QCOMPARE(many.size(), 2);
+    QVERIFY(!many.at(0).extracted);
+    QCOMPARE(many.at(0).errorString, reason);
+    QVERIFY(many.at(1).extracted);
+    for (const QString &folder : {path("one"), path("many")})
+        QCOMPARE(treeOf(folder), QStringList{"next.txt"});
+}
+
 void TestUnzipper::entryNameIsTheDirectorysOrItsUnicodePath_data()
 {
     QTest::addColumn<QByteArray>("stored");     // the directory's name
@@ -1668,34 +1808,52 @@ void TestUnzipper::entryNameIsTheDirectorysOrItsUnicodePath()
 
 void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime_data()
 {
-    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<QByteArray>("central");  // the directory's extra field
+    QTest::addColumn<QByteArray>("local");    // the local header's
     QTest::addColumn<bool>("kept");  // the file is there already with the entry's data
-    QTest::addColumn<bool>("storedTime");  // else the MS-DOS time as local time
+    QTest::addColumn<qint64>("stored");  // the file's time; `dosTime`: the MS-DOS time as local time
 
     // Written where it was 13:37:42 at UTC-4, unpacked at UTC+9.
-    const auto written = quint32(QDateTime(QDate(2010, 6, 15), QTime(17, 37, 42), Qt::UTC).toSecsSinceEpoch());
+    const qint64 written = QDateTime(QDate(2010, 6, 15), QTime(17, 37, 42), Qt::UTC).toSecsSinceEpoch();
+    const qint64 in1960 = QDateTime(QDate(1960, 3, 1), QTime(8, 0), Qt::UTC).toSecsSinceEpoch();
+    const QByteArray extended = extendedTimeField(quint32(written));
+    const QByteArray laterExtended = extendedTimeField(quint32(written + 3600));
+    const QByteArray oldUnix = oldUnixTimeField(quint32(written - 5000), quint32(written));
+    const QByteArray laterOldUnix = oldUnixTimeField(0, quint32(written + 3600));
+    const QByteArray both = extended + laterOldUnix;
+    const QByteArray of1960 = extendedTimeField(quint32(qint32(in1960)));
     const QByteArray noModificationTime("\x55\x54\x01\x00\x00", 5);
-    QTest::newRow("extended timestamp") << extendedTimeField(written) << false << true;
-    QTest::newRow("older Unix field") << oldUnixTimeField(written - 5000, written) << false << true;
-    QTest::newRow("both: the extended one") << extendedTimeField(written) + oldUnixTimeField(0, written + 3600)
-                                            << false << true;
-    QTest::newRow("extended timestamp, kept file") << extendedTimeField(written) << true << true;
-    QTest::newRow("extended timestamp without modification time") << noModificationTime << false << false;
-    QTest::newRow("no such field") << QByteArray() << false << false;
-    QTest::newRow("no such field, kept file") << QByteArray() << true << false;
+    const QByteArray none;
+    QTest::newRow("extended timestamp") << extended << extended << false << written;
+    QTest::newRow("older Unix field") << oldUnix << oldUnix << false << written;
+    QTest::newRow("both: the extended one") << both << both << false << written;
+    QTest::newRow("extended timestamp, kept file") << extended << extended << true << written;
+    QTest::newRow("extended timestamp without modification time")
+        << noModificationTime << noModificationTime << false << dosTime;
+    QTest::newRow("no such field") << none << none << false << dosTime;
+    QTest::newRow("no such field, kept file") << none << none << true << dosTime;
+    QTest::newRow("extended timestamp of 1960") << of1960 << of1960 << false << in1960;
+    QTest::newRow("extended timestamp in the local header only") << none << extended << false << written;
+    QTest::newRow("extended timestamp in the local header only, kept file") << none << extended << true << written;
+    QTest::newRow("the local extended timestamp before the directory's Unix field")
+        << laterOldUnix << extended << false << written;
+    QTest::newRow("the directory's extended timestamp before the local one")
+        << extended << laterExtended << false << written;
+    QTest::newRow("the local Unix field last") << none << oldUnix << false << written;
 }
 
 void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime()
 {
-    QFETCH(QByteArray, extra);
+    QFETCH(QByteArray, central);
+    QFETCH(QByteArray, local);
     QFETCH(bool, kept);
-    QFETCH(bool, storedTime);
+    QFETCH(qint64, stored);
 
-    const QDateTime dosTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
+    const QDateTime entryDosTime(QDate(2010, 6, 15), QTime(13, 37, 42), Qt::LocalTime);
     const QByteArray data("timed data\n");
-    ZipWriterEntry entry = ZipWriterEntry::file("t.txt", data, dosTime);
-    entry.centralExtra = extra;
-    entry.localExtra = extra;
+    ZipWriterEntry entry = ZipWriterEntry::file("t.txt", data, entryDosTime);
+    entry.centralExtra = central;
+    entry.localExtra = local;
     const QString file = path("times.zip");
     QVERIFY(writeLaidOutZipArchive(file, {entry}, ZipLayout()));
     QList<ino_t> inodes;
@@ -1722,9 +1880,10 @@ void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime()
     QVERIFY2(extracted, qPrintable(unzipper.errorString()));
     QCOMPARE(many.size(), 1);
     QVERIFY(many.first().extracted);
-    const qint64 expected = storedTime
-        ? QDateTime(QDate(2010, 6, 15), QTime(17, 37, 42), Qt::UTC).toSecsSinceEpoch()
-        : QDateTime(dosTime.date(), dosTime.time(), QTimeZone("Asia/Tokyo")).toSecsSinceEpoch();
+    const qint64 expected = stored != dosTime
+        ? stored
+        : QDateTime(entryDosTime.date(), entryDosTime.time(), QTimeZone("Asia/Tokyo")).toSecsSinceEpoch();
+    QCOMPARE(many.first().info.storedTime, stored != dosTime ? std::optional(stored) : std::nullopt);
     for (const QString &folder : {path("one"), path("many")}) {
         QCOMPARE(QFileInfo(folder + "/t.txt").lastModified().toSecsSinceEpoch(), expected);
         if (!kept)

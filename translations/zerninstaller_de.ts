@@ -91,6 +91,14 @@
         <source>The archive&apos;s directory cannot be read</source>
         <translation>Das Inhaltsverzeichnis des Archivs kann nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>The archive has no entries</source>
+        <translation>Das Archiv hat keine Einträge</translation>
+    </message>
+    <message>
+        <source>The entry&apos;s offset lies outside the archive</source>
+        <translation>Die Position des Eintrags liegt außerhalb des Archivs</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -607,6 +615,10 @@ Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
     <message>
         <source>The installation directory &quot;%1&quot; is no longer the folder that was prepared</source>
         <translation>Das Installationsverzeichnis &quot;%1&quot; ist nicht mehr der vorbereitete Ordner</translation>
+    </message>
+    <message>
+        <source>The archive&apos;s end record counts %1 entries; its directory holds %2.</source>
+        <translation>Der Endeintrag des Archivs zählt %1 Einträge; sein Inhaltsverzeichnis enthält %2.</translation>
     </message>
 </context>
 <context>

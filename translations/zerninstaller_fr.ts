@@ -91,6 +91,14 @@
         <source>The archive&apos;s directory cannot be read</source>
         <translation>Le répertoire central de l&apos;archive ne peut pas être lu</translation>
     </message>
+    <message>
+        <source>The archive has no entries</source>
+        <translation>L&apos;archive n&apos;a aucune entrée</translation>
+    </message>
+    <message>
+        <source>The entry&apos;s offset lies outside the archive</source>
+        <translation>La position de l&apos;entrée se trouve hors de l&apos;archive</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -607,6 +615,10 @@ Choisissez un répertoire que seul l&apos;administrateur peut modifier.
     <message>
         <source>The installation directory &quot;%1&quot; is no longer the folder that was prepared</source>
         <translation>Le répertoire d&apos;installation &quot;%1&quot; n&apos;est plus le dossier préparé</translation>
+    </message>
+    <message>
+        <source>The archive&apos;s end record counts %1 entries; its directory holds %2.</source>
+        <translation>L&apos;enregistrement de fin de l&apos;archive compte %1 entrées&#xa0;; son répertoire en contient %2.</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,15 @@
 #include "tests/support/zipwriter.h"
 
+#include "extraction/zipformat.h"
+
 #include <QFile>
 
 #include <minizip/zip.h>
 #include <zlib.h>
 
 namespace {
+
+namespace zf = zipformat;
 
 const QDateTime &defaultTime()
 {
@@ -42,6 +46,53 @@ private:
     QByteArray m_bytes;
 };
 
+// A record of fixed size with its fields set where the format has them.
+class Record
+{
+public:
+    Record(int size, zf::Field signatureField, quint64 signature)
+        : m_bytes(size, '\0')
+    {
+        set(signatureField, signature);
+    }
+    Record &set(zf::Field field, quint64 value)
+    {
+        for (int i = 0; i < field.size; ++i)
+            m_bytes[field.offset + i] = char((value >> (8 * i)) & 0xff);
+        return *this;
+    }
+    const QByteArray &data() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+Record localHeader(quint16 version, quint32 flags, quint16 method, quint32 dosTime, quint32 crc,
+                   quint64 storedSize, quint64 size, const QByteArray &name, const QByteArray &extra)
+{
+    namespace at = zf::localHeader;
+    Record record(at::size, at::signatureField, at::signature);
+    record.set(at::versionNeeded, version).set(at::flags, flags).set(at::method, method)
+        .set(at::dosTime, dosTime & 0xffff).set(at::dosDate, dosTime >> 16).set(at::crc, crc)
+        .set(at::compressedSize, storedSize).set(at::uncompressedSize, size).set(at::nameLength, quint64(name.size()))
+        .set(at::extraLength, quint64(extra.size()));
+    return record;
+}
+
+Record directoryRecord(quint16 version, quint32 flags, quint16 method, quint32 dosTime, quint32 crc,
+                       quint64 storedSize, quint64 size, const QByteArray &name, const QByteArray &extra,
+                       quint64 localOffset)
+{
+    namespace at = zf::directoryRecord;
+    Record record(at::size, at::signatureField, at::signature);
+    record.set(at::versionMadeBy, version).set(at::versionNeeded, version).set(at::flags, flags)
+        .set(at::method, method).set(at::dosTime, dosTime & 0xffff).set(at::dosDate, dosTime >> 16)
+        .set(at::crc, crc).set(at::compressedSize, storedSize).set(at::uncompressedSize, size)
+        .set(at::nameLength, quint64(name.size())).set(at::extraLength, quint64(extra.size()))
+        .set(at::localHeaderOffset, localOffset);
+    return record;
+}
+
 QByteArray rawDeflated(const QByteArray &data)
 {
     z_stream stream{};
@@ -68,10 +119,14 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// The end of central directory record of an archive without zip64 records.
+// The end of central directory record; `entries` is cut to its 16 bits.
 void appendEnd(Fields &archive, quint64 entries, quint64 directorySize, quint64 directoryOffset)
 {
-    archive.u32(0x06054b50).u16(0).u16(0).u16(entries).u16(entries).u32(directorySize).u32(directoryOffset).u16(0);
+    namespace at = zf::endRecord;
+    Record record(at::size, at::signatureField, at::signature);
+    record.set(at::entriesOnDisk, entries).set(at::entries, entries).set(at::directorySize, directorySize)
+        .set(at::directoryOffset, directoryOffset);
+    archive.bytes(record.data());
 }
 
 } // namespace
@@ -142,7 +197,7 @@ bool writeZipArchive(const QString &path, const QList<ZipWriterEntry> &entries)
 
 bool writeLaidOutZipArchive(const QString &path, const QList<ZipWriterEntry> &entries, const ZipLayout &layout)
 {
-    constexpr quint32 inExtra = 0xffffffff;
+    constexpr quint64 inExtra = zf::inZip64;
     const bool everything = layout.zip64 == ZipLayout::Zip64::Everything;
     const bool zip64 = layout.zip64 != ZipLayout::Zip64::None;
     const quint16 version = zip64 ? zip64Version : quint16(zipVersion);
@@ -156,35 +211,48 @@ bool writeLaidOutZipArchive(const QString &path, const QList<ZipWriterEntry> &en
         const auto size = quint64(entry.data.size());
         const auto storedSize = quint64(stored.size());
         const QByteArray localName = entry.localName.isEmpty() ? entry.name : entry.localName;
-        const QByteArray localExtra = (everything ? Fields().u16(1).u16(16).u64(size).u64(storedSize).data()
+        const quint64 recordedOffset = entry.localOffset ? *entry.localOffset : offset;
+        const QByteArray localExtra = (everything ? Fields().u16(zf::zip64Field::id).u16(16).u64(size)
+                                                        .u64(storedSize).data()
                                                   : QByteArray())
             + entry.localExtra;
-        archive.u32(0x04034b50).u16(version).u16(entry.flags).u16(method).u16(time & 0xffff).u16(time >> 16)
-            .u32(crcOf(entry.data)).u32(everything ? inExtra : storedSize).u32(everything ? inExtra : size)
-            .u16(quint32(localName.size())).u16(quint32(localExtra.size())).bytes(localName).bytes(localExtra)
-            .bytes(stored);
+        archive.bytes(localHeader(version, entry.flags, method, time, crcOf(entry.data),
+                                  everything ? inExtra : storedSize, everything ? inExtra : size, localName,
+                                  localExtra)
+                          .data())
+            .bytes(localName).bytes(localExtra).bytes(stored);
         Fields zip64Field;
         if (everything)
-            zip64Field.u16(1).u16(24).u64(size).u64(storedSize).u64(offset);
+            zip64Field.u16(zf::zip64Field::id).u16(24).u64(size).u64(storedSize).u64(recordedOffset);
         else if (zip64)
-            zip64Field.u16(1).u16(16).u64(size).u64(storedSize);
+            zip64Field.u16(zf::zip64Field::id).u16(16).u64(size).u64(storedSize);
         const QByteArray centralExtra = zip64Field.data() + entry.centralExtra;
-        directory.u32(0x02014b50).u16(version).u16(version).u16(entry.flags).u16(method).u16(time & 0xffff)
-            .u16(time >> 16).u32(crcOf(entry.data)).u32(zip64 ? inExtra : storedSize).u32(zip64 ? inExtra : size)
-            .u16(quint32(entry.name.size())).u16(quint32(centralExtra.size())).u16(0).u16(0).u16(0).u32(0)
-            .u32(everything ? inExtra : offset).bytes(entry.name).bytes(centralExtra);
+        directory.bytes(directoryRecord(version, entry.flags, method, time, crcOf(entry.data),
+                                        zip64 ? inExtra : storedSize, zip64 ? inExtra : size, entry.name,
+                                        centralExtra, everything ? inExtra : recordedOffset)
+                            .data())
+            .bytes(entry.name).bytes(centralExtra);
     }
     const quint64 directoryOffset = quint64(archive.data().size());
     const quint64 directorySize = quint64(directory.data().size());
     archive.bytes(directory.data());
+    // The end record keeps the low 16 bits of the count, as writers do
+    // that write no zip64 records.
     const auto count = quint64(entries.size());
     if (zip64) {
+        namespace end64 = zf::zip64EndRecord;
+        namespace locator = zf::zip64Locator;
         const quint64 end64Offset = quint64(archive.data().size());
-        archive.u32(0x06064b50).u64(44).u16(zip64Version).u16(zip64Version).u32(0).u32(0).u64(count).u64(count)
-            .u64(directorySize).u64(directoryOffset);
-        archive.u32(0x07064b50).u32(0).u64(end64Offset).u32(1);
+        Record end64Record(end64::size, end64::signatureField, end64::signature);
+        end64Record.set(end64::recordSize, end64::size - end64::recordSizeCounted)
+            .set(end64::versionMadeBy, zip64Version).set(end64::versionNeeded, zip64Version)
+            .set(end64::entriesOnDisk, count).set(end64::entries, count).set(end64::directorySize, directorySize)
+            .set(end64::directoryOffset, directoryOffset);
+        Record locatorRecord(locator::size, locator::signatureField, locator::signature);
+        locatorRecord.set(locator::endRecordOffset, end64Offset).set(locator::disks, 1);
+        archive.bytes(end64Record.data()).bytes(locatorRecord.data());
         if (everything)
-            appendEnd(archive, 0xffff, inExtra, inExtra);
+            appendEnd(archive, zf::shortInZip64, inExtra, inExtra);
         else
             appendEnd(archive, count, directorySize, directoryOffset);
     } else {
@@ -200,20 +268,22 @@ bool writeZip64Archive(const QString &path, const QList<ZipWriterEntry> &entries
 
 QByteArray extendedTimeField(quint32 modified)
 {
-    constexpr quint32 modificationTimeFlag = 1;
-    return Fields().u16(0x5455).u16(5).bytes(QByteArray(1, char(modificationTimeFlag))).u32(modified).data();
+    namespace extended = zf::extendedTimeField;
+    return Fields().u16(extended::id).u16(extended::modificationTime.end())
+        .bytes(QByteArray(1, char(extended::modificationTimeFlag))).u32(modified).data();
 }
 
 QByteArray oldUnixTimeField(quint32 accessed, quint32 modified)
 {
-    return Fields().u16(0x5855).u16(8).u32(accessed).u32(modified).data();
+    namespace oldUnix = zf::oldUnixField;
+    return Fields().u16(oldUnix::id).u16(oldUnix::modificationTime.end()).u32(accessed).u32(modified).data();
 }
 
 QByteArray unicodePathField(const QByteArray &storedName, const QByteArray &utf8Name)
 {
-    constexpr char fieldVersion = 1;
-    return Fields().u16(0x7075).u16(quint32(5 + utf8Name.size())).bytes(QByteArray(1, fieldVersion))
-        .u32(crcOf(storedName)).bytes(utf8Name).data();
+    namespace unicodePath = zf::unicodePathField;
+    return Fields().u16(unicodePath::id).u16(quint32(unicodePath::nameAt + utf8Name.size()))
+        .bytes(QByteArray(1, char(unicodePath::currentVersion))).u32(crcOf(storedName)).bytes(utf8Name).data();
 }
 
 bool writeSharedEntryArchive(const QString &path, const QByteArray &data, const QList<QByteArray> &names)
@@ -223,13 +293,12 @@ bool writeSharedEntryArchive(const QString &path, const QByteArray &data, const 
     const quint32 time = dosDateTime(defaultTime());
     const auto size = quint32(data.size());
     Fields archive;
-    archive.u32(0x04034b50).u16(zipVersion).u16(0).u16(0).u16(time & 0xffff).u16(time >> 16).u32(crcOf(data))
-        .u32(size).u32(size).u16(quint32(names.first().size())).u16(0).bytes(names.first()).bytes(data);
+    archive.bytes(localHeader(zipVersion, 0, 0, time, crcOf(data), size, size, names.first(), QByteArray()).data())
+        .bytes(names.first()).bytes(data);
     const quint64 directoryOffset = quint64(archive.data().size());
     for (const QByteArray &name : names) {
-        archive.u32(0x02014b50).u16(zipVersion).u16(zipVersion).u16(0).u16(0).u16(time & 0xffff).u16(time >> 16)
-            .u32(crcOf(data)).u32(size).u32(size).u16(quint32(name.size())).u16(0).u16(0).u16(0).u16(0).u32(0)
-            .u32(0).bytes(name);
+        archive.bytes(directoryRecord(zipVersion, 0, 0, time, crcOf(data), size, size, name, QByteArray(), 0).data())
+            .bytes(name);
     }
     const quint64 directorySize = quint64(archive.data().size()) - directoryOffset;
     appendEnd(archive, quint64(names.size()), directorySize, directoryOffset);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // One entry of a zip archive written by `writeZipArchive`.
 struct ZipWriterEntry
 {
@@ -21,6 +23,9 @@ struct ZipWriterEntry
     QByteArray localName;
     QByteArray centralExtra;
     QByteArray localExtra;
+    // Only for `writeLaidOutZipArchive`: the local header's offset that the
+    // directory records, when not where the header is.
+    std::optional<quint64> localOffset;
 
     static ZipWriterEntry file(const QByteArray &name, const QByteArray &data,
                                const QDateTime &time = QDateTime());
