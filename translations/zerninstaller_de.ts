@@ -604,6 +604,10 @@ Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
         <source>The install file had been replaced; the entries of this run are kept</source>
         <translation>Die Installationsdatei war ersetzt worden; die Einträge dieses Laufs bleiben erhalten</translation>
     </message>
+    <message>
+        <source>The install file is gone; the entries of this run are kept</source>
+        <translation>Die Installationsdatei ist nicht mehr vorhanden; die Einträge dieses Laufs bleiben erhalten</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

@@ -604,6 +604,10 @@ Choisissez un répertoire que seul l&apos;administrateur peut modifier.
         <source>The install file had been replaced; the entries of this run are kept</source>
         <translation>Le fichier d&apos;installation avait été remplacé&#xa0;; les entrées de cette installation sont conservées</translation>
     </message>
+    <message>
+        <source>The install file is gone; the entries of this run are kept</source>
+        <translation>Le fichier d&apos;installation n&apos;existe plus&#xa0;; les entrées de cette installation sont conservées</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
