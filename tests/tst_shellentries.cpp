@@ -58,6 +58,7 @@ private slots:
     void uninstallEntry();
     void uninstallEntryStopsAtFailedValue();
     void uninstallEntryKeyRefused();
+    void largeStoreTakesANewEntry();
 
 private:
     QString logText() const;
@@ -407,6 +408,19 @@ void TestShellEntries::uninstallEntryKeyRefused()
     QVERIFY(!::writeUninstallEntry(uninstallKey, QStringLiteral("ZERN Demo App"), QStringLiteral("uninstall")));
     QCOMPARE(readValue(Root::LocalMachine, uninstallKey, QStringLiteral("Publisher")), QStringLiteral("<missing>"));
     QCOMPARE(logText(), QStringLiteral("\n\nsysErrMsg:    RegCreateKeyEx\n   (0xD)\n   Permission denied\n\n\n"));
+}
+
+void TestShellEntries::largeStoreTakesANewEntry()
+{
+    // The store grows by every installation; one of 16 MB is still a store.
+    QCOMPARE(platform::registry::createKey(Root::LocalMachine, QStringLiteral("Software\\Filler")), 0);
+    QCOMPARE(platform::registry::setValue(Root::LocalMachine, QStringLiteral("Software\\Filler"),
+                                          QStringLiteral("filler"), QString(16 << 20, QLatin1Char('x'))),
+             0);
+    QVERIFY(QFileInfo(platform::systemStateDirectory() + QStringLiteral("/registry.json")).size() > 16 << 20);
+    QVERIFY(::writeUninstallEntry(uninstallKey, QStringLiteral("ZERN Demo App"), QStringLiteral("uninstall")));
+    QCOMPARE(readValue(Root::LocalMachine, uninstallKey, QStringLiteral("DisplayName")), QStringLiteral("ZERN Demo App"));
+    QCOMPARE(logText(), QString());
 }
 
 QTEST_MAIN(TestShellEntries)
