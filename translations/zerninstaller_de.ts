@@ -1336,6 +1336,14 @@ Exit ...
 Programmende ...
 </translation>
     </message>
+    <message>
+        <source>The start menu folder of %1 in the configuration cannot be expanded:
+%2
+</source>
+        <translation>Der Startmenü-Ordner von %1 in der Konfiguration kann nicht aufgelöst werden:
+%2
+</translation>
+    </message>
 </context>
 <context>
     <name>ZFM</name>

@@ -1336,6 +1336,14 @@ Exit ...
 Fin du programme ...
 </translation>
     </message>
+    <message>
+        <source>The start menu folder of %1 in the configuration cannot be expanded:
+%2
+</source>
+        <translation>Le dossier du menu Démarrer de %1 dans la configuration ne peut pas être développé&#xa0;:
+%2
+</translation>
+    </message>
 </context>
 <context>
     <name>ZFM</name>
