@@ -1344,6 +1344,12 @@ Programmende ...
 %2
 </translation>
     </message>
+    <message>
+        <source>Please select another installation directory!
+The path is longer than the system allows (%1 bytes).</source>
+        <translation>Bitte wählen Sie ein anderes Installationsverzeichnis!
+Der Pfad ist länger, als das System erlaubt (%1 Bytes).</translation>
+    </message>
 </context>
 <context>
     <name>ZFM</name>

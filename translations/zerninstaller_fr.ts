@@ -1344,6 +1344,12 @@ Fin du programme ...
 %2
 </translation>
     </message>
+    <message>
+        <source>Please select another installation directory!
+The path is longer than the system allows (%1 bytes).</source>
+        <translation>Veuillez choisir un autre répertoire d&apos;installation&#xa0;!
+Le chemin est plus long que ce que le système permet (%1 octets).</translation>
+    </message>
 </context>
 <context>
     <name>ZFM</name>
