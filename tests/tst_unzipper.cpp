@@ -258,6 +258,7 @@ private slots:
     void failedUpgradeKeepsTheOldFiles_data();
     void failedUpgradeKeepsTheOldFiles();
     void killedUpgradeKeepsTheOldFile();
+    void leftoversOfAKilledRunGoWhenTheNameIsReplaced_data();
     void leftoversOfAKilledRunGoWhenTheNameIsReplaced();
     void onlyWhatAKilledRunLeftGoes_data();
     void onlyWhatAKilledRunLeftGoes();
@@ -797,14 +798,23 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
     QCOMPARE(readFile(path("target/big.bin")), QByteArray("old big"));
 }
 
+void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short name") << "big.bin";
+    // Too long for the name of its hidden copy to hold it.
+    QTest::newRow("longest name") << QString(NAME_MAX - 4, 'b') + ".bin";
+}
+
 void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
 {
-    // A run killed while it replaced big.bin left its hidden copy beside it.
+    // A run killed while it replaced the file left its hidden copy beside it.
+    QFETCH(QString, name);
     constexpr rlim_t room = 64 * 1024;
-    QVERIFY(writeFile(path("target/big.bin"), "old big"));
+    QVERIFY(writeFile(path("target/" + name), "old big"));
     QVERIFY(writeFile(path("target/other.bin"), "other"));
     const QByteArray big(4 * room, 'b');
-    const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", big)});
+    const QString file = archive("upgrade.zip", {ZipWriterEntry::file(name.toUtf8(), big)});
     QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
     const QStringList left = QDir(path("target")).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left.size(), 3);
@@ -822,9 +832,10 @@ void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
     QVERIFY(unzipper.extractEntry(path("target")));
     unzipper.removeLeftovers();
 
-    QCOMPARE(readFile(path("target/big.bin")), big);
-    QCOMPARE(treeOf(path("target")), QStringList({".big.bin.zern-Linked", ".big.bin.zern-toolong",
-                                                  ".other.bin.zern-a1B2c3", "big.bin", "other.bin"}));
+    QCOMPARE(readFile(path("target/" + name)), big);
+    QStringList tree{".big.bin.zern-Linked", ".big.bin.zern-toolong", ".other.bin.zern-a1B2c3", name, "other.bin"};
+    tree.sort();
+    QCOMPARE(treeOf(path("target")), tree);
 }
 
 void TestUnzipper::onlyWhatAKilledRunLeftGoes_data()
