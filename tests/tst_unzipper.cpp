@@ -262,6 +262,7 @@ private slots:
     void leftoversOfAKilledRunGoWhenTheNameIsReplaced();
     void onlyWhatAKilledRunLeftGoes_data();
     void onlyWhatAKilledRunLeftGoes();
+    void whatTheRunWroteStaysWhateverItsTime();
     void oldFileWrittenWhileComparedIsNotTrusted_data();
     void oldFileWrittenWhileComparedIsNotTrusted();
     void writerOnTheOldFileNeverTearsTheNewOne_data();
@@ -948,6 +949,31 @@ void TestUnzipper::onlyWhatAKilledRunLeftGoes()
             QVERIFY2(now.st_ino == then.st_ino, qPrintable(name));
         }
     }
+}
+
+void TestUnzipper::whatTheRunWroteStaysWhateverItsTime()
+{
+    // A file system whose times tick in whole seconds stamps a file that the
+    // run writes with a time before the run began: what keeps a file of the
+    // product's own, named as a leftover would be, is that the run wrote it.
+    QVERIFY(writeFile(path("target/data/cfg"), "old cfg"));
+    ZipWriterEntry look = ZipWriterEntry::file("data/.cfg.zern-abc123", "the product's own");
+    look.unixMode = 0100600;
+    const QString file = archive("a.zip", {look, ZipWriterEntry::file("data/cfg", "new")});
+    constexpr qint64 twoSeconds = 2'000'000'000;
+
+    CUnzipper unzipper;
+    unzipper.beginRun(platform::fileClockNow() + twoSeconds);
+    QVERIFY(unzipper.openArchive(file));
+    QVERIFY(unzipper.firstEntry());
+    do
+        QVERIFY(unzipper.extractEntry(path("target")));
+    while (unzipper.nextEntry());
+    QVERIFY(unzipper.closeArchive());
+    unzipper.removeLeftovers();
+
+    QCOMPARE(readFile(path("target/data/cfg")), QByteArray("new"));
+    QCOMPARE(readFile(path("target/data/.cfg.zern-abc123")), QByteArray("the product's own"));
 }
 
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted_data()
