@@ -24,11 +24,11 @@ QString noticesFile()
 
 // The notices that the record `notices` counts: it holds their number; one
 // of the older kind holds a line per notice.
-qint64 noticeCount(const QByteArray &notices)
+quint64 noticeCount(const QByteArray &notices)
 {
     bool isCount = false;
-    const qint64 count = notices.trimmed().toLongLong(&isCount);
-    return isCount ? count : notices.count('\n');
+    const quint64 count = notices.trimmed().toULongLong(&isCount);
+    return isCount ? count : quint64(notices.count('\n'));
 }
 
 // A value of a Desktop Entry: backslashes and control characters escaped.
