@@ -48,6 +48,24 @@ QString commandSetting(const CConfigFile &config, const QString &key)
     return expandConfigValue(command).isEmpty() ? QString() : command;
 }
 
+// The start-menu folder of the current section, expanded. One whose
+// expansion fails is a fault of the configuration, named in a box: it
+// reads as empty, and the links would otherwise land in the start menu
+// itself, which the product's uninstaller removes as its folder.
+QString startMenuFolderSetting(const CConfigFile &config, const Product *product)
+{
+    const QString written = config.readEntry(QStringLiteral("startmenufolder"), QStringLiteral("ZERN Torvanic"));
+    QString folder = written;
+    if (expandInPlace(folder, nullptr))
+        return folder;
+    criticalBox(QCoreApplication::translate("ZERNInstallerDialog",
+                                            "The start menu folder of %1 in the configuration cannot be "
+                                            "expanded:\n%2\n")
+                    .arg(product->plainName, written),
+                0, QStringLiteral("Ok"));
+    return QString();
+}
+
 QString field(const QStringList &fields, int index)
 {
     return fields.value(index);
@@ -187,7 +205,7 @@ void ConfigLoader::readProduct(CConfigFile &config, Product *product, double ver
     product->checkforfileonmedia = setting(config, QStringLiteral("checkforfileonmedia"));
     product->checkforfileininstalldir = setting(config, QStringLiteral("checkforfileininstalldir.") + platform);
     product->setPerformSpecialCheck(setting(config, QStringLiteral("performspecialcheck")));
-    product->startmenufolder = setting(config, QStringLiteral("startmenufolder"), QStringLiteral("ZERN Torvanic"));
+    product->startmenufolder = startMenuFolderSetting(config, product);
     product->uninstallinfoinregistry = setting(config, QStringLiteral("uninstallinfoinregistry"));
     product->externalapp_pre = commandSetting(config, QStringLiteral("externalapp.pre.") + platform);
     product->externalapp_post = commandSetting(config, QStringLiteral("externalapp.post.") + platform);

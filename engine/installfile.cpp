@@ -49,8 +49,9 @@ bool InstallFile::writeEntryAndSave(const QString &key, const QString &value, in
 bool InstallFile::save()
 {
     if (write()) {
-        // Held only when a plain file is there as written; when it is not
-        // held, the clean-up lands the run's own entries.
+        // Held only when a plain file is there as written. The clean-up
+        // takes the file held, or one that only the installing user can
+        // have saved in its place; else it lands the run's own entries.
         int error = 0;
         m_saved.hold(fileName(), error);
         return true;

@@ -30,8 +30,8 @@ public:
     bool isComplete() const { return m_complete; }
 
     // The file that the last successful save made, held open: what stands
-    // at the record's name later is the run's record only while it is that
-    // file.
+    // at the record's name later is the run's record while it is that file
+    // (or when only the installing user can have put it there).
     const platform::SavedFile &savedFile() const { return m_saved; }
 
 private:

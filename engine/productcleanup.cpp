@@ -112,20 +112,24 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
 
 bool Product::moveRecord(const QString &path, const QString &record, const QString &destination)
 {
-    // The record that lands is the file of the run's last save, with what
-    // the product's own commands added to it. Whatever else stands at its
-    // name now (whoever may write in the installation folder could have put
-    // a link to a private file, a forged record or a pipe there) is not
-    // taken: the run's own entries land in its place. Either takes the
-    // place of a file or link of its name in "uninstall", and an
-    // "uninstall" that is a link leading out of the installation fails it.
+    // The record that lands is the file at its name: the run's last save
+    // with what the product's own commands added to it, or the file they
+    // saved in its place, when only the installing user can have put it
+    // there. Whatever else stands at its name now (whoever may write in the
+    // installation folder could have put a link to a private file, a forged
+    // record or a pipe there) is not taken, and nothing there is no record:
+    // the run's own entries land in its place. Either takes the place of a
+    // file or link of its name in "uninstall", and an "uninstall" that is a
+    // link leading out of the installation fails it.
     int error = 0;
     const platform::SavedFileMove moved =
         installFile->savedFile().moveInside(path, record, destination, platform::installRecordReadLimit, error);
-    if (moved != platform::SavedFileMove::Replaced)
+    if (moved == platform::SavedFileMove::Moved || moved == platform::SavedFileMove::Failed)
         return moved == platform::SavedFileMove::Moved;
-    writeLog(QStringLiteral(" ") + tr("The install file had been replaced; the entries of this run are kept")
-             + QStringLiteral(": ") + logSafe(record) + QStringLiteral("\n"));
+    const QString why = moved == platform::SavedFileMove::Gone
+        ? tr("The install file is gone; the entries of this run are kept")
+        : tr("The install file had been replaced; the entries of this run are kept");
+    writeLog(QStringLiteral(" ") + why + QStringLiteral(": ") + logSafe(record) + QStringLiteral("\n"));
     constexpr quint32 recordPermissions = 0644;
     return writeFileBelow(path, destination, installFile->contents(), recordPermissions)
         && removeFileBelow(path, record);

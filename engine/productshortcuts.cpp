@@ -115,8 +115,10 @@ bool Product::createShortcuts()
                             }
                             const QString folder = QDir::toNativeSeparators(programs + QLatin1Char('/') + programFolder());
                             // Made inside the start menu: a folder there that
-                            // leads elsewhere takes no links.
-                            if (!makeFolderBelow(programs, folder)) {
+                            // leads elsewhere takes no links. No folder at all
+                            // would be the start menu itself, which the
+                            // product's uninstaller would remove as its own.
+                            if (programFolder().isEmpty() || !makeFolderBelow(programs, folder)) {
                                 reportInstallError(tr("Failed to create program folder in start menu!"));
                                 result = false;
                                 continue;

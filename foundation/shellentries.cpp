@@ -68,11 +68,13 @@ bool registerFileExtension(const QString &extension, const QString &iconLocation
             return false;
     }
     const bool written = writeKey(last);
-    // The shell hears of the change even when the last verb failed.
+    // The shell hears of the change even when the last verb failed. The
+    // notice has no result of its own: one that cannot be recorded is only
+    // logged.
     const int noticeError = platform::shell::notifyAssociationsChanged();
     if (noticeError != 0)
         logSystemError(noticeError, QStringLiteral("SHChangeNotify"));
-    return written && noticeError == 0;
+    return written;
 }
 
 bool writeUninstallEntry(const QString &keyPath, const QString &displayName,

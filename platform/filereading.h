@@ -16,9 +16,11 @@ class ReadAtFile;
 constexpr qint64 configurationReadLimit = qint64(32) << 20;
 // The add-in product's version-control file.
 constexpr qint64 versionControlReadLimit = qint64(4) << 20;
-// The stand-in's registry store.
-constexpr qint64 registryStoreReadLimit = qint64(8) << 20;
-// The stand-in's record of association-change notices: one short line each.
+// The stand-in's registry store, which every installation makes larger (by
+// a few KiB): enough for a hundred thousand of them.
+constexpr qint64 registryStoreReadLimit = qint64(256) << 20;
+// The stand-in's record of association-change notices: their count (older
+// records hold a short line each).
 constexpr qint64 noticesReadLimit = qint64(1) << 20;
 // An install record.
 constexpr qint64 installRecordReadLimit = qint64(4) << 20;

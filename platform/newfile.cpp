@@ -2,6 +2,7 @@
 
 #include "platform/folderaccess.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -31,27 +32,33 @@ constexpr qint64 copyBlock = 1 << 20;
 constexpr qint64 parallelCopySize = 64 << 20;
 constexpr int copyThreads = 4;
 
-// How the new file that is to replace a name is named: "." + the name +
-// the ending + random letters.
+// How the new file that is to replace a name is named: "." + the stem +
+// the ending + random letters, the stem being the name itself, or for a
+// name too long for that "~" and a short hash of it.
 constexpr char replacementLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr qsizetype randomLetters = 6;
 constexpr char replacementEnding[] = ".zern-";
+constexpr qsizetype hashedStemBytes = 8;
 
-// A name for the new file that is to replace `name`: hidden, beside it,
-// and telling which file it stands in for while it is written. A name too
-// long for that gets a short one.
-QByteArray replacementName(const QByteArray &name)
+// The stem of the hidden names that stand in for `name`: it ties a leftover
+// of a killed run to the file it was to replace, whatever the name's length.
+QByteArray replacementStem(const QByteArray &name)
 {
-    const QByteArray ending(replacementEnding);
-    QByteArray result = '.' + name + ending;
-    if (result.size() + randomLetters > NAME_MAX)
-        result = ending;
-    return result + unforeseeableLetters();
+    if (1 + name.size() + qsizetype(sizeof replacementEnding) - 1 + randomLetters <= NAME_MAX)
+        return name;
+    return '~' + QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(hashedStemBytes).toHex();
 }
 
-// The name that the hidden file `hidden` stands in for, when
-// `replacementName` made it for one; empty otherwise.
-QByteArray replacedNameOf(const QByteArray &hidden)
+// A name for the new file that is to replace `name`: hidden, beside it,
+// and telling which file it stands in for while it is written.
+QByteArray replacementName(const QByteArray &name)
+{
+    return '.' + replacementStem(name) + replacementEnding + unforeseeableLetters();
+}
+
+// The stem of the hidden file `hidden`, when `replacementName` made it for
+// a name; empty otherwise.
+QByteArray replacedStemOf(const QByteArray &hidden)
 {
     const QByteArray ending(replacementEnding);
     const qsizetype tail = ending.size() + randomLetters;
@@ -471,6 +478,9 @@ void ReplacementLeftovers::remove()
         const Folder &notes = noted.value();
         if (notes.replaced.isEmpty())
             continue;
+        QSet<QByteArray> stems;
+        for (const QByteArray &name : notes.replaced)
+            stems.insert(replacementStem(name));
         int error = 0;
         const FolderHandle folder = FolderHandle::existingBelow(notes.root, notes.parts, error);
         struct stat here {};
@@ -480,7 +490,7 @@ void ReplacementLeftovers::remove()
             continue;
         for (const FolderHandle::Entry &entry : folder.entries(error)) {
             if (entry.kind != FolderHandle::EntryKind::File || notes.written.contains(entry.name)
-                || !notes.replaced.contains(replacedNameOf(entry.name)) || !isLeftover(at, entry.name))
+                || !stems.contains(replacedStemOf(entry.name)) || !isLeftover(at, entry.name))
                 continue;
             static_cast<void>(folder.removeEntry(entry.name, error));
         }

@@ -25,9 +25,10 @@ struct FileIdentity
 };
 
 enum class SavedFileMove {
-    Moved,     // the file held is at its new name, and gone from the old one
-    Replaced,  // another file, a link or nothing stands at the old name: nothing was moved
-    Failed,    // the file held could not be moved; `error` says why
+    Moved,     // the file at the old name is at its new name, and gone from the old one
+    Replaced,  // a file not to be taken, a link or a pipe stands at the old name: nothing was moved
+    Gone,      // nothing stands at the old name
+    Failed,    // the file could not be moved; `error` says why
 };
 
 // The file that this program has just written at a name, held open so that
@@ -47,14 +48,16 @@ public:
 
     // Moves the file at `from` to `to`, both below the folder `root` (the
     // folders entered as `FolderHandle::parentInside` enters them), when it
-    // is still the file held: a plain file of this program's user with no
-    // other name that nobody else may write. It is renamed through the
-    // folders held, taking the place of a file or link at `to`; across file
-    // systems the data is copied from the file held (at most `limit` bytes)
-    // and the old name removed. Anything else at `from` gives Replaced and
-    // is not moved; so does another file that took the name between the
-    // look and the rename, which then stands at `to` for the caller to
-    // replace.
+    // is a plain file of this program's user with no other name that nobody
+    // else may write, and either still the file held or in a folder that
+    // nobody but this user and root may change (so that only they can have
+    // put it there, as an editor that saves through a new file does). It is
+    // renamed through the folders held, taking the place of a file or link
+    // at `to`; across file systems the data is copied from the file judged
+    // (at most `limit` bytes) and the old name removed. Anything else at
+    // `from` gives Replaced and is not moved; so does another file that took
+    // the name between the look and the rename, which then stands at `to`
+    // for the caller to replace.
     [[nodiscard]] SavedFileMove moveInside(const QString &root, const QString &from, const QString &to,
                                            qint64 limit, int &error) const;
 

@@ -22,6 +22,15 @@ QString noticesFile()
     return systemStateDirectory() + QStringLiteral("/association-notices");
 }
 
+// The notices that the record `notices` counts: it holds their number; one
+// of the older kind holds a line per notice.
+quint64 noticeCount(const QByteArray &notices)
+{
+    bool isCount = false;
+    const quint64 count = notices.trimmed().toULongLong(&isCount);
+    return isCount ? count : quint64(notices.count('\n'));
+}
+
 // A value of a Desktop Entry: backslashes and control characters escaped.
 QString entryValue(const QString &text)
 {
@@ -143,9 +152,11 @@ QString saveShellLink(const ShellLink &link, const QString &linkPath)
 
 int notifyAssociationsChanged()
 {
-    // The notices lie in the state folder: they are read as any state file
-    // (a link, a pipe, a device or a file past any record of notices is
-    // refused) and written back in one step, never through a link.
+    // The notices are only counted, so their record stays a few bytes long
+    // however many installations tell of a change. It lies in the state
+    // folder: it is read as any state file (a link, a pipe, a device or a
+    // file past any record of notices is refused) and written back in one
+    // step, never through a link.
     const QString path = noticesFile();
     const QString folder = QFileInfo(path).absolutePath();
     QDir().mkpath(folder);
@@ -153,11 +164,10 @@ int notifyAssociationsChanged()
     int error = 0;
     if (!readFileInFolder(path, noticesReadLimit, notices, error) && error != ENOENT)
         return error;
-    notices += "associations changed\n";
-    if (notices.size() > noticesReadLimit)
-        return EFBIG;
     constexpr quint32 permissions = 0644;
-    return rewriteFileInside(folder, path, notices, permissions, error) ? 0 : error;
+    return rewriteFileInside(folder, path, QByteArray::number(noticeCount(notices) + 1) + '\n', permissions, error)
+        ? 0
+        : error;
 }
 
 int associationChangeNotices()
@@ -166,7 +176,7 @@ int associationChangeNotices()
     int error = 0;
     if (!readFileInFolder(noticesFile(), noticesReadLimit, notices, error))
         return 0;
-    return int(notices.count('\n'));
+    return int(noticeCount(notices));
 }
 
 } // namespace platform::shell

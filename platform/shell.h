@@ -33,7 +33,8 @@ QString saveShellLink(const ShellLink &link, const QString &linkPath);
 // Tells the shell that file associations have changed. Here nothing needs
 // to know, so the notice is only counted in the system-state folder, where
 // tests (and other processes) can read it. 0, or why the notice could not
-// be recorded (the record of notices is read back as any state file).
+// be recorded (the record of notices is read back as any state file); the
+// notice has no result of its own, so that is only worth a log line.
 int notifyAssociationsChanged();
 // The notices recorded; 0 also when their record cannot be read.
 int associationChangeNotices();

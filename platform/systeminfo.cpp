@@ -6,6 +6,7 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 
+#include <climits>
 #include <cstring>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -41,6 +42,12 @@ int windowsVersion()
 QString systemErrorText(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+qsizetype longestPathBytes()
+{
+    // PATH_MAX counts the final zero.
+    return PATH_MAX - 1;
 }
 
 FreeSpace freeSpace(const QString &existingDirectory)

@@ -21,6 +21,10 @@ int windowsVersion();
 // The system's text for an error number, as the C library words it.
 QString systemErrorText(int code);
 
+// The most bytes a path given to the system may have: nothing longer can
+// be made or found.
+qsizetype longestPathBytes();
+
 struct FreeSpace
 {
     bool ok = false;          // the file system could be asked

@@ -37,6 +37,8 @@ private slots:
     void perPlatformEntriesOfTheRunningPlatform();
     void commandsThatExpandToNothingAreLeftOut_data();
     void commandsThatExpandToNothingAreLeftOut();
+    void startMenuFolderThatFailsToExpandIsAnError_data();
+    void startMenuFolderThatFailsToExpandIsAnError();
     void skin_data();
     void skin();
     void version_data();
@@ -320,6 +322,41 @@ void TestConfigLoader::commandsThatExpandToNothingAreLeftOut()
     const QList<InstallStep> steps = tool->installSteps();
     QCOMPARE(steps.contains(InstallStep::PreCommand), kept);
     QCOMPARE(steps.contains(InstallStep::PostCommand), kept);
+}
+
+void TestConfigLoader::startMenuFolderThatFailsToExpandIsAnError_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("stored");  // empty: refused with a box
+
+    QTest::newRow("expanded") << "ZERN ZRIENVVAR(CONFIG_TEST_NAME)" << "ZERN Tools";
+    QTest::newRow("expression never closed") << "ZERN ZRIENVVAR(CONFIG_TEST_NAME" << "";
+    QTest::newRow("expansion over the length bound") << "ZRIENVVAR(CONFIG_TEST_LONG)" << "";
+}
+
+void TestConfigLoader::startMenuFolderThatFailsToExpandIsAnError()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, stored);
+    qputenv("CONFIG_TEST_NAME", "Tools");
+    qputenv("CONFIG_TEST_LONG", QByteArray(100 * 1024, 'x'));
+    const auto unset = qScopeGuard([] {
+        qunsetenv("CONFIG_TEST_NAME");
+        qunsetenv("CONFIG_TEST_LONG");
+    });
+    TestMedium medium;
+    medium.writeConfig("[header]\r\nversion = 0.14\r\n[products]\r\np1 = &Tool\r\n[p1.win]\r\nstartmenufolder = "
+                       + folder + "\r\n");
+    ScriptedBoxes boxes;
+    if (stored.isEmpty())
+        boxes.answer(0);
+    LogCapture capture;
+    QVERIFY(load(medium));
+
+    QCOMPARE(m_products.first()->startmenufolder, stored);
+    QCOMPARE(boxes.texts(), stored.isEmpty() ? QStringList{"The start menu folder of Tool in the configuration "
+                                                           "cannot be expanded:\n" + folder + "\n"}
+                                             : QStringList());
 }
 
 void TestConfigLoader::skin_data()

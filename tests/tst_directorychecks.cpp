@@ -31,6 +31,7 @@ private slots:
     void hostSystem_data();
     void hostSystem();
     void relativeHostDirectoryIsRefused();
+    void pathOverTheSystemLimitIsRefused();
     void plenkDirectories_data();
     void plenkDirectories();
     void pageGeometry_data();
@@ -299,6 +300,25 @@ void TestDirectoryChecks::relativeHostDirectoryIsRefused()
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Please select a valid MERIX root directory!")});
     QVERIFY(isMarked(product->merixDirEdit));
     QVERIFY(!m_log->takeNew().contains(QLatin1String("check -ga on [")));
+}
+
+void TestDirectoryChecks::pathOverTheSystemLimitIsRefused()
+{
+    // Far deeper than any path the system takes: refused at once, before
+    // any check walks it.
+    writeConfig(QString());
+    ScriptedBoxes boxes;
+    boxes.answer(0);
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    Product *product = dialog.products().first();
+    product->installDirEdit->setText(m_root.path() + QStringLiteral("/d").repeated(20000));
+
+    QVERIFY(!leaveComponentsPage(dialog));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Please select another installation directory!\n"
+                                                       "The path is longer than the system allows (4095 bytes).")});
+    QVERIFY(isMarked(product->installDirEdit));
+    verifyButtonsEnabled(dialog);
 }
 
 void TestDirectoryChecks::plenkDirectories_data()

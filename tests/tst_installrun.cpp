@@ -505,21 +505,39 @@ void TestInstallRun::recordPlacedIsTheRunsOwn_data()
 {
     // Run as the post command, just before the clean-up, by whoever may
     // write in the installation folder: %T is the folder, %P a file of the
-    // installing user that nobody else may read.
+    // installing user that nobody else may read, %F a forged record of
+    // another user's (given to that user only in a root run).
     QTest::addColumn<QString>("swap");
     QTest::addColumn<bool>("earlierRecord");  // an earlier level's record waits in uninstall/
+    QTest::addColumn<bool>("anotherUsersForgery");
+    QTest::addColumn<QString>("line");  // why the log says the run's own entries land
 
-    QTest::newRow("link to a private file") << "ln -sf %P %T/product.zri" << false;
-    QTest::newRow("forged record")
-        << "rm %T/product.zri; printf '[ProductInfo]\\r\\nforged = 1\\r\\n' > %T/product.zri" << false;
-    QTest::newRow("named pipe") << "rm %T/product.zri; mkfifo %T/product.zri" << false;
-    QTest::newRow("dangling link over an earlier record") << "ln -sf %T/gone %T/product.zri" << true;
+    const QString replaced = "The install file had been replaced";
+    QTest::newRow("link to a private file") << "ln -sf %P %T/product.zri" << false << false << replaced;
+    QTest::newRow("forged record of another user") << "mv %F %T/product.zri" << false << true << replaced;
+    QTest::newRow("forged record that others may write")
+        << "rm %T/product.zri; printf '[ProductInfo]\\r\\nforged = 1\\r\\n' > %T/product.zri; chmod 666 %T/product.zri"
+        << false << false << replaced;
+    QTest::newRow("forged record with a second name")
+        << "printf '[ProductInfo]\\r\\nforged = 1\\r\\n' > %T/forged; ln -f %T/forged %T/product.zri" << false
+        << false << replaced;
+    QTest::newRow("folder opened to others")
+        << "chmod 777 %T; sed -i '$a forged = 1\\r' %T/product.zri" << false << false << replaced;
+    QTest::newRow("named pipe") << "rm %T/product.zri; mkfifo %T/product.zri" << false << false << replaced;
+    QTest::newRow("dangling link over an earlier record") << "ln -sf %T/gone %T/product.zri" << true << false
+                                                          << replaced;
+    QTest::newRow("record removed") << "rm %T/product.zri" << false << false
+                                    << "The install file is gone";
 }
 
 void TestInstallRun::recordPlacedIsTheRunsOwn()
 {
     QFETCH(QString, swap);
     QFETCH(bool, earlierRecord);
+    QFETCH(bool, anotherUsersForgery);
+    QFETCH(QString, line);
+    if (anotherUsersForgery && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
 
     RunFixture fixture;
     fixture.addArchive("base.zip", toolEntries);
@@ -530,8 +548,12 @@ void TestInstallRun::recordPlacedIsTheRunsOwn()
     const QString secret = fixture.path("secret.txt");
     writeFile(secret, "[ProductInfo]\r\nsecret = 1\r\n");
     QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    fixture.product.externalapp_post =
-        "/bin/sh -c \"" + QString(swap).replace("%T", target).replace("%P", secret) + "\"";
+    const QString forgery = fixture.path("forged.zri");
+    writeFile(forgery, "[ProductInfo]\r\nforged = 1\r\n");
+    if (anotherUsersForgery)
+        giveToAnotherUser(forgery, 0644);
+    fixture.product.externalapp_post = "/bin/sh -c \""
+        + QString(swap).replace("%T", target).replace("%P", secret).replace("%F", forgery) + "\"";
     fixture.boxes.answer(1).answer(1).answer(1);
     fixture.product.slotInitInstallation();
 
@@ -545,22 +567,29 @@ void TestInstallRun::recordPlacedIsTheRunsOwn()
     QVERIFY(!QFileInfo(target + "/product.zri").exists() && !QFileInfo(target + "/product.zri").isSymLink());
     QCOMPARE(readFile(secret), QByteArray("[ProductInfo]\r\nsecret = 1\r\n"));
     const QString log = fixture.log.takeNew();
-    QVERIFY(log.contains(" The install file had been replaced; the entries of this run are kept: " + target
-                         + "/product.zri\n"));
+    QVERIFY2(log.contains(" " + line + "; the entries of this run are kept: " + target + "/product.zri\n"),
+             qPrintable(log));
     QVERIFY(log.contains(" Created uninstall file: " + record + "\n"));
 }
 
 void TestInstallRun::recordKeepsWhatThePostCommandAdded_data()
 {
+    QTest::addColumn<QString>("edit");  // what the post command runs on the record %R
     QTest::addColumn<bool>("otherFileSystem");  // uninstall/ is where another file system is mounted
-    QTest::newRow("uninstall beside the record") << false;
-    QTest::newRow("uninstall on another file system") << true;
+    const QString append = "printf '[Extra]\\r\\nadded = 1\\r\\n' >> %R";
+    // sed -i, as an editor, saves through a new file renamed over the record.
+    const QString newFile = "sed -i '$a [Extra]\\r\\nadded = 1\\r' %R";
+    QTest::newRow("appended, uninstall beside the record") << append << false;
+    QTest::newRow("appended, uninstall on another file system") << append << true;
+    QTest::newRow("saved through a new file, uninstall beside the record") << newFile << false;
+    QTest::newRow("saved through a new file, uninstall on another file system") << newFile << true;
 }
 
 void TestInstallRun::recordKeepsWhatThePostCommandAdded()
 {
     // The medium's post command may add to the record for the product's
     // uninstaller: the record that lands is the one it saw.
+    QFETCH(QString, edit);
     QFETCH(bool, otherFileSystem);
     RunFixture fixture;
     fixture.addArchive("base.zip", toolEntries);
@@ -572,8 +601,7 @@ void TestInstallRun::recordKeepsWhatThePostCommandAdded()
         if (!mount->isMounted())
             QSKIP(qPrintable(mount->error()));
     }
-    fixture.product.externalapp_post =
-        "/bin/sh -c \"printf '[Extra]\\r\\nadded = 1\\r\\n' >> " + target + "/product.zri\"";
+    fixture.product.externalapp_post = "/bin/sh -c \"" + QString(edit).replace("%R", target + "/product.zri") + "\"";
     fixture.boxes.answer(1).answer(1).answer(1);
     fixture.product.slotInitInstallation();
 

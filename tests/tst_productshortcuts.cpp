@@ -26,6 +26,7 @@ private slots:
     void linkNameStaysInItsFolder();
     void missingComponentAndFolderFailures();
     void programFolderLeadingElsewhereTakesNoLinks();
+    void noProgramFolderIsNotTheStartMenu();
     void linksTheRecordCannotHoldFailTheStep();
 
 private:
@@ -222,6 +223,26 @@ void TestProductShortcuts::programFolderLeadingElsewhereTakesNoLinks()
     QCOMPARE(fixture.boxes.shown().at(0).text, QStringLiteral("Failed to create program folder in start menu!"));
     QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
+    QVERIFY(!fixture.record().contains(QStringLiteral("Dir_ProgramFolder1")));
+}
+
+void TestProductShortcuts::noProgramFolderIsNotTheStartMenu()
+{
+    // An empty folder (a configuration whose folder did not expand) would be
+    // the start menu itself, which the uninstaller removes as the product's.
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture, {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
+                           {QStringLiteral("Start menu")}));
+    auto *folders = new QComboBox(&fixture.pages.page);
+    folders->setEditable(true);
+    folders->setEditText(QString());
+    fixture.product.programFolderBox = folders;
+
+    fixture.boxes.answer(1);
+    QVERIFY(!fixture.product.createShortcuts());
+    QCOMPARE(fixture.boxes.shown().size(), 1);
+    QCOMPARE(fixture.boxes.shown().at(0).text, QStringLiteral("Failed to create program folder in start menu!"));
+    QVERIFY(!QFileInfo::exists(folder(SpecialFolder::UserPrograms) + QStringLiteral("/Tool.desktop")));
     QVERIFY(!fixture.record().contains(QStringLiteral("Dir_ProgramFolder1")));
 }
 

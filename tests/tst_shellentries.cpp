@@ -1,6 +1,7 @@
 #include "foundation/logfile.h"
 #include "foundation/shellentries.h"
 #include "foundation/winhelpers.h"
+#include "platform/filereading.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "platform/systemstate.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <unistd.h>
 
 using platform::registry::Root;
@@ -52,9 +54,11 @@ private slots:
     void fileExtensionLastStepFailureStillNotifies();
     void unsafeNoticesAreNotRead_data();
     void unsafeNoticesAreNotRead();
+    void noticesOfTheOlderKindAreCounted();
     void uninstallEntry();
     void uninstallEntryStopsAtFailedValue();
     void uninstallEntryKeyRefused();
+    void largeStoreTakesANewEntry();
 
 private:
     QString logText() const;
@@ -304,20 +308,23 @@ void TestShellEntries::fileExtensionLastStepFailureStillNotifies()
 
 void TestShellEntries::unsafeNoticesAreNotRead_data()
 {
-    QTest::addColumn<UnsafeFile>("kind");
+    QTest::addColumn<std::optional<UnsafeFile>>("kind");  // none: a full record of the older kind
     QTest::addColumn<QString>("reason");
-    QTest::newRow("link to a private file") << UnsafeFile::LinkToPrivateFile << "(0x28)\n   Too many levels of symbolic links";
-    QTest::newRow("named pipe") << UnsafeFile::Pipe << "(0x16)\n   Invalid argument";
-    QTest::newRow("device") << UnsafeFile::Device << "(0x16)\n   Invalid argument";
-    QTest::newRow("oversized sparse file") << UnsafeFile::Oversized << "(0x1B)\n   File too large";
+    QTest::newRow("link to a private file") << std::optional(UnsafeFile::LinkToPrivateFile)
+                                            << "(0x28)\n   Too many levels of symbolic links";
+    QTest::newRow("named pipe") << std::optional(UnsafeFile::Pipe) << "(0x16)\n   Invalid argument";
+    QTest::newRow("device") << std::optional(UnsafeFile::Device) << "(0x16)\n   Invalid argument";
+    QTest::newRow("oversized sparse file") << std::optional(UnsafeFile::Oversized) << "(0x1B)\n   File too large";
+    QTest::newRow("record past the bound") << std::optional<UnsafeFile>() << "(0x1B)\n   File too large";
 }
 
 void TestShellEntries::unsafeNoticesAreNotRead()
 {
     // The record of notices lies in the state folder: nothing is read or
     // written through what stands at its name unless it is a plain file of
-    // a sane size, and nothing waits. The step fails with the reason.
-    QFETCH(UnsafeFile, kind);
+    // a sane size, and nothing waits. The notice has no result of its own:
+    // the log gives the reason, and the step succeeds.
+    QFETCH(std::optional<UnsafeFile>, kind);
     QFETCH(QString, reason);
     const QString notices = platform::systemStateDirectory() + QStringLiteral("/association-notices");
     QVERIFY(QDir().mkpath(QFileInfo(notices).absolutePath()));
@@ -325,21 +332,40 @@ void TestShellEntries::unsafeNoticesAreNotRead()
     writeFile(secret, "private\n");
     QVERIFY(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QString whyNot;
-    if (!plantUnsafeFile(kind, notices, secret, whyNot))
+    if (kind && !plantUnsafeFile(*kind, notices, secret, whyNot))
         QSKIP(qPrintable(whyNot));
+    // As the record of a line per notice stood when no further line fitted.
+    const QByteArray line = "associations changed\n";
+    if (!kind)
+        writeFile(notices, line.repeated(int(platform::noticesReadLimit / line.size()) + 1));
     const PipeUnblocker unblocker(notices);
     const QFileInfo before(notices);
 
-    QVERIFY(!::registerFileExtension(QStringLiteral(".zfm"), QStringLiteral("zfm.ico,0"), QStringLiteral("/opt/zfm"),
-                                     QStringLiteral("ZERN.Model"), QStringLiteral("Model")));
+    QVERIFY(::registerFileExtension(QStringLiteral(".zfm"), QStringLiteral("zfm.ico,0"), QStringLiteral("/opt/zfm"),
+                                    QStringLiteral("ZERN.Model"), QStringLiteral("Model")));
+    QCOMPARE(readValue(Root::ClassesRoot, QStringLiteral("ZERN.Model\\shell\\open\\command")),
+             QStringLiteral("\"/opt/zfm\" \"%1\""));
     QVERIFY2(logText().contains(QStringLiteral("sysErrMsg:    SHChangeNotify\n   ") + reason + QLatin1Char('\n')),
              qPrintable(logText()));
     QCOMPARE(platform::shell::associationChangeNotices(), 0);
     const QFileInfo after(notices);
     QCOMPARE(after.isSymLink(), before.isSymLink());
     QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.lastModified(), before.lastModified());
     QCOMPARE(readFile(secret), QByteArray("private\n"));
     QVERIFY(::unlink(QFile::encodeName(notices).constData()) == 0);
+}
+
+void TestShellEntries::noticesOfTheOlderKindAreCounted()
+{
+    // A record of a line per notice goes on as a count of them.
+    const QString notices = platform::systemStateDirectory() + QStringLiteral("/association-notices");
+    writeFile(notices, "associations changed\nassociations changed\n");
+    QCOMPARE(platform::shell::associationChangeNotices(), 2);
+    QVERIFY(::registerFileExtension(QStringLiteral(".zfm"), QStringLiteral("zfm.ico,0"), QStringLiteral("/opt/zfm"),
+                                    QStringLiteral("ZERN.Model"), QStringLiteral("Model")));
+    QCOMPARE(platform::shell::associationChangeNotices(), 3);
+    QCOMPARE(readFile(notices), QByteArray("3\n"));
 }
 
 void TestShellEntries::uninstallEntry()
@@ -382,6 +408,19 @@ void TestShellEntries::uninstallEntryKeyRefused()
     QVERIFY(!::writeUninstallEntry(uninstallKey, QStringLiteral("ZERN Demo App"), QStringLiteral("uninstall")));
     QCOMPARE(readValue(Root::LocalMachine, uninstallKey, QStringLiteral("Publisher")), QStringLiteral("<missing>"));
     QCOMPARE(logText(), QStringLiteral("\n\nsysErrMsg:    RegCreateKeyEx\n   (0xD)\n   Permission denied\n\n\n"));
+}
+
+void TestShellEntries::largeStoreTakesANewEntry()
+{
+    // The store grows by every installation; one of 16 MB is still a store.
+    QCOMPARE(platform::registry::createKey(Root::LocalMachine, QStringLiteral("Software\\Filler")), 0);
+    QCOMPARE(platform::registry::setValue(Root::LocalMachine, QStringLiteral("Software\\Filler"),
+                                          QStringLiteral("filler"), QString(16 << 20, QLatin1Char('x'))),
+             0);
+    QVERIFY(QFileInfo(platform::systemStateDirectory() + QStringLiteral("/registry.json")).size() > 16 << 20);
+    QVERIFY(::writeUninstallEntry(uninstallKey, QStringLiteral("ZERN Demo App"), QStringLiteral("uninstall")));
+    QCOMPARE(readValue(Root::LocalMachine, uninstallKey, QStringLiteral("DisplayName")), QStringLiteral("ZERN Demo App"));
+    QCOMPARE(logText(), QString());
 }
 
 QTEST_MAIN(TestShellEntries)

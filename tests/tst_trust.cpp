@@ -85,9 +85,10 @@ void TestTrust::anotherUsersToChange()
     QFETCH(QString, reason);
     if (::geteuid() != 0)
         QSKIP("Needs root, to give folders to another user");
-    QTemporaryDir dir(QDir::tempPath() + "/trust-XXXXXX");
+    // In /tmp itself, whatever TMPDIR names: the rows expect the folders
+    // above the test's own to be root's, as /tmp and / are.
+    QTemporaryDir dir("/tmp/trust-XXXXXX");
     QVERIFY(dir.isValid());
-    QCOMPARE(QDir::tempPath(), QString("/tmp"));
     writeFile(dir.filePath("a/b/f"), "root's");
     QVERIFY(QFile::link(dir.filePath("a/b/f"), dir.filePath("l")));
     QVERIFY(QFile::link("/tmp", dir.filePath("t")));

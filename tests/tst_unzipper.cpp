@@ -262,9 +262,11 @@ private slots:
     void failedUpgradeKeepsTheOldFiles_data();
     void failedUpgradeKeepsTheOldFiles();
     void killedUpgradeKeepsTheOldFile();
+    void leftoversOfAKilledRunGoWhenTheNameIsReplaced_data();
     void leftoversOfAKilledRunGoWhenTheNameIsReplaced();
     void onlyWhatAKilledRunLeftGoes_data();
     void onlyWhatAKilledRunLeftGoes();
+    void whatTheRunWroteStaysWhateverItsTime();
     void oldFileWrittenWhileComparedIsNotTrusted_data();
     void oldFileWrittenWhileComparedIsNotTrusted();
     void writerOnTheOldFileNeverTearsTheNewOne_data();
@@ -807,14 +809,23 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
     QCOMPARE(readFile(path("target/big.bin")), QByteArray("old big"));
 }
 
+void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short name") << "big.bin";
+    // Too long for the name of its hidden copy to hold it.
+    QTest::newRow("longest name") << QString(NAME_MAX - 4, 'b') + ".bin";
+}
+
 void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
 {
-    // A run killed while it replaced big.bin left its hidden copy beside it.
+    // A run killed while it replaced the file left its hidden copy beside it.
+    QFETCH(QString, name);
     constexpr rlim_t room = 64 * 1024;
-    QVERIFY(writeFile(path("target/big.bin"), "old big"));
+    QVERIFY(writeFile(path("target/" + name), "old big"));
     QVERIFY(writeFile(path("target/other.bin"), "other"));
     const QByteArray big(4 * room, 'b');
-    const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", big)});
+    const QString file = archive("upgrade.zip", {ZipWriterEntry::file(name.toUtf8(), big)});
     QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
     const QStringList left = QDir(path("target")).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left.size(), 3);
@@ -832,9 +843,10 @@ void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
     QVERIFY(unzipper.extractEntry(path("target")));
     unzipper.removeLeftovers();
 
-    QCOMPARE(readFile(path("target/big.bin")), big);
-    QCOMPARE(treeOf(path("target")), QStringList({".big.bin.zern-Linked", ".big.bin.zern-toolong",
-                                                  ".other.bin.zern-a1B2c3", "big.bin", "other.bin"}));
+    QCOMPARE(readFile(path("target/" + name)), big);
+    QStringList tree{".big.bin.zern-Linked", ".big.bin.zern-toolong", ".other.bin.zern-a1B2c3", name, "other.bin"};
+    tree.sort();
+    QCOMPARE(treeOf(path("target")), tree);
 }
 
 void TestUnzipper::onlyWhatAKilledRunLeftGoes_data()
@@ -947,6 +959,31 @@ void TestUnzipper::onlyWhatAKilledRunLeftGoes()
             QVERIFY2(now.st_ino == then.st_ino, qPrintable(name));
         }
     }
+}
+
+void TestUnzipper::whatTheRunWroteStaysWhateverItsTime()
+{
+    // A file system whose times tick in whole seconds stamps a file that the
+    // run writes with a time before the run began: what keeps a file of the
+    // product's own, named as a leftover would be, is that the run wrote it.
+    QVERIFY(writeFile(path("target/data/cfg"), "old cfg"));
+    ZipWriterEntry look = ZipWriterEntry::file("data/.cfg.zern-abc123", "the product's own");
+    look.unixMode = 0100600;
+    const QString file = archive("a.zip", {look, ZipWriterEntry::file("data/cfg", "new")});
+    constexpr qint64 twoSeconds = 2'000'000'000;
+
+    CUnzipper unzipper;
+    unzipper.beginRun(platform::fileClockNow() + twoSeconds);
+    QVERIFY(unzipper.openArchive(file));
+    QVERIFY(unzipper.firstEntry());
+    do
+        QVERIFY(unzipper.extractEntry(path("target")));
+    while (unzipper.nextEntry());
+    QVERIFY(unzipper.closeArchive());
+    unzipper.removeLeftovers();
+
+    QCOMPARE(readFile(path("target/data/cfg")), QByteArray("new"));
+    QCOMPARE(readFile(path("target/data/.cfg.zern-abc123")), QByteArray("the product's own"));
 }
 
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted_data()

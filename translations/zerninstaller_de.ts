@@ -620,6 +620,10 @@ Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
         <source>The archive&apos;s end record counts %1 entries; its directory holds %2.</source>
         <translation>Der Endeintrag des Archivs zählt %1 Einträge; sein Inhaltsverzeichnis enthält %2.</translation>
     </message>
+    <message>
+        <source>The install file is gone; the entries of this run are kept</source>
+        <translation>Die Installationsdatei ist nicht mehr vorhanden; die Einträge dieses Laufs bleiben erhalten</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -1363,6 +1367,20 @@ Exit ...
 
 Programmende ...
 </translation>
+    </message>
+    <message>
+        <source>The start menu folder of %1 in the configuration cannot be expanded:
+%2
+</source>
+        <translation>Der Startmenü-Ordner von %1 in der Konfiguration kann nicht aufgelöst werden:
+%2
+</translation>
+    </message>
+    <message>
+        <source>Please select another installation directory!
+The path is longer than the system allows (%1 bytes).</source>
+        <translation>Bitte wählen Sie ein anderes Installationsverzeichnis!
+Der Pfad ist länger, als das System erlaubt (%1 Bytes).</translation>
     </message>
 </context>
 <context>

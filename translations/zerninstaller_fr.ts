@@ -620,6 +620,10 @@ Choisissez un répertoire que seul l&apos;administrateur peut modifier.
         <source>The archive&apos;s end record counts %1 entries; its directory holds %2.</source>
         <translation>L&apos;enregistrement de fin de l&apos;archive compte %1 entrées&#xa0;; son répertoire en contient %2.</translation>
     </message>
+    <message>
+        <source>The install file is gone; the entries of this run are kept</source>
+        <translation>Le fichier d&apos;installation n&apos;existe plus&#xa0;; les entrées de cette installation sont conservées</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>
@@ -1363,6 +1367,20 @@ Exit ...
 
 Fin du programme ...
 </translation>
+    </message>
+    <message>
+        <source>The start menu folder of %1 in the configuration cannot be expanded:
+%2
+</source>
+        <translation>Le dossier du menu Démarrer de %1 dans la configuration ne peut pas être développé&#xa0;:
+%2
+</translation>
+    </message>
+    <message>
+        <source>Please select another installation directory!
+The path is longer than the system allows (%1 bytes).</source>
+        <translation>Veuillez choisir un autre répertoire d&apos;installation&#xa0;!
+Le chemin est plus long que ce que le système permet (%1 octets).</translation>
     </message>
 </context>
 <context>

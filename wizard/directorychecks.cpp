@@ -6,9 +6,11 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "inifile/cconfigfile.h"
+#include "platform/systeminfo.h"
 #include "widgets/iqlistview.h"
 #include "wizard/zerninstallerdialog.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -60,6 +62,15 @@ bool ZERNInstallerDialog::checkDirectoriesAndLevels(Product *product)
     // a pasted blank in front of a full path is not part of it.
     if (product->installDirEdit && !product->installDirFieldIsFullPath()) {
         fieldError(product->installDirEdit, tr("Please enter the full path of the installation directory!"));
+        return false;
+    }
+    // Nothing can be made at a path the system does not take; the checks
+    // below need not walk it.
+    if (QFile::encodeName(dir).size() > platform::longestPathBytes()) {
+        fieldError(product->installDirEdit,
+                   tr("Please select another installation directory!\n"
+                      "The path is longer than the system allows (%1 bytes).")
+                       .arg(platform::longestPathBytes()));
         return false;
     }
     // The product's uninstaller must find the directory in the install
