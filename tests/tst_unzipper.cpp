@@ -1386,6 +1386,11 @@ void TestUnzipper::boundsAndReasons_data()
     QTest::newRow("declared larger than it inflates") << "declare more" << early;
     QTest::newRow("stored, declared larger") << "stored, declare more" << early;
     QTest::newRow("data does not match the CRC") << "flip" << "The data does not match the entry's CRC-32";
+    QTest::newRow("inflated data does not match the CRC") << "other crc"
+                                                          << "The data does not match the entry's CRC-32";
+    QTest::newRow("large inflated data does not match the CRC") << "large, other crc"
+                                                                << "The data does not match the entry's CRC-32";
+    QTest::newRow("deflate stream cut off") << "cut" << early;
     QTest::newRow("no deflate stream") << "garble" << "The data is damaged";
     QTest::newRow("unknown method") << "method 12" << "The compression method 12 is not supported";
     QTest::newRow("encrypted") << "encrypt" << "The entry is encrypted";
@@ -1403,6 +1408,8 @@ void TestUnzipper::boundsAndReasons()
         data = QByteArray(32 << 20, '\0');
     else if (damage == "limit")
         data = QByteArray(16 << 20, 'x');
+    else if (damage.startsWith("large"))
+        data = QByteArray("0123456789abcdef").repeated(1 << 20);
     ZipWriterEntry entry = ZipWriterEntry::file("data.bin", data);
     entry.compressed = !stored;
     entry.flags = damage == "encrypt" ? 1 : 0;
@@ -1428,6 +1435,17 @@ void TestUnzipper::boundsAndReasons()
         bytes[dataStart + 3] = char(bytes[dataStart + 3] ^ 0x01);
     else if (damage == "garble")
         bytes.replace(dataStart, 4, QByteArray(4, '\xff'));
+    else if (damage.endsWith("other crc")) {
+        putLittleEndian32(bytes, at.local + 14, 0x12345678);
+        putLittleEndian32(bytes, at.central + 16, 0x12345678);
+    } else if (damage == "cut") {
+        const auto byteAt = [&bytes](qsizetype i) { return quint32(quint8(bytes.at(i))); };
+        const qsizetype size = at.central + 20;
+        const quint32 half =
+            (byteAt(size) | byteAt(size + 1) << 8 | byteAt(size + 2) << 16 | byteAt(size + 3) << 24) / 2;
+        putLittleEndian32(bytes, at.local + 18, half);
+        putLittleEndian32(bytes, at.central + 20, half);
+    }
     else if (damage == "method 12") {
         putLittleEndian32(bytes, at.local + 8, 12 | (quint32(bytes[at.local + 10]) & 0xff) << 16);
         bytes[at.central + 10] = 12;
@@ -1435,7 +1453,7 @@ void TestUnzipper::boundsAndReasons()
     QVERIFY(writeFile(file, bytes));
 
     // Whatever goes wrong, the file system stays far from full.
-    FileSizeLimit limit(4 << 20);
+    FileSizeLimit limit(damage.startsWith("large") ? 32 << 20 : 4 << 20);
     CUnzipper unzipper(file);
     QCOMPARE(unzipper.errorString(), QStringLiteral("Unknown error"));
     QVERIFY(unzipper.firstEntry());
