@@ -265,6 +265,7 @@ private slots:
     void oldFileWrittenWhileComparedIsNotTrusted();
     void writerOnTheOldFileNeverTearsTheNewOne_data();
     void writerOnTheOldFileNeverTearsTheNewOne();
+    void oldFileOpenedForWritingWhileCopiedIsNotTrusted();
     void unfinishedFileIsTheOwnersOnly();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
@@ -1081,6 +1082,67 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
     }
     // The copy takes long enough for the writer to come in at least once.
     QVERIFY(!whileCopied || roundsChangedWhileCopied > 0);
+}
+
+void TestUnzipper::oldFileOpenedForWritingWhileCopiedIsNotTrusted()
+{
+    // The old file agrees up to its last block; while the part that agreed
+    // is copied from it, a program opens it for writing and changes the end
+    // of that part, which is copied last. Its open is let through at once,
+    // so what it writes may reach the copy: the new file is not trusted.
+    constexpr qint64 block = 1 << 20;
+    QByteArray data(64 << 20, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char((i * 11 + i / 4096) & 0xff);
+    QByteArray old = data;
+    old[old.size() - 1] = char(~old.back());
+    const auto crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data.constData()), z_size_t(data.size())));
+    const QByteArray other(4096, 'x');
+    int roundsOpenedWhileCopied = 0;
+    for (int round = 0; round < 4; ++round) {
+        const QString target = path("target" + QString::number(round));
+        QVERIFY(writeFile(target + "/app.db", old));
+        const QByteArray oldName = QFile::encodeName(target + "/app.db");
+        int error = 0;
+        const platform::FolderHandle folder = platform::FolderHandle::open(target, error);
+        QVERIFY(folder.isOpen());
+        platform::NewFile file;
+        QVERIFY(file.create(folder, "app.db", error, platform::NewFile::Expected{data.size(), crc}));
+        QCOMPARE(file.write(data.constData(), data.size() - block, error), platform::NewFile::Result::Written);
+
+        std::atomic<bool> copied{false};
+        std::atomic<bool> openedWhileCopied{false};
+        std::thread writer([&] {
+            // The new file appears beside the old one as the copy starts.
+            const QByteArray at = QFile::encodeName(target);
+            while (!copied.load() && !hasEntryStartingWith(at, ".app.db.zern-")) {
+            }
+            const int fd = ::open(oldName.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            openedWhileCopied = !copied.load();
+            static_cast<void>(::pwrite(fd, other.constData(), size_t(other.size()), data.size() - 2 * block));
+            ::close(fd);
+        });
+        platform::NewFile::Result result = file.write(data.constData() + data.size() - block, block, error);
+        copied = true;
+        writer.join();
+        if (result == platform::NewFile::Result::Written)
+            result = file.finish(0644, -1, error);
+
+        roundsOpenedWhileCopied += openedWhileCopied ? 1 : 0;
+        const QString which = QStringLiteral("round %1").arg(round);
+        if (result == platform::NewFile::Result::Written) {
+            QVERIFY2(readFile(target + "/app.db") == data, qPrintable(which));
+        } else {
+            QVERIFY2(result == platform::NewFile::Result::Untrusted, qPrintable(which));
+            QVERIFY2(readFile(target + "/app.db").mid(data.size() - 2 * block, other.size()) == other,
+                     qPrintable(which));
+        }
+        QCOMPARE(treeOf(target), QStringList{"app.db"});
+    }
+    // The copy takes long enough for the writer to come in at least once.
+    QVERIFY(roundsOpenedWhileCopied > 0);
 }
 
 void TestUnzipper::unfinishedFileIsTheOwnersOnly()
