@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <ctime>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -310,8 +310,9 @@ NewFile::Result NewFile::startFromAgreedPart(int &error)
         return Result::Failed;
     }
     // Under a lease that nobody broke from the start of the compare to the
-    // end of the copy, the part copied is the very part compared: the
-    // CRC-32 of the data written stands for it.
+    // end of the copy, the part copied is the very part compared, so the
+    // new file holds exactly the data written to it, whose CRC-32 the
+    // writer checks.
     if (m_leased) {
         switch (copyInKernel(m_old, m_fd, m_compared, error)) {
         case KernelCopy::Whole:
@@ -455,8 +456,8 @@ NewFile::Result NewFile::finish(quint32 permissions, qint64 modified, int &error
     // New data shorter than the old file's is no agreement, and a file
     // written to while it was compared, or opened for writing under its
     // lease, may no longer hold what agreed: the part is copied and checked
-    // as after a later difference. With nothing
-    // agreed, the data is the empty file.
+    // as after a later difference. With nothing agreed, the data is the
+    // empty file.
     if (m_old >= 0 && m_compared > 0) {
         const Result started = startFromAgreedPart(error);
         if (started != Result::Written) {
