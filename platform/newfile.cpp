@@ -129,9 +129,13 @@ void handleLeaseBreaks()
         if (::sigaction(leaseBreakSignal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO)
             || current.sa_handler != SIG_DFL)
             return;
+        // Not restarted: a call that waits on the lease in the holder's own
+        // thread returns, so that the handler runs even where signals are
+        // only handled between calls; the holder's own calls go on after
+        // EINTR.
         struct sigaction action {};
         action.sa_sigaction = giveBackBrokenLease;
-        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         ::sigaction(leaseBreakSignal, &action, nullptr);
     });

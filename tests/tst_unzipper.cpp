@@ -1091,9 +1091,10 @@ void TestUnzipper::oldFileOpenedForWritingWhileCopiedIsNotTrusted()
     // of that part, which is copied last. Its open is let through at once,
     // so what it writes may reach the copy: the new file is not trusted.
     constexpr qint64 block = 1 << 20;
-    QByteArray data(64 << 20, '\0');
-    for (qsizetype i = 0; i < data.size(); ++i)
-        data[i] = char((i * 11 + i / 4096) & 0xff);
+    QByteArray pattern(block, '\0');
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        pattern[i] = char((i * 11 + i / 4096) & 0xff);
+    const QByteArray data = pattern.repeated(32);
     QByteArray old = data;
     old[old.size() - 1] = char(~old.back());
     const auto crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data.constData()), z_size_t(data.size())));
