@@ -22,10 +22,14 @@
 #include <minizip/unzip.h>
 #include <zlib.h>
 
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -64,8 +68,8 @@ bool allAtOnce(const QString &archive, const QString &target)
     return unzipper.closeArchive() && extracted;
 }
 
-// Every entry's data read and inflated, the output thrown away: what no
-// extraction can beat.
+// Every entry's data read and inflated with its CRC-32, by the inflate the
+// extraction uses, the output thrown away: what no extraction can beat.
 bool inflateToNowhere(const QString &archive, const QString &)
 {
     struct Data
@@ -97,29 +101,28 @@ bool inflateToNowhere(const QString &archive, const QString &)
         return false;
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        std::vector<Bytef> out(512 * 1024);
-        z_stream stream{};
-        inflateInit2(&stream, -MAX_WBITS);
+        std::vector<uint8_t> out(512 * 1024);
+        const auto stream = std::make_unique<inflate_state>();
         for (size_t i = next++; i < entries.size(); i = next++) {
             const Data &data = entries[i];
             if (!data.deflated) {
-                volatile uLong crc = crc32_z(0, mapped + data.offset, z_size_t(data.size));
+                volatile uint32_t crc = crc32_gzip_refl(0, mapped + data.offset, data.size);
                 (void)crc;
                 continue;
             }
-            inflateReset(&stream);
-            stream.next_in = const_cast<Bytef *>(mapped + data.offset);
-            stream.avail_in = uInt(data.size);
-            int result = Z_OK;
-            while (result == Z_OK) {
-                stream.next_out = out.data();
-                stream.avail_out = uInt(out.size());
-                result = inflate(&stream, Z_NO_FLUSH);
-                volatile uLong crc = crc32_z(0, out.data(), z_size_t(out.size() - stream.avail_out));
-                (void)crc;
+            isal_inflate_init(stream.get());
+            stream->crc_flag = ISAL_GZIP_NO_HDR;
+            stream->next_in = const_cast<uint8_t *>(mapped + data.offset);
+            stream->avail_in = uint32_t(data.size);
+            while (stream->block_state != ISAL_BLOCK_FINISH) {
+                stream->next_out = out.data();
+                stream->avail_out = uint32_t(out.size());
+                if (isal_inflate(stream.get()) < 0 || stream->avail_out == out.size())
+                    break;
             }
+            volatile uint32_t crc = stream->crc;
+            (void)crc;
         }
-        inflateEnd(&stream);
     };
     std::vector<std::thread> threads;
     for (int t = 0; t < QThread::idealThreadCount(); ++t)

@@ -134,23 +134,17 @@ public:
 
     bool deliver(qint64 size, Outcome &outcome) override
     {
-        m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data()), z_size_t(size));
         int error = 0;
         const platform::NewFile::Result result = m_file.write(m_buffer.data(), size, error);
         outcome = writeOutcome(result, error);
         return outcome.ok();
     }
 
-    bool finish(uLong &crc, Outcome &) override
-    {
-        crc = m_crc;
-        return true;
-    }
+    bool finish(Outcome &) override { return true; }
 
 private:
     platform::NewFile &m_file;
     std::vector<char> &m_buffer;
-    uLong m_crc = crc32_z(0, nullptr, 0);
 };
 
 class PipelinedSink : public Sink
@@ -180,10 +174,9 @@ public:
         return false;
     }
 
-    bool finish(uLong &crc, Outcome &outcome) override
+    bool finish(Outcome &outcome) override
     {
         stopWriter();
-        crc = m_crc;
         if (m_failure.ok())
             return true;
         outcome = m_failure;
@@ -204,7 +197,6 @@ private:
         char *block = nullptr;
         qint64 size = 0;
         while (m_pipe.takeFull(block, size)) {
-            m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(block), z_size_t(size));
             int error = 0;
             const platform::NewFile::Result result = m_file.write(block, size, error);
             m_failure = writeOutcome(result, error);
@@ -221,7 +213,6 @@ private:
     char *m_current = nullptr;
     // The writer's own until it ends or cancels the pipe.
     Outcome m_failure;
-    uLong m_crc = crc32_z(0, nullptr, 0);
     std::thread m_writer;
 };
 

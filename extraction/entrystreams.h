@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include <zlib.h>
-
 namespace zipextraction {
 
 class Source
@@ -29,12 +27,12 @@ class Sink
 public:
     virtual ~Sink() = default;
     // The block to fill next, `blockSize` bytes; `deliver` hands the filled
-    // part over to be counted into the CRC-32 and written.
+    // part over to be written.
     virtual char *buffer() = 0;
     virtual qint64 blockSize() const = 0;
     virtual bool deliver(qint64 size, Outcome &outcome) = 0;
     // Waits until every block is written; false when writing failed.
-    virtual bool finish(uLong &crc, Outcome &outcome) = 0;
+    virtual bool finish(Outcome &outcome) = 0;
 };
 
 // The `size` bytes at `offset`, read through `buffer` (kept for the next

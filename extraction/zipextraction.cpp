@@ -15,6 +15,9 @@
 #include <limits>
 #include <optional>
 
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -600,14 +603,11 @@ std::shared_ptr<const platform::FolderHandle> Target::folder(const QList<QByteAr
 Extractor::Extractor()
     : m_input(size_t(inputBlock))
     , m_output(size_t(outputBlock))
+    , m_inflate(std::make_unique<inflate_state>())
 {
 }
 
-Extractor::~Extractor()
-{
-    if (m_streamReady)
-        inflateEnd(&m_stream);
-}
+Extractor::~Extractor() = default;
 
 Outcome Extractor::extract(const EntryPlan &plan, const platform::ReadAtFile &archive, Target &target)
 {
@@ -664,55 +664,60 @@ Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &a
 {
     const ZipEntryInfo &info = plan.info;
     const bool deflated = info.compressionMethod == deflatedMethod;
+    // Raw deflate data, whose CRC-32 the inflate counts as it goes.
+    inflate_state &stream = *m_inflate;
     if (deflated) {
-        if (!m_streamReady) {
-            m_streamReady = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
-            if (!m_streamReady)
-                return failed(Failure::Damaged);
-        } else {
-            inflateReset(&m_stream);
-        }
+        isal_inflate_init(&stream);
+        stream.crc_flag = ISAL_GZIP_NO_HDR;
     }
     const std::unique_ptr<Source> source = dataSource(archive, plan.dataOffset, info.compressedSize, m_input);
     const std::unique_ptr<Sink> sink = dataSink(file, info.uncompressedSize, m_output);
 
     Outcome outcome;
-    quint64 produced = 0;  // unpacked bytes
-    qint64 filled = 0;     // of the current output block
+    const char *input = nullptr;
+    qint64 inputLeft = 0;   // of the current input block
+    quint64 produced = 0;   // unpacked bytes
+    qint64 filled = 0;      // of the current output block
+    quint32 crc = 0;        // of stored data
     bool ended = false;
-    m_stream.avail_in = 0;
     while (!ended) {
-        if (m_stream.avail_in == 0 && !source->atEnd()) {
-            const char *data = nullptr;
-            const qint64 got = source->next(data, outcome);
-            if (got < 0)
+        if (inputLeft == 0 && !source->atEnd()) {
+            inputLeft = source->next(input, outcome);
+            if (inputLeft < 0)
                 return outcome;
-            m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-            m_stream.avail_in = uInt(got);
         }
-        const bool inputLeft = m_stream.avail_in > 0 || !source->atEnd();
         char *block = sink->buffer();
         const qint64 room = sink->blockSize() - filled;
         qint64 got = 0;
         if (deflated) {
-            m_stream.next_out = reinterpret_cast<Bytef *>(block + filled);
-            m_stream.avail_out = uInt(room);
-            const int result = inflate(&m_stream, Z_NO_FLUSH);
-            got = room - qint64(m_stream.avail_out);
-            if (result == Z_STREAM_END)
+            stream.next_in = reinterpret_cast<uint8_t *>(const_cast<char *>(input));
+            stream.avail_in = uint32_t(inputLeft);
+            stream.next_out = reinterpret_cast<uint8_t *>(block + filled);
+            stream.avail_out = uint32_t(room);
+            if (isal_inflate(&stream) < 0)
+                return failed(Failure::Damaged);
+            got = room - qint64(stream.avail_out);
+            const qint64 taken = inputLeft - qint64(stream.avail_in);
+            input += taken;
+            inputLeft -= taken;
+            if (stream.block_state == ISAL_BLOCK_FINISH)
                 ended = true;
-            else if (result == Z_BUF_ERROR && !inputLeft)
-                ended = true;  // no end marker: the size and CRC tell
-            else if (result != Z_OK && result != Z_BUF_ERROR)
+            // The input ended before the end marker: the size and CRC tell.
+            else if (got == 0 && inputLeft == 0 && source->atEnd())
+                ended = true;
+            // Data that the inflate neither takes nor turns into output.
+            else if (got == 0 && taken == 0 && inputLeft > 0)
                 return failed(Failure::Damaged);
         } else {
-            got = qMin<qint64>(qint64(m_stream.avail_in), room);
+            got = qMin(inputLeft, room);
             // An empty entry has no data to point at.
-            if (got > 0)
-                std::memcpy(block + filled, m_stream.next_in, size_t(got));
-            m_stream.next_in += got;
-            m_stream.avail_in -= uInt(got);
-            ended = m_stream.avail_in == 0 && source->atEnd();
+            if (got > 0) {
+                std::memcpy(block + filled, input, size_t(got));
+                crc = crc32_gzip_refl(crc, reinterpret_cast<const unsigned char *>(input), uint64_t(got));
+            }
+            input += got;
+            inputLeft -= got;
+            ended = inputLeft == 0 && source->atEnd();
         }
         produced += quint64(got);
         filled += got;
@@ -725,12 +730,11 @@ Outcome Extractor::copyData(const EntryPlan &plan, const platform::ReadAtFile &a
         if (full || ended)
             filled = 0;
     }
-    uLong crc = 0;
-    if (!sink->finish(crc, outcome))
+    if (!sink->finish(outcome))
         return outcome;
     if (produced < info.uncompressedSize)
         return failed(Failure::Short);
-    if (quint32(crc) != info.crc)
+    if ((deflated ? stream.crc : crc) != info.crc)
         return failed(Failure::Crc);
     return outcome;
 }

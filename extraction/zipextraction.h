@@ -21,6 +21,8 @@
 
 #include <zlib.h>
 
+struct inflate_state;
+
 namespace zipextraction {
 
 // Why an entry failed; `describe` words it.
@@ -190,8 +192,8 @@ private:
 
     std::vector<char> m_input;
     std::vector<char> m_output;
-    z_stream m_stream{};
-    bool m_streamReady = false;
+    // Its tables and window are large: made once, reset for each entry.
+    std::unique_ptr<inflate_state> m_inflate;
 };
 
 } // namespace zipextraction

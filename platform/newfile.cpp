@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -108,17 +110,90 @@ int createHidden(int folder, const QByteArray &name, QByteArray &written)
     return fd;
 }
 
+// The signal that tells of the break of a lease: when a program opens an
+// old file for writing while it is compared or copied, the kernel makes that
+// open wait until the lease is given back, and tells the thread that took
+// the lease. The handler gives it back at once, so that the other program
+// does not wait on this one; the holder learns of the break from the lease,
+// which is gone by then. The signal's own default would end the program.
+constexpr int leaseBreakSignal = SIGIO;
+
+void giveBackBrokenLease(int, siginfo_t *info, void *)
+{
+    const int saved = errno;
+    ::fcntl(info->si_fd, F_SETLEASE, F_UNLCK);
+    errno = saved;
+}
+
+// Where the program handles or ignores the signal already, that stays.
+void handleLeaseBreaks()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(leaseBreakSignal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO)
+            || current.sa_handler != SIG_DFL)
+            return;
+        // Not restarted: a call that waits on the lease in the holder's own
+        // thread returns, so that the handler runs even where signals are
+        // only handled between calls; the holder's own calls go on after
+        // EINTR.
+        struct sigaction action {};
+        action.sa_sigaction = giveBackBrokenLease;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(leaseBreakSignal, &action, nullptr);
+    });
+}
+
 // Whether no process holds the open file `fd` open for writing, a writable
 // shared mapping among them: the kernel refuses a read lease while one
-// does. The lease is given back at once, so that nobody's open ever waits
-// on it. Where the file system offers no leases, nothing is known, and the
-// file's times tell alone whether it was written while it was compared.
-bool nobodyWrites(int fd)
+// does. The lease granted stays, `leased` set, until the file is closed: as
+// long as it is not broken, nobody can have written to the file since.
+// Where the file system offers no leases, nothing is known, and the file's
+// times tell alone whether it was written while it was compared.
+bool nobodyWrites(int fd, bool &leased)
 {
-    if (::fcntl(fd, F_SETLEASE, F_RDLCK) != 0)
+    handleLeaseBreaks();
+    // With a signal of its own the break tells which file it is.
+    leased = ::fcntl(fd, F_SETSIG, leaseBreakSignal) == 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    if (!leased)
         return errno != EAGAIN;
-    ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    // Only the thread that took the lease is told of its break: no other
+    // thread's wait is cut short by it.
+    struct f_owner_ex self {F_OWNER_TID, ::gettid()};
+    ::fcntl(fd, F_SETOWN_EX, &self);
     return true;
+}
+
+// Whether the read lease on `fd` is still held: once broken, it never is again.
+bool leaseHeld(int fd)
+{
+    return ::fcntl(fd, F_GETLEASE) == F_RDLCK;
+}
+
+// Copies the first `size` bytes of `source` to the same place in `target`
+// in the kernel; `Refused` where the kernel or the file systems do not.
+enum class KernelCopy { Whole, Refused, Failed, Short };
+KernelCopy copyInKernel(int source, int target, qint64 size, int &error)
+{
+    loff_t from = 0;
+    loff_t to = 0;
+    while (from < size) {
+        const ssize_t copied = ::copy_file_range(source, &from, target, &to, size_t(size - from), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP
+                           || errno == EBADF || errno == ETXTBSY))
+            return KernelCopy::Refused;
+        if (copied < 0) {
+            error = errno;
+            return KernelCopy::Failed;
+        }
+        if (copied == 0)
+            return KernelCopy::Short;
+    }
+    return KernelCopy::Whole;
 }
 
 // The file `name` inside `folder` opened for reading when its data may be
@@ -127,15 +202,15 @@ bool nobodyWrites(int fd)
 // name (through which a change of its bits would reach elsewhere), and that
 // no program holds open for writing as the compare starts (its changes
 // would not show in its times); else -1. What it was found to be is in
-// `info`.
-int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &info)
+// `info`; whether a read lease on it is held, in `leased`.
+int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &info, bool &leased)
 {
     int error = 0;
     const int fd = openPlainFileAt(folder, name, info, error);
     if (fd < 0)
         return -1;
     if (info.st_size == size && info.st_nlink == 1 && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && nobodyWrites(fd))
+        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && nobodyWrites(fd, leased))
         return fd;
     ::close(fd);
     return -1;
@@ -190,7 +265,7 @@ bool NewFile::create(const FolderHandle &folder, const QByteArray &name, int &er
         // An old file that may hold the data already is compared first;
         // the hidden file is made only at the first difference.
         struct stat old {};
-        m_old = expected ? openKeepable(at, name, expected->size, old) : -1;
+        m_old = expected ? openKeepable(at, name, expected->size, old, m_leased) : -1;
         if (m_old < 0) {
             fd = createHidden(at, name, written);
         } else {
@@ -238,6 +313,7 @@ bool NewFile::startWriting(int &error)
 {
     ::close(m_old);
     m_old = -1;
+    m_leased = false;
     m_fd = createHidden(m_folder, m_replaces, m_name);
     error = m_fd < 0 ? errno : 0;
     return m_fd >= 0;
@@ -250,8 +326,32 @@ NewFile::Result NewFile::startFromAgreedPart(int &error)
         error = errno;
         return Result::Failed;
     }
-    // A large part goes in stretches side by side: nothing is unpacked
-    // meanwhile, and the cores are free.
+    // Under a lease that nobody broke from the start of the compare to the
+    // end of the copy, the part copied is the very part compared, so the
+    // new file holds exactly the data written to it, whose CRC-32 the
+    // writer checks.
+    if (m_leased) {
+        switch (copyInKernel(m_old, m_fd, m_compared, error)) {
+        case KernelCopy::Whole:
+            if (!leaseHeld(m_old)) {
+                discard();
+                error = 0;
+                return Result::Untrusted;
+            }
+            return continueAfterAgreedPart(error);
+        case KernelCopy::Short:
+            discard();
+            error = 0;
+            return Result::Untrusted;
+        case KernelCopy::Failed:
+            return Result::Failed;
+        case KernelCopy::Refused:
+            break;
+        }
+    }
+    // Else what lands is counted as it is copied. A large part goes in
+    // stretches side by side: nothing is unpacked meanwhile, and the cores
+    // are free.
     const int count = m_compared >= parallelCopySize ? copyThreads : 1;
     std::vector<Stretch> stretches(static_cast<size_t>(count));
     std::vector<std::thread> helpers;
@@ -280,15 +380,22 @@ NewFile::Result NewFile::startFromAgreedPart(int &error)
         }
         crc = crc32_combine(crc, stretch.crc, z_off_t(stretch.to - stretch.from));
     }
-    // The stretches went to their places; the rest of the data follows them.
+    m_checksLanded = true;
+    m_landedCrc = quint32(crc);
+    return continueAfterAgreedPart(error);
+}
+
+NewFile::Result NewFile::continueAfterAgreedPart(int &error)
+{
+    // The part went to its place; the rest of the data follows it.
     if (::lseek(m_fd, off_t(m_compared), SEEK_SET) < 0) {
         error = errno;
         return Result::Failed;
     }
     ::close(m_old);
     m_old = -1;
-    m_checksLanded = true;
-    m_landedCrc = quint32(crc);
+    m_leased = false;
+    error = 0;
     return Result::Written;
 }
 
@@ -354,7 +461,7 @@ NewFile::Result NewFile::write(const char *data, qint64 size, int &error)
 
 NewFile::Result NewFile::finish(quint32 permissions, std::optional<qint64> modified, int &error)
 {
-    if (m_old >= 0 && m_compared == m_oldSize && oldFileUnchanged()) {
+    if (m_old >= 0 && m_compared == m_oldSize && oldFileUnchanged() && (!m_leased || leaseHeld(m_old))) {
         // The old file holds exactly the new data: it stays as it is.
         applyPermissionsAndTime(m_old, permissions, modified);
         ::close(m_old);
@@ -364,9 +471,10 @@ NewFile::Result NewFile::finish(quint32 permissions, std::optional<qint64> modif
         return Result::Written;
     }
     // New data shorter than the old file's is no agreement, and a file
-    // written to while it was compared may no longer hold what agreed: the
-    // part is copied and checked as after a later difference. With nothing
-    // agreed, the data is the empty file.
+    // written to while it was compared, or opened for writing under its
+    // lease, may no longer hold what agreed: the part is copied and checked
+    // as after a later difference. With nothing agreed, the data is the
+    // empty file.
     if (m_old >= 0 && m_compared > 0) {
         const Result started = startFromAgreedPart(error);
         if (started != Result::Written) {
@@ -423,6 +531,7 @@ void NewFile::discard()
     if (m_old >= 0)
         ::close(m_old);
     m_old = -1;
+    m_leased = false;
     if (m_fd >= 0) {
         ::close(m_fd);
         ::unlinkat(m_folder, m_name.constData(), 0);

@@ -41,12 +41,17 @@ public:
     // a reinstall leaves its unchanged files alone. A difference in the
     // first block written starts the new file as above. A difference
     // further on, or an old file whose times changed while it was compared,
-    // starts it with the part that agreed copied from the old file, which
-    // its own program may be writing meanwhile: `finish` puts it in place
-    // only when what landed in it has the expected CRC-32, and otherwise
-    // answers `Untrusted`, as `write` does when the old file cannot give
-    // the part back whole. The data is then to be written again into a
-    // file created without `expected`.
+    // starts it with the part that agreed copied from the old file. Where
+    // the file system grants a read lease on the old file, it is held from
+    // the start of the compare to the end of the copy: nobody can write the
+    // file under it, so the part copied is the part compared, and a lease
+    // broken meanwhile (a program opened the file for writing) makes
+    // `write` or `finish` answer `Untrusted`. Without a lease its own
+    // program may be writing the file meanwhile: `finish` puts the new file
+    // in place only when what landed in it has the expected CRC-32, and
+    // otherwise answers `Untrusted`, as `write` does when the old file
+    // cannot give the part back whole. The data is then to be written again
+    // into a file created without `expected`.
     struct Expected
     {
         qint64 size = 0;
@@ -94,9 +99,11 @@ private:
     // Leaves the comparison before anything agreed: makes the hidden file.
     bool startWriting(int &error);
     // Leaves the comparison after a part agreed: makes the hidden file with
-    // that part copied from the old file, and counts what lands into the
-    // CRC-32 that `finish` checks.
+    // that part copied from the old file. Unless the old file's lease held
+    // all along, what lands is counted into the CRC-32 that `finish` checks.
     Result startFromAgreedPart(int &error);
+    // Lets the rest of the data follow the part copied, and lets the old file go.
+    Result continueAfterAgreedPart(int &error);
     // Whether the old file's size and times are still those it had when the
     // comparison began: nothing wrote to it meanwhile.
     bool oldFileUnchanged() const;
@@ -106,6 +113,7 @@ private:
     QByteArray m_replaces;  // the final name when something was there, else empty
     int m_fd = -1;
     int m_old = -1;           // the old file while the data is compared with it
+    bool m_leased = false;    // whether a read lease on it was had as the compare began
     qint64 m_oldSize = 0;
     qint64 m_oldModified = 0;  // its modification time then, in nanoseconds since the epoch
     qint64 m_oldChanged = 0;   // its change time then

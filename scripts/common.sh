@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
-          qt6-l10n-tools qt6-translations-l10n libminizip-dev zlib1g-dev libgl-dev fonts-dejavu-core
+          qt6-l10n-tools qt6-translations-l10n libminizip-dev zlib1g-dev libisal-dev libgl-dev fonts-dejavu-core
           desktop-file-utils tzdata acl)
 
 install_missing_packages() {

@@ -271,6 +271,7 @@ private slots:
     void oldFileWrittenWhileComparedIsNotTrusted();
     void writerOnTheOldFileNeverTearsTheNewOne_data();
     void writerOnTheOldFileNeverTearsTheNewOne();
+    void oldFileOpenedForWritingWhileCopiedIsNotTrusted();
     void unfinishedFileIsTheOwnersOnly();
     void folderInTheWayFailsTheEntry();
     void setTargetFolder();
@@ -1130,6 +1131,68 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
     QVERIFY(!whileCopied || roundsChangedWhileCopied > 0);
 }
 
+void TestUnzipper::oldFileOpenedForWritingWhileCopiedIsNotTrusted()
+{
+    // The old file agrees up to its last block; while the part that agreed
+    // is copied from it, a program opens it for writing and changes the end
+    // of that part, which is copied last. Its open is let through at once,
+    // so what it writes may reach the copy: the new file is not trusted.
+    constexpr qint64 block = 1 << 20;
+    QByteArray pattern(block, '\0');
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        pattern[i] = char((i * 11 + i / 4096) & 0xff);
+    const QByteArray data = pattern.repeated(32);
+    QByteArray old = data;
+    old[old.size() - 1] = char(~old.back());
+    const auto crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data.constData()), z_size_t(data.size())));
+    const QByteArray other(4096, 'x');
+    int roundsOpenedWhileCopied = 0;
+    for (int round = 0; round < 4; ++round) {
+        const QString target = path("target" + QString::number(round));
+        QVERIFY(writeFile(target + "/app.db", old));
+        const QByteArray oldName = QFile::encodeName(target + "/app.db");
+        int error = 0;
+        const platform::FolderHandle folder = platform::FolderHandle::open(target, error);
+        QVERIFY(folder.isOpen());
+        platform::NewFile file;
+        QVERIFY(file.create(folder, "app.db", error, platform::NewFile::Expected{data.size(), crc}));
+        QCOMPARE(file.write(data.constData(), data.size() - block, error), platform::NewFile::Result::Written);
+
+        std::atomic<bool> copied{false};
+        std::atomic<bool> openedWhileCopied{false};
+        std::thread writer([&] {
+            // The new file appears beside the old one as the copy starts.
+            const QByteArray at = QFile::encodeName(target);
+            while (!copied.load() && !hasEntryStartingWith(at, ".app.db.zern-")) {
+            }
+            const int fd = ::open(oldName.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            openedWhileCopied = !copied.load();
+            static_cast<void>(::pwrite(fd, other.constData(), size_t(other.size()), data.size() - 2 * block));
+            ::close(fd);
+        });
+        platform::NewFile::Result result = file.write(data.constData() + data.size() - block, block, error);
+        copied = true;
+        writer.join();
+        if (result == platform::NewFile::Result::Written)
+            result = file.finish(0644, -1, error);
+
+        roundsOpenedWhileCopied += openedWhileCopied ? 1 : 0;
+        const QString which = QStringLiteral("round %1").arg(round);
+        if (result == platform::NewFile::Result::Written) {
+            QVERIFY2(readFile(target + "/app.db") == data, qPrintable(which));
+        } else {
+            QVERIFY2(result == platform::NewFile::Result::Untrusted, qPrintable(which));
+            QVERIFY2(readFile(target + "/app.db").mid(data.size() - 2 * block, other.size()) == other,
+                     qPrintable(which));
+        }
+        QCOMPARE(treeOf(target), QStringList{"app.db"});
+    }
+    // The copy takes long enough for the writer to come in at least once.
+    QVERIFY(roundsOpenedWhileCopied > 0);
+}
+
 void TestUnzipper::unfinishedFileIsTheOwnersOnly()
 {
     // An entry the archive keeps private is no one else's while it is
@@ -1433,6 +1496,11 @@ void TestUnzipper::boundsAndReasons_data()
     QTest::newRow("declared larger than it inflates") << "declare more" << early;
     QTest::newRow("stored, declared larger") << "stored, declare more" << early;
     QTest::newRow("data does not match the CRC") << "flip" << "The data does not match the entry's CRC-32";
+    QTest::newRow("inflated data does not match the CRC") << "other crc"
+                                                          << "The data does not match the entry's CRC-32";
+    QTest::newRow("large inflated data does not match the CRC") << "large, other crc"
+                                                                << "The data does not match the entry's CRC-32";
+    QTest::newRow("deflate stream cut off") << "cut" << early;
     QTest::newRow("no deflate stream") << "garble" << "The data is damaged";
     QTest::newRow("unknown method") << "method 12" << "The compression method 12 is not supported";
     QTest::newRow("encrypted") << "encrypt" << "The entry is encrypted";
@@ -1450,6 +1518,8 @@ void TestUnzipper::boundsAndReasons()
         data = QByteArray(32 << 20, '\0');
     else if (damage == "limit")
         data = QByteArray(16 << 20, 'x');
+    else if (damage.startsWith("large"))
+        data = QByteArray("0123456789abcdef").repeated(1 << 20);
     ZipWriterEntry entry = ZipWriterEntry::file("data.bin", data);
     entry.compressed = !stored;
     entry.flags = damage == "encrypt" ? 1 : 0;
@@ -1475,6 +1545,17 @@ void TestUnzipper::boundsAndReasons()
         bytes[dataStart + 3] = char(bytes[dataStart + 3] ^ 0x01);
     else if (damage == "garble")
         bytes.replace(dataStart, 4, QByteArray(4, '\xff'));
+    else if (damage.endsWith("other crc")) {
+        putLittleEndian32(bytes, at.local + 14, 0x12345678);
+        putLittleEndian32(bytes, at.central + 16, 0x12345678);
+    } else if (damage == "cut") {
+        const auto byteAt = [&bytes](qsizetype i) { return quint32(quint8(bytes.at(i))); };
+        const qsizetype size = at.central + 20;
+        const quint32 half =
+            (byteAt(size) | byteAt(size + 1) << 8 | byteAt(size + 2) << 16 | byteAt(size + 3) << 24) / 2;
+        putLittleEndian32(bytes, at.local + 18, half);
+        putLittleEndian32(bytes, at.central + 20, half);
+    }
     else if (damage == "method 12") {
         putLittleEndian32(bytes, at.local + 8, 12 | (quint32(bytes[at.local + 10]) & 0xff) << 16);
         bytes[at.central + 10] = 12;
@@ -1482,7 +1563,7 @@ void TestUnzipper::boundsAndReasons()
     QVERIFY(writeFile(file, bytes));
 
     // Whatever goes wrong, the file system stays far from full.
-    FileSizeLimit limit(4 << 20);
+    FileSizeLimit limit(damage.startsWith("large") ? 32 << 20 : 4 << 20);
     CUnzipper unzipper(file);
     QCOMPARE(unzipper.errorString(), QStringLiteral("Unknown error"));
     QVERIFY(unzipper.firstEntry());
