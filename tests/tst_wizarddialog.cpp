@@ -62,6 +62,7 @@ private slots:
     void progressLogFollowsTheRun_data();
     void progressLogFollowsTheRun();
     void quitting();
+    void returnThroughTheWizardFinishes();
     void returnPressesTheFocusedButton();
     void helpPage_data();
     void helpPage();
@@ -72,6 +73,8 @@ private slots:
 
 private:
     void writeConfig(const QString &extra = QString());
+    // A medium of one product, "Tool", chosen in advance, with one component.
+    void writeOneProductConfig();
     template <typename T>
     T *widget(ZERNInstallerDialog &dialog, const QString &name) const
     {
@@ -804,10 +807,53 @@ void TestWizardDialog::quitting()
     QCOMPARE(boxes.shown().size(), 3);
 }
 
+void TestWizardDialog::writeOneProductConfig()
+{
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = 0\r\n"
+                                         "[products]\r\np1 = Tool\r\n"
+                                         "[productdefaults]\r\nglobalinstalldir.win32 = %1\r\n"
+                                         "globalinstalldir.win64 = %1\r\n"
+                                         "[p1.win]\r\ninstalldir = Tool\r\nproductdir = tool\r\n"
+                                         "productuserselection = 1\r\n"
+                                         "component1 = Core,1,1\r\ncomponent1.packages = 3,core.zip\r\n")
+                              .arg(m_target.path()));
+}
+
+void TestWizardDialog::returnThroughTheWizardFinishes()
+{
+    // Return alone takes a person from the first page through the
+    // installation to the end of the wizard.
+    writeOneProductConfig();
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1);  // "Begin installation?", "Successfully installed"
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    setMainWidget(&dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    QSignalSpy finishPressed(dialog.finishButton(), &QPushButton::clicked);
+    QStringList pages;
+    for (int presses = 0; presses < 10 && finished.isEmpty(); ++presses) {
+        pages << dialog.currentPage()->objectName();
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus, qPrintable(pages.last()));
+        QTest::keyClick(focus, Qt::Key_Return);
+    }
+    QCOMPARE(pages, QStringList({"page0", "_Components_Tool", "_Page_Progress_Tool", "_Goodbye_"}));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finishPressed.size(), 1);
+    QCOMPARE(boxes.pending(), 0);
+    QVERIFY(QFileInfo::exists(m_target.path() + QStringLiteral("/Tool/bin/tool")));
+    QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("MainLogfile")));
+    setMainWidget(nullptr);
+}
+
 void TestWizardDialog::returnPressesTheFocusedButton()
 {
-    // On the goodbye page "View log" shows its focus: Return opens the log
-    // and the wizard stays. With the focus elsewhere Return finishes.
+    // On the goodbye page Tab takes the focus from Finish to "View log",
+    // which shows it: Return then opens the log and the wizard stays. With
+    // the focus elsewhere Return finishes.
     ScriptedBoxes boxes;
     Wizard wizard;
     ZERNInstallerDialog &dialog = *wizard.dialog;
@@ -818,8 +864,10 @@ void TestWizardDialog::returnPressesTheFocusedButton()
     QSignalSpy finished(&dialog, &QDialog::finished);
     auto *viewLog = widget<QPushButton>(dialog, QStringLiteral("BUT_VIEWLOG_LASTPAGE"));
     QVERIFY(viewLog);
-    viewLog->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(viewLog->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), dialog.finishButton());
+    for (int tabs = 0; tabs < 10 && !viewLog->hasFocus(); ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(viewLog->hasFocus());
     QTest::keyClick(viewLog, Qt::Key_Return);
     QCOMPARE(finished.size(), 0);
     auto *viewer = dialog.findChild<QWidget *>(QStringLiteral("MainLogfile"));
