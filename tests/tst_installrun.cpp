@@ -189,13 +189,6 @@ bool writeOverdeclaredArchive(const QString &path, const QList<quint64> &declare
     return file.seek(0) && file.write(bytes) == bytes.size();
 }
 
-// The permission bits of the file at `path`, a link not followed.
-uint modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? uint(info.st_mode & 07777) : 0xffffffffu;
-}
-
 const QList<ZipEntry> toolEntries{{"bin/", {}}, {"bin/tool", "#!tool\n"}, {"doc/readme.txt", "read me\n"}};
 
 } // namespace
@@ -535,7 +528,7 @@ void TestInstallRun::recordPlacedIsTheRunsOwn()
     QVERIFY(text.contains("[LogInfo]\r\n"));
     QVERIFY(text.contains("DirMain1 = " + target + "/\r\n"));
     QVERIFY2(!text.contains("secret") && !text.contains("forged") && !text.contains("earlier"), qPrintable(text));
-    QCOMPARE(modeOf(record), 0644u);
+    QCOMPARE(permissionsOf(record), 0644u);
     QVERIFY(!QFileInfo(target + "/product.zri").exists() && !QFileInfo(target + "/product.zri").isSymLink());
     QCOMPARE(readFile(secret), QByteArray("[ProductInfo]\r\nsecret = 1\r\n"));
     const QString log = fixture.log.takeNew();
@@ -612,10 +605,7 @@ void TestInstallRun::recordOfAnotherUsersFileIsNotOpenToOthers()
     fixture.addArchive("base.zip", toolEntries + QList<ZipEntry>{{"uninstall/", {}}});
     const QString target = fixture.target();
     writeFile(target + "/product.zri", "[ProductInfo]\r\nplanted = 1\r\n");
-    const QByteArray planted = QFile::encodeName(target + "/product.zri");
-    constexpr uid_t nobody = 65534;
-    QVERIFY(::chown(planted.constData(), nobody, nobody) == 0);
-    QVERIFY(::chmod(planted.constData(), 0666) == 0);
+    giveToAnotherUser(target + "/product.zri", 0666);
     const QString seen = fixture.path("mode during the run");
     fixture.product.externalapp_post =
         "/bin/sh -c \"stat -c %a " + target + "/product.zri > '" + seen + "'\"";
@@ -626,7 +616,7 @@ void TestInstallRun::recordOfAnotherUsersFileIsNotOpenToOthers()
 
     QCOMPARE(fixture.boxes.shown().last().text, QString("Successfully installed\nTool\n"));
     QCOMPARE(readFile(seen), QByteArray("644\n"));
-    QCOMPARE(modeOf(target + "/uninstall/product.zri"), 0644u);
+    QCOMPARE(permissionsOf(target + "/uninstall/product.zri"), 0644u);
 }
 
 void TestInstallRun::failingPreCommandSkipsToCleanUp()

@@ -1,6 +1,7 @@
 #include "extraction/cunzipper.h"
 #include "extraction/unziprun.h"
 #include "platform/newfile.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/zipwriter.h"
 
 #include <QDir>
@@ -29,19 +30,6 @@
 #include <zlib.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 // Extracts the first entry of `archive` into `target` in a child process
 // whose files may grow to `room` bytes only (umask 022): the signal that
@@ -207,12 +195,6 @@ bool hasEntryStartingWith(const QByteArray &folder, const char *start)
     return found;
 }
 
-quint32 permissionsOf(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? quint32(info.st_mode & 07777) : 0xffffffff;
-}
-
 // Every entry of the archive from the current one on, through an UnzipRun.
 QList<UnzippedEntry> unzipAll(CUnzipper &unzipper, const QString &folder, int threads = 0)
 {
@@ -369,7 +351,7 @@ void TestUnzipper::openSetsTargetFolderFromArchiveName()
     else if (content == "|")
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     else if (content != "-")
-        QVERIFY(writeFile(file, content));
+        writeFile(file, content);
 
     // A relative path is made absolute against the working directory.
     const QString previous = QDir::currentPath();
@@ -620,13 +602,13 @@ void TestUnzipper::emptyStoredEntryIsExtractedLikeTheOthers()
 void TestUnzipper::existingFileOrLinkIsReplaced()
 {
     const QString target = path("target");
-    QVERIFY(writeFile(path("target/old.txt"), "an older and longer content"));
-    QVERIFY(writeFile(path("outside/victim.txt"), "keep me"));
+    writeFile(path("target/old.txt"), "an older and longer content");
+    writeFile(path("outside/victim.txt"), "keep me");
     QVERIFY(QFile::link(path("outside/victim.txt"), path("target/linked.txt")));
     // The longest name a file can have leaves no room to write beside it
     // under a longer name.
     const QByteArray longest(NAME_MAX, 'n');
-    QVERIFY(writeFile(path("target/" + longest), "old"));
+    writeFile(path("target/" + longest), "old");
 
     CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("old.txt", "new"),
                                          ZipWriterEntry::file("linked.txt", "replaced"),
@@ -686,7 +668,7 @@ void TestUnzipper::unchangedFileStaysChangedOneIsReplaced()
     QFETCH(bool, kept);
 
     const QString file = path("target/bin/tool");
-    QVERIFY(writeFile(file, old));
+    writeFile(file, old);
     if (setUp == QLatin1String("second name"))
         QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path("other")).constData()), 0);
     QVERIFY(QFile::setPermissions(file, setUp == QLatin1String("writable by others")
@@ -738,7 +720,7 @@ void TestUnzipper::failedUpgradeKeepsTheOldFiles()
     QStringList names;
     for (int i = 0; i < 10; ++i) {
         const QByteArray name = "f" + QByteArray::number(i) + ".bin";
-        QVERIFY(writeFile(path("target/" + name), "old " + name));
+        writeFile(path("target/" + name), "old " + name);
         const bool fails = i % 2 == 1;
         entries << ZipWriterEntry::file(name, QByteArray(fails && !wrongCrc ? 2 * room : 100, char('a' + i)));
         names << QString::fromLatin1(name);
@@ -751,7 +733,7 @@ void TestUnzipper::failedUpgradeKeepsTheOldFiles()
             putLittleEndian32(bytes, at.local + 14, 0x12345678);
             putLittleEndian32(bytes, at.central + 16, 0x12345678);
         }
-        QVERIFY(writeFile(file, bytes));
+        writeFile(file, bytes);
     }
 
     QList<bool> extracted;
@@ -789,7 +771,7 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
     // The kernel ends a process that writes past its file-size limit, in
     // the middle of the entry's data.
     constexpr rlim_t room = 64 * 1024;
-    QVERIFY(writeFile(path("target/big.bin"), "old big"));
+    writeFile(path("target/big.bin"), "old big");
     const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", QByteArray(4 * room, 'b'))});
 
     QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
@@ -801,8 +783,8 @@ void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
 {
     // A run killed while it replaced big.bin left its hidden copy beside it.
     constexpr rlim_t room = 64 * 1024;
-    QVERIFY(writeFile(path("target/big.bin"), "old big"));
-    QVERIFY(writeFile(path("target/other.bin"), "other"));
+    writeFile(path("target/big.bin"), "old big");
+    writeFile(path("target/other.bin"), "other");
     const QByteArray big(4 * room, 'b');
     const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", big)});
     QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
@@ -810,8 +792,8 @@ void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
     QCOMPARE(left.size(), 3);
     // What only looks like a leftover, or is one of a name not replaced now,
     // stays.
-    QVERIFY(writeFile(path("target/.other.bin.zern-a1B2c3"), "of another name"));
-    QVERIFY(writeFile(path("target/.big.bin.zern-toolong"), "not the pattern"));
+    writeFile(path("target/.other.bin.zern-a1B2c3"), "of another name");
+    writeFile(path("target/.big.bin.zern-toolong"), "not the pattern");
     QVERIFY(QFile::link(path("target/other.bin"), path("target/.big.bin.zern-Linked")));
     // Leftovers are those of a run before this one, and file times tick
     // coarsely.
@@ -849,7 +831,7 @@ void TestUnzipper::onlyWhatAKilledRunLeftGoes()
     QFETCH(QString, setUp);
     QFETCH(bool, severalAtOnce);
     const QString target = path("target");
-    QVERIFY(writeFile(path("target/data/cfg"), "old cfg"));
+    writeFile(path("target/data/cfg"), "old cfg");
     ZipWriterEntry look = ZipWriterEntry::file("data/.cfg.zern-abc123", "the product's own");
     look.unixMode = 0100600;
     // Many files of both kinds, so that several threads replace and keep
@@ -874,16 +856,16 @@ void TestUnzipper::onlyWhatAKilledRunLeftGoes()
         archives << entries + pairs;
         for (const ZipWriterEntry &entry : std::as_const(archives.first())) {
             if (entry.unixMode == 0100600) {
-                QVERIFY(writeFile(path("target/" + entry.name), entry.data));
+                writeFile(path("target/" + entry.name), entry.data);
                 QVERIFY(QFile::setPermissions(path("target/" + entry.name),
                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             } else {
-                QVERIFY(writeFile(path("target/" + entry.name), "old"));
+                writeFile(path("target/" + entry.name), "old");
             }
         }
         kept << "data/.cfg.zern-abc123";
     } else {
-        QVERIFY(writeFile(path("target/data/.cfg.zern-backup"), "the user's"));
+        writeFile(path("target/data/.cfg.zern-backup"), "the user's");
         if (setUp == QLatin1String("linked backup")) {
             QVERIFY(QFile::setPermissions(path("target/data/.cfg.zern-backup"),
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -965,7 +947,7 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     if (!sameData)
         old[old.size() - 1] = char(~old.back());
     const QString oldPath = path("target/app.db");
-    QVERIFY(writeFile(oldPath, old));
+    writeFile(oldPath, old);
     // The program's first store into its mapping has marked the page
     // written; later ones change nothing that the kernel tells.
     const SharedMapping mapping(throughMapping ? oldPath : QString());
@@ -1035,7 +1017,7 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
     int roundsChangedWhileCopied = 0;
     for (int round = 0; round < 6; ++round) {
         const QString target = path("target" + QString::number(round));
-        QVERIFY(writeFile(target + "/app.db", old));
+        writeFile(target + "/app.db", old);
         const QByteArray oldName = QFile::encodeName(target + "/app.db");
         // A file held open for writing as the compare starts is not
         // compared: this writer opens it only once the copy has begun.
@@ -1103,7 +1085,7 @@ void TestUnzipper::folderInTheWayFailsTheEntry()
 {
     // A folder where the file must go, and a file where a folder must go.
     QVERIFY(QDir().mkpath(path("target/readme.txt/inner")));
-    QVERIFY(writeFile(path("target/doc"), "a file"));
+    writeFile(path("target/doc"), "a file");
     CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("readme.txt", "text"),
                                          ZipWriterEntry::file("doc/x.txt", "text"),
                                          ZipWriterEntry::directory("doc/")}));
@@ -1119,7 +1101,7 @@ void TestUnzipper::folderInTheWayFailsTheEntry()
 
 void TestUnzipper::setTargetFolder()
 {
-    QVERIFY(writeFile(path("a-file"), "x"));
+    writeFile(path("a-file"), "x");
     CUnzipper unzipper(archive("pkg.zip", {ZipWriterEntry::file("x.txt", "x")}));
     const QString defaultTarget = unzipper.targetFolder();
 
@@ -1137,7 +1119,7 @@ void TestUnzipper::setTargetFolder()
 
 void TestUnzipper::extractionNeedsAnArchiveAndAFolder()
 {
-    QVERIFY(writeFile(path("a-file"), "x"));
+    writeFile(path("a-file"), "x");
     CUnzipper closed;
     QVERIFY(!closed.extractEntry(path("out")));
     QVERIFY(!QFileInfo::exists(path("out")));
@@ -1324,7 +1306,7 @@ void TestUnzipper::damagedEntryFailsAndTheNextFollows()
         putLittleEndian32(bytes, local + 18, quint32(data.size() - 40));
         putLittleEndian32(bytes, central + 20, quint32(data.size() - 40));
     }
-    QVERIFY(writeFile(file, bytes));
+    writeFile(file, bytes);
 
     CUnzipper unzipper(file);
     QVERIFY(unzipper.firstEntry());
@@ -1349,9 +1331,9 @@ void TestUnzipper::archiveOfTheBuildToolExtractsWhole()
     // The demo medium's archives are made this way: folder entries without
     // the MS-DOS attribute, sizes after the data, Unix attributes.
     const QByteArray large = QByteArray("0123456789abcdef").repeated(20000);
-    QVERIFY(writeFile(path("src/doc/sub/a.txt"), "hello\n"));
-    QVERIFY(writeFile(path("src/doc/large.bin"), large));
-    QVERIFY(writeFile(path("src/empty.txt"), ""));
+    writeFile(path("src/doc/sub/a.txt"), "hello\n");
+    writeFile(path("src/doc/large.bin"), large);
+    writeFile(path("src/empty.txt"), "");
     QProcess tar;
     tar.setWorkingDirectory(path("src"));
     tar.start(ZERN_CMAKE_COMMAND, {"-E", "tar", "cf", path("made.zip"), "--format=zip", "."});
@@ -1432,7 +1414,7 @@ void TestUnzipper::boundsAndReasons()
         putLittleEndian32(bytes, at.local + 8, 12 | (quint32(bytes[at.local + 10]) & 0xff) << 16);
         bytes[at.central + 10] = 12;
     }
-    QVERIFY(writeFile(file, bytes));
+    writeFile(file, bytes);
 
     // Whatever goes wrong, the file system stays far from full.
     FileSizeLimit limit(4 << 20);
@@ -1592,7 +1574,7 @@ void TestUnzipper::directoryTheZipLibraryCannotReadHasAReason()
     const HeaderOffsets at = headersOf(bytes, "a.txt");
     QVERIFY(at.central > at.local);
     bytes[at.central] = 'X';
-    QVERIFY(writeFile(file, bytes));
+    writeFile(file, bytes);
 
     CUnzipper unzipper;
     QVERIFY(unzipper.openArchive(file));
@@ -1702,7 +1684,7 @@ void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime()
     for (const QString &folder : {path("one"), path("many")}) {
         if (!kept)
             continue;
-        QVERIFY(writeFile(folder + "/t.txt", data));
+        writeFile(folder + "/t.txt", data);
         struct stat status {};
         QCOMPARE(::stat(QFile::encodeName(folder + "/t.txt").constData(), &status), 0);
         inodes << status.st_ino;

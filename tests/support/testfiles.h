@@ -12,6 +12,9 @@ void writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);
 // The file's text in the local 8-bit encoding (logs).
 QString readTextFile(const QString &path);
+// The permission bits (with setuid, setgid and sticky) of what is at
+// `path`, a link not followed; 0xffffffff when nothing is there.
+quint32 permissionsOf(const QString &path);
 
 // The user that root-only tests give files to, as another user than the
 // run's: nobody.
