@@ -243,6 +243,8 @@ private slots:
     void leftoversOfAKilledRunGoWhenTheNameIsReplaced();
     void onlyWhatAKilledRunLeftGoes_data();
     void onlyWhatAKilledRunLeftGoes();
+    void lateDifferenceKeepsTheAgreedPart_data();
+    void lateDifferenceKeepsTheAgreedPart();
     void oldFileWrittenWhileComparedIsNotTrusted_data();
     void oldFileWrittenWhileComparedIsNotTrusted();
     void writerOnTheOldFileNeverTearsTheNewOne_data();
@@ -919,6 +921,54 @@ void TestUnzipper::onlyWhatAKilledRunLeftGoes()
             QVERIFY2(now.st_ino == then.st_ino, qPrintable(name));
         }
     }
+}
+
+void TestUnzipper::lateDifferenceKeepsTheAgreedPart_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("difference");  // where the old file first differs
+    // A large agreed part is copied by several threads at once; the sizes
+    // lie well to both sides of where that starts.
+    QTest::newRow("below the size copied by several threads, last byte") << qint64(3 << 20) << qint64((3 << 20) - 1);
+    QTest::newRow("below the size copied by several threads, second block")
+        << qint64(3 << 20) << qint64((1 << 20) + 12345);
+    QTest::newRow("above the size copied by several threads, last byte")
+        << qint64((80 << 20) + 5) << qint64((80 << 20) + 4);
+    QTest::newRow("above the size copied by several threads, uneven stretches")
+        << qint64((80 << 20) + 5) << qint64((77 << 20) + 3);
+}
+
+void TestUnzipper::lateDifferenceKeepsTheAgreedPart()
+{
+    // An old file that differs from the new data only after its first
+    // block written, and that nothing touches meanwhile: the part that
+    // agreed is taken from it, and the file goes in place as written, not
+    // refused as untrusted (which would cost unpacking it all again).
+    QFETCH(qint64, size);
+    QFETCH(qint64, difference);
+    QByteArray data(size, '\0');
+    char *const bytes = data.data();
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = char((i * 11 + i / 65536) & 0xff);
+    QByteArray old = data;
+    old[difference] = char(~old.at(difference));
+    const QString oldPath = path("target/app.db");
+    writeFile(oldPath, old);
+
+    int error = 0;
+    const platform::FolderHandle folder = platform::FolderHandle::open(path("target"), error);
+    QVERIFY(folder.isOpen());
+    platform::NewFile file;
+    const auto crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data.constData()), z_size_t(data.size())));
+    QVERIFY(file.create(folder, "app.db", error, platform::NewFile::Expected{data.size(), crc}));
+    constexpr qint64 block = 1 << 20;
+    for (qint64 at = 0; at < size; at += block)
+        QCOMPARE(file.write(data.constData() + at, qMin(block, size - at), error), platform::NewFile::Result::Written);
+    QCOMPARE(file.finish(0644, -1, error), platform::NewFile::Result::Written);
+    QCOMPARE(error, 0);
+
+    QVERIFY(readFile(oldPath) == data);
+    QCOMPARE(treeOf(path("target")), QStringList{"app.db"});
 }
 
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted_data()
