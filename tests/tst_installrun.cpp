@@ -56,6 +56,8 @@ private slots:
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
     void missingArchiveFailsTheRun();
+    void failureBoxNamesTheStepThatOnlyMarkedItsLine_data();
+    void failureBoxNamesTheStepThatOnlyMarkedItsLine();
     void unreadableDirectoryFailsWithItsReason_data();
     void unreadableDirectoryFailsWithItsReason();
     void incompleteRecordFailsTheRun_data();
@@ -754,6 +756,44 @@ void TestInstallRun::missingArchiveFailsTheRun()
     QVERIFY(text.contains("   broken.zip     :\n   failed (1).\n"));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
     QVERIFY(!QFileInfo::exists(fixture.target()));
+}
+
+void TestInstallRun::failureBoxNamesTheStepThatOnlyMarkedItsLine_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("an extension without a type") << "no type";
+    QTest::newRow("the registry's store is another user's") << "other's store";
+}
+
+void TestInstallRun::failureBoxNamesTheStepThatOnlyMarkedItsLine()
+{
+    // A failed file-extension step shows no box of its own: the failure box
+    // after the product's closing note says which step failed, as the log
+    // frames it.
+    QFETCH(QString, fault);
+    if (fault == QLatin1String("other's store") && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    RunFixture fixture;
+    Product &product = fixture.product;
+    fixture.addArchive("base.zip", toolEntries);
+    product.shortcuts << new Shortcut("Desktop", "1");
+    product.extensions << new Extension(".tl", "bin/tool", "0", fault == QLatin1String("no type") ? "" : "Tool.Doc",
+                                        "Tool document", "1");
+    fixture.pages.addExtension(".tl", true);
+    product.postinstallmsg = "Read the manual.";
+    if (fault == QLatin1String("other's store")) {
+        const QString state = fixture.system.path() + QStringLiteral("/system");
+        QVERIFY(QDir().mkpath(state));
+        giveToAnotherUser(state);
+    }
+    fixture.boxes.answer(1).answer(1).answer(1);
+    product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.texts(),
+             (QStringList{"Begin installation?", "Tool\n\nRead the manual.",
+                          "Failure during installation!\nTool\n\nRegister file extensions failed!\n"}));
+    QCOMPARE(fixture.stepStates(), QString("+++-+"));
+    QVERIFY(fixture.log.takeNew().contains("------------ Register file extensions "));
 }
 
 void TestInstallRun::unreadableDirectoryFailsWithItsReason_data()
