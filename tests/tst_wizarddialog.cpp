@@ -73,8 +73,9 @@ private slots:
 
 private:
     void writeConfig(const QString &extra = QString());
-    // A medium of one product, "Tool", chosen in advance, with one component.
-    void writeOneProductConfig();
+    // A medium of one product, "Tool", chosen in advance, with one component,
+    // installed below `target`.
+    void writeOneProductConfig(const QString &target);
     template <typename T>
     T *widget(ZERNInstallerDialog &dialog, const QString &name) const
     {
@@ -807,7 +808,7 @@ void TestWizardDialog::quitting()
     QCOMPARE(boxes.shown().size(), 3);
 }
 
-void TestWizardDialog::writeOneProductConfig()
+void TestWizardDialog::writeOneProductConfig(const QString &target)
 {
     m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = 0\r\n"
                                          "[products]\r\np1 = Tool\r\n"
@@ -816,14 +817,15 @@ void TestWizardDialog::writeOneProductConfig()
                                          "[p1.win]\r\ninstalldir = Tool\r\nproductdir = tool\r\n"
                                          "productuserselection = 1\r\n"
                                          "component1 = Core,1,1\r\ncomponent1.packages = 3,core.zip\r\n")
-                              .arg(m_target.path()));
+                              .arg(target));
 }
 
 void TestWizardDialog::returnThroughTheWizardFinishes()
 {
     // Return alone takes a person from the first page through the
     // installation to the end of the wizard.
-    writeOneProductConfig();
+    const QTemporaryDir target;
+    writeOneProductConfig(target.path());
     ScriptedBoxes boxes;
     boxes.answer(1).answer(1);  // "Begin installation?", "Successfully installed"
     Wizard wizard;
@@ -844,7 +846,7 @@ void TestWizardDialog::returnThroughTheWizardFinishes()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finishPressed.size(), 1);
     QCOMPARE(boxes.pending(), 0);
-    QVERIFY(QFileInfo::exists(m_target.path() + QStringLiteral("/Tool/bin/tool")));
+    QVERIFY(QFileInfo::exists(target.path() + QStringLiteral("/Tool/bin/tool")));
     QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("MainLogfile")));
     setMainWidget(nullptr);
 }
