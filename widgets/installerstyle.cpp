@@ -189,6 +189,19 @@ void InstallerStyle::drawControl(ControlElement element, const QStyleOption *opt
             return;
         }
     }
+    // The base style would cut a label too long for its section anywhere,
+    // mid-word too: it ends in "…" instead.
+    if (element == CE_HeaderLabel) {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
+            QStyleOptionHeader elided(*header);
+            int room = header->rect.width();
+            if (!header->icon.isNull())
+                room -= proxy()->pixelMetric(PM_SmallIconSize, header, widget) + 2;
+            elided.text = header->fontMetrics.elidedText(header->text, Qt::ElideRight, room);
+            QProxyStyle::drawControl(element, &elided, painter, widget);
+            return;
+        }
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
