@@ -41,8 +41,9 @@ void Product::slotInitInstallation()
             progressBar->reset();
         writeLog(QStringLiteral("\n\n") + QString(64, QLatin1Char('*')) + QStringLiteral("\n\n"));
     } else if (!cancelled) {
-        // Only a "Yes" cancels: closing the box lets the run go on.
-        if (warningBox(tr("Cancel installation?"), 2, tr("Yes"), tr("No")) != 1) {
+        // Only a "Yes" cancels: closing the box lets the run go on. The
+        // box comes while the run goes on: Alt and a letter answer it.
+        if (warningBox(tr("Cancel installation?"), 2, tr("&Yes"), tr("&No")) != 1) {
             writeLog(QStringLiteral("User interrupted the installation but did not cancel it!\n"));
             return;
         }

@@ -712,6 +712,7 @@ void TestInstallRun::cancelDuringUnpacking()
     QCOMPARE(boxes.shown().size(), 2);  // no result box
     QCOMPARE(boxes.shown()[1].text, QString("Cancel installation?"));
     QCOMPARE(boxes.shown()[1].defaultButton, 2);
+    QCOMPARE(boxes.shown()[1].buttons, (QStringList{"&Yes", "&No"}));
     QCOMPARE(fixture.stepStates(), QString("+-+"));
     QVERIFY(!QFileInfo::exists(fixture.target()));
     const QString text = log.takeNew();
