@@ -150,12 +150,19 @@ void InstallerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
     }
     // A focused box or circle would take the highlight colour for its
     // frame, which is dimmer than its own on the dark skins; the mark
-    // around the label shows the focus.
-    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && (option->state & State_HasFocus)) {
-        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
-            QStyleOptionButton unfocused(*button);
-            unfocused.state &= ~State_HasFocus;
-            QProxyStyle::drawPrimitive(element, &unfocused, painter, widget);
+    // around the label shows the focus. The style draws a circle's ring a
+    // shade darker than the window colour: on a white page about 2:1, too
+    // faint for a control, so there the ring starts from the text colour.
+    if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        const bool faintRing = element == PE_IndicatorRadioButton
+            && option->palette.color(QPalette::Window).lightness() > lightBaseLightness;
+        if (button && ((option->state & State_HasFocus) || faintRing)) {
+            QStyleOptionButton readable(*button);
+            readable.state &= ~State_HasFocus;
+            if (faintRing)
+                readable.palette.setColor(QPalette::Window, option->palette.color(QPalette::Text));
+            QProxyStyle::drawPrimitive(element, &readable, painter, widget);
             return;
         }
     }
