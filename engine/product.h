@@ -227,7 +227,9 @@ private:
     // Puts the run's record at `destination`: the file of its last save
     // when that still stands at `record`, else the run's own entries.
     [[nodiscard]] bool moveRecord(const QString &path, const QString &record, const QString &destination);
-    void closeInstallation(bool succeeded);
+    // The result box of a run that was not cancelled; a failure names the
+    // steps that failed without a box of their own.
+    void closeInstallation(const Run &run);
 
     // Set while runInstallation runs: the progress page's button then asks
     // to cancel the run instead of starting one.

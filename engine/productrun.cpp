@@ -41,8 +41,9 @@ void Product::slotInitInstallation()
             progressBar->reset();
         writeLog(QStringLiteral("\n\n") + QString(64, QLatin1Char('*')) + QStringLiteral("\n\n"));
     } else if (!cancelled) {
-        // Only a "Yes" cancels: closing the box lets the run go on.
-        if (warningBox(tr("Cancel installation?"), 2, tr("Yes"), tr("No")) != 1) {
+        // Only a "Yes" cancels: closing the box lets the run go on. The
+        // box comes while the run goes on: Alt and a letter answer it.
+        if (warningBox(tr("Cancel installation?"), 2, tr("&Yes"), tr("&No")) != 1) {
             writeLog(QStringLiteral("User interrupted the installation but did not cancel it!\n"));
             return;
         }
@@ -121,7 +122,7 @@ void Product::runInstallation()
         if (flow == StepFlow::ToCleanUp)
             run.toCleanUp = true;
     }
-    closeInstallation(run.all());
+    closeInstallation(run);
 }
 
 void Product::setStepState(const Run &run, StepState state)
@@ -261,19 +262,29 @@ Product::StepFlow Product::runCleanUp(Run &run)
     return StepFlow::Next;
 }
 
-void Product::closeInstallation(bool succeeded)
+void Product::closeInstallation(const Run &run)
 {
     if (cancelled) {
         writeLog(QStringLiteral("\n\n") + tr("User canceled the installation!\n") + QStringLiteral("\n"));
         return;
     }
-    if (succeeded) {
+    if (run.all()) {
         // The host system's kinds have had their level report.
         if (!m_specialCheck.reportsHostLevels())
             informationBox(tr("Successfully installed") + QStringLiteral("\n") + plainName + QStringLiteral("\n"),
                            0, tr("Ok"));
-    } else {
-        informationBox(tr("Failure during installation!") + QStringLiteral("\n") + plainName + QStringLiteral("\n"),
-                       0, tr("Ok"));
+        return;
     }
+    // The other steps have said why in a box of their own; these two only
+    // mark their lines, so the box names them as their frames in the log do.
+    QString unreported;
+    if (!run.shortcuts)
+        unreported += tr("Create Shortcuts") + QStringLiteral(" ") + failedText();
+    if (!run.extensions)
+        unreported += tr("Register file extensions") + QStringLiteral(" ") + failedText();
+    if (!unreported.isEmpty())
+        unreported.prepend(QLatin1Char('\n'));
+    informationBox(tr("Failure during installation!") + QStringLiteral("\n") + plainName + QStringLiteral("\n")
+                       + unreported,
+                   0, tr("Ok"));
 }

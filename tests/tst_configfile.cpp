@@ -1,6 +1,7 @@
 #include "inifile/cconfigfile.h"
 #include "inifile/expressioncache.h"
 #include "inifile/wildcard.h"
+#include "tests/support/testfiles.h"
 
 #include <QFile>
 #include <QLocale>
@@ -423,9 +424,8 @@ void TestConfigFile::writeKeepsThePermissionsTheUserChose()
     if (existing >= 0) {
         writeBytes(QStringLiteral("kept.zri"), "[Old]\r\nk = v\r\n");
         QVERIFY(::chmod(QFile::encodeName(record).constData(), mode_t(existing)) == 0);
-        constexpr uid_t nobody = 65534;
         if (ofAnotherUser)
-            QVERIFY(::chown(QFile::encodeName(record).constData(), nobody, nobody) == 0);
+            giveToAnotherUser(record);
     }
     CConfigFile file(record);
     file.writeEntry(QStringLiteral("k"), QStringLiteral("new"));

@@ -57,6 +57,8 @@ private slots:
     void cancelDuringUnpacking_data();
     void cancelDuringUnpacking();
     void missingArchiveFailsTheRun();
+    void failureBoxNamesTheStepThatOnlyMarkedItsLine_data();
+    void failureBoxNamesTheStepThatOnlyMarkedItsLine();
     void unreadableDirectoryFailsWithItsReason_data();
     void unreadableDirectoryFailsWithItsReason();
     void archivesAsTheirWritersCountThem_data();
@@ -193,13 +195,6 @@ bool writeOverdeclaredArchive(const QString &path, const QList<quint64> &declare
             bytes[central + 46 + name.size() + 4 + i] = char((declared.at(n) >> (8 * i)) & 0xff);
     }
     return file.seek(0) && file.write(bytes) == bytes.size();
-}
-
-// The permission bits of the file at `path`, a link not followed.
-uint modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? uint(info.st_mode & 07777) : 0xffffffffu;
 }
 
 const QList<ZipEntry> toolEntries{{"bin/", {}}, {"bin/tool", "#!tool\n"}, {"doc/readme.txt", "read me\n"}};
@@ -563,7 +558,7 @@ void TestInstallRun::recordPlacedIsTheRunsOwn()
     QVERIFY(text.contains("[LogInfo]\r\n"));
     QVERIFY(text.contains("DirMain1 = " + target + "/\r\n"));
     QVERIFY2(!text.contains("secret") && !text.contains("forged") && !text.contains("earlier"), qPrintable(text));
-    QCOMPARE(modeOf(record), 0644u);
+    QCOMPARE(permissionsOf(record), 0644u);
     QVERIFY(!QFileInfo(target + "/product.zri").exists() && !QFileInfo(target + "/product.zri").isSymLink());
     QCOMPARE(readFile(secret), QByteArray("[ProductInfo]\r\nsecret = 1\r\n"));
     const QString log = fixture.log.takeNew();
@@ -646,10 +641,7 @@ void TestInstallRun::recordOfAnotherUsersFileIsNotOpenToOthers()
     fixture.addArchive("base.zip", toolEntries + QList<ZipEntry>{{"uninstall/", {}}});
     const QString target = fixture.target();
     writeFile(target + "/product.zri", "[ProductInfo]\r\nplanted = 1\r\n");
-    const QByteArray planted = QFile::encodeName(target + "/product.zri");
-    constexpr uid_t nobody = 65534;
-    QVERIFY(::chown(planted.constData(), nobody, nobody) == 0);
-    QVERIFY(::chmod(planted.constData(), 0666) == 0);
+    giveToAnotherUser(target + "/product.zri", 0666);
     const QString seen = fixture.path("mode during the run");
     fixture.product.externalapp_post =
         "/bin/sh -c \"stat -c %a " + target + "/product.zri > '" + seen + "'\"";
@@ -660,7 +652,7 @@ void TestInstallRun::recordOfAnotherUsersFileIsNotOpenToOthers()
 
     QCOMPARE(fixture.boxes.shown().last().text, QString("Successfully installed\nTool\n"));
     QCOMPARE(readFile(seen), QByteArray("644\n"));
-    QCOMPARE(modeOf(target + "/uninstall/product.zri"), 0644u);
+    QCOMPARE(permissionsOf(target + "/uninstall/product.zri"), 0644u);
 }
 
 void TestInstallRun::failingPreCommandSkipsToCleanUp()
@@ -754,6 +746,7 @@ void TestInstallRun::cancelDuringUnpacking()
     QCOMPARE(boxes.shown().size(), 2);  // no result box
     QCOMPARE(boxes.shown()[1].text, QString("Cancel installation?"));
     QCOMPARE(boxes.shown()[1].defaultButton, 2);
+    QCOMPARE(boxes.shown()[1].buttons, (QStringList{"&Yes", "&No"}));
     QCOMPARE(fixture.stepStates(), QString("+-+"));
     QVERIFY(!QFileInfo::exists(fixture.target()));
     const QString text = log.takeNew();
@@ -798,6 +791,44 @@ void TestInstallRun::missingArchiveFailsTheRun()
     QVERIFY(text.contains("   broken.zip     :\n   failed (1).\n"));
     QVERIFY(text.contains("        bin/tool   ok.\n"));
     QVERIFY(!QFileInfo::exists(fixture.target()));
+}
+
+void TestInstallRun::failureBoxNamesTheStepThatOnlyMarkedItsLine_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("an extension without a type") << "no type";
+    QTest::newRow("the registry's store is another user's") << "other's store";
+}
+
+void TestInstallRun::failureBoxNamesTheStepThatOnlyMarkedItsLine()
+{
+    // A failed file-extension step shows no box of its own: the failure box
+    // after the product's closing note says which step failed, as the log
+    // frames it.
+    QFETCH(QString, fault);
+    if (fault == QLatin1String("other's store") && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    RunFixture fixture;
+    Product &product = fixture.product;
+    fixture.addArchive("base.zip", toolEntries);
+    product.shortcuts << new Shortcut("Desktop", "1");
+    product.extensions << new Extension(".tl", "bin/tool", "0", fault == QLatin1String("no type") ? "" : "Tool.Doc",
+                                        "Tool document", "1");
+    fixture.pages.addExtension(".tl", true);
+    product.postinstallmsg = "Read the manual.";
+    if (fault == QLatin1String("other's store")) {
+        const QString state = fixture.system.path() + QStringLiteral("/system");
+        QVERIFY(QDir().mkpath(state));
+        giveToAnotherUser(state);
+    }
+    fixture.boxes.answer(1).answer(1).answer(1);
+    product.slotInitInstallation();
+
+    QCOMPARE(fixture.boxes.texts(),
+             (QStringList{"Begin installation?", "Tool\n\nRead the manual.",
+                          "Failure during installation!\nTool\n\nRegister file extensions failed!\n"}));
+    QCOMPARE(fixture.stepStates(), QString("+++-+"));
+    QVERIFY(fixture.log.takeNew().contains("------------ Register file extensions "));
 }
 
 void TestInstallRun::unreadableDirectoryFailsWithItsReason_data()

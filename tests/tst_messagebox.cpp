@@ -47,6 +47,8 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void enterClosesTheStandardBox();
+    void acceleratorPressesItsButton_data();
+    void acceleratorPressesItsButton();
     void enterButtonShowsFromTheStart_data();
     void enterButtonShowsFromTheStart();
     void boxLooksAsItShould();
@@ -171,6 +173,38 @@ void TestMessageBox::enterClosesTheStandardBox()
     });
     standardInformationBox(QStringLiteral("ZERN Uninstaller"), QStringLiteral("Done."));
     QVERIFY(closedByEnter);
+}
+
+void TestMessageBox::acceleratorPressesItsButton_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("pressed");
+    // The question "Cancel installation?" in the installer's languages,
+    // with "No" as its default.
+    QTest::newRow("English, Alt+Y") << QStringList{"&Yes", "&No"} << int(Qt::Key_Y) << 1;
+    QTest::newRow("English, Alt+N") << QStringList{"&Yes", "&No"} << int(Qt::Key_N) << 2;
+    QTest::newRow("German, Alt+J") << QStringList{"&Ja", "&Nein"} << int(Qt::Key_J) << 1;
+    QTest::newRow("French, Alt+O") << QStringList{"&Oui", "&Non"} << int(Qt::Key_O) << 1;
+}
+
+void TestMessageBox::acceleratorPressesItsButton()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, key);
+    QFETCH(int, pressed);
+    const int result = withShownBox(
+        [&] { return warningBox(QStringLiteral("Cancel installation?"), 2, texts[0], texts[1]); },
+        [&](QWidget *box) {
+            QApplication::setActiveWindow(box);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+            // The button shows that it is pressed before it acts. A box
+            // that ignored the key would wait for ever: close it.
+            static_cast<void>(QTest::qWaitFor([box] { return QApplication::activeModalWidget() != box; }, 1000));
+            if (QApplication::activeModalWidget() == box)
+                box->close();
+        });
+    QCOMPARE(result, pressed);
 }
 
 void TestMessageBox::enterButtonShowsFromTheStart_data()

@@ -393,7 +393,8 @@ void TestPageColours::radioButtons()
         option.initFrom(button);
         const QRect circle = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
         QVERIFY2(button->rect().contains(circle), name);
-        QVERIFY2(pixelsStandingOut(image, mapped(button, circle, &dialog), pageColour, 1.5) >= circle.width(), name);
+        // A control's ring needs 3:1 on what is behind it.
+        QVERIFY2(pixelsStandingOut(image, mapped(button, circle, &dialog), pageColour, 3) >= circle.width(), name);
     }
     QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("RB1_FOLDER_Tool"))->isChecked());
 }

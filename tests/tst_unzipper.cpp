@@ -1,6 +1,7 @@
 #include "extraction/cunzipper.h"
 #include "extraction/unziprun.h"
 #include "platform/newfile.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/zipwriter.h"
 
 #include <QDir>
@@ -31,19 +32,6 @@
 #include <zlib.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 // Extracts the first entry of `archive` into `target` in a child process
 // whose files may grow to `room` bytes only (umask 022): the signal that
@@ -211,12 +199,6 @@ bool hasEntryStartingWith(const QByteArray &folder, const char *start)
     return found;
 }
 
-quint32 permissionsOf(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? quint32(info.st_mode & 07777) : 0xffffffff;
-}
-
 // Every entry of the archive from the current one on, through an UnzipRun.
 QList<UnzippedEntry> unzipAll(CUnzipper &unzipper, const QString &folder, int threads = 0)
 {
@@ -267,6 +249,8 @@ private slots:
     void onlyWhatAKilledRunLeftGoes_data();
     void onlyWhatAKilledRunLeftGoes();
     void whatTheRunWroteStaysWhateverItsTime();
+    void lateDifferenceKeepsTheAgreedPart_data();
+    void lateDifferenceKeepsTheAgreedPart();
     void oldFileWrittenWhileComparedIsNotTrusted_data();
     void oldFileWrittenWhileComparedIsNotTrusted();
     void writerOnTheOldFileNeverTearsTheNewOne_data();
@@ -382,7 +366,7 @@ void TestUnzipper::openSetsTargetFolderFromArchiveName()
     else if (content == "|")
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     else if (content != "-")
-        QVERIFY(writeFile(file, content));
+        writeFile(file, content);
 
     // A relative path is made absolute against the working directory.
     const QString previous = QDir::currentPath();
@@ -633,13 +617,13 @@ void TestUnzipper::emptyStoredEntryIsExtractedLikeTheOthers()
 void TestUnzipper::existingFileOrLinkIsReplaced()
 {
     const QString target = path("target");
-    QVERIFY(writeFile(path("target/old.txt"), "an older and longer content"));
-    QVERIFY(writeFile(path("outside/victim.txt"), "keep me"));
+    writeFile(path("target/old.txt"), "an older and longer content");
+    writeFile(path("outside/victim.txt"), "keep me");
     QVERIFY(QFile::link(path("outside/victim.txt"), path("target/linked.txt")));
     // The longest name a file can have leaves no room to write beside it
     // under a longer name.
     const QByteArray longest(NAME_MAX, 'n');
-    QVERIFY(writeFile(path("target/" + longest), "old"));
+    writeFile(path("target/" + longest), "old");
 
     CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("old.txt", "new"),
                                          ZipWriterEntry::file("linked.txt", "replaced"),
@@ -699,7 +683,7 @@ void TestUnzipper::unchangedFileStaysChangedOneIsReplaced()
     QFETCH(bool, kept);
 
     const QString file = path("target/bin/tool");
-    QVERIFY(writeFile(file, old));
+    writeFile(file, old);
     if (setUp == QLatin1String("second name"))
         QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path("other")).constData()), 0);
     QVERIFY(QFile::setPermissions(file, setUp == QLatin1String("writable by others")
@@ -751,7 +735,7 @@ void TestUnzipper::failedUpgradeKeepsTheOldFiles()
     QStringList names;
     for (int i = 0; i < 10; ++i) {
         const QByteArray name = "f" + QByteArray::number(i) + ".bin";
-        QVERIFY(writeFile(path("target/" + name), "old " + name));
+        writeFile(path("target/" + name), "old " + name);
         const bool fails = i % 2 == 1;
         entries << ZipWriterEntry::file(name, QByteArray(fails && !wrongCrc ? 2 * room : 100, char('a' + i)));
         names << QString::fromLatin1(name);
@@ -764,7 +748,7 @@ void TestUnzipper::failedUpgradeKeepsTheOldFiles()
             putLittleEndian32(bytes, at.local + 14, 0x12345678);
             putLittleEndian32(bytes, at.central + 16, 0x12345678);
         }
-        QVERIFY(writeFile(file, bytes));
+        writeFile(file, bytes);
     }
 
     QList<bool> extracted;
@@ -802,7 +786,7 @@ void TestUnzipper::killedUpgradeKeepsTheOldFile()
     // The kernel ends a process that writes past its file-size limit, in
     // the middle of the entry's data.
     constexpr rlim_t room = 64 * 1024;
-    QVERIFY(writeFile(path("target/big.bin"), "old big"));
+    writeFile(path("target/big.bin"), "old big");
     const QString file = archive("upgrade.zip", {ZipWriterEntry::file("big.bin", QByteArray(4 * room, 'b'))});
 
     QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
@@ -823,8 +807,8 @@ void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
     // A run killed while it replaced the file left its hidden copy beside it.
     QFETCH(QString, name);
     constexpr rlim_t room = 64 * 1024;
-    QVERIFY(writeFile(path("target/" + name), "old big"));
-    QVERIFY(writeFile(path("target/other.bin"), "other"));
+    writeFile(path("target/" + name), "old big");
+    writeFile(path("target/other.bin"), "other");
     const QByteArray big(4 * room, 'b');
     const QString file = archive("upgrade.zip", {ZipWriterEntry::file(name.toUtf8(), big)});
     QCOMPARE(signalOfExtractionOverLimit(file, path("target"), room), SIGXFSZ);
@@ -832,8 +816,8 @@ void TestUnzipper::leftoversOfAKilledRunGoWhenTheNameIsReplaced()
     QCOMPARE(left.size(), 3);
     // What only looks like a leftover, or is one of a name not replaced now,
     // stays.
-    QVERIFY(writeFile(path("target/.other.bin.zern-a1B2c3"), "of another name"));
-    QVERIFY(writeFile(path("target/.big.bin.zern-toolong"), "not the pattern"));
+    writeFile(path("target/.other.bin.zern-a1B2c3"), "of another name");
+    writeFile(path("target/.big.bin.zern-toolong"), "not the pattern");
     QVERIFY(QFile::link(path("target/other.bin"), path("target/.big.bin.zern-Linked")));
     // Leftovers are those of a run before this one, and file times tick
     // coarsely.
@@ -872,7 +856,7 @@ void TestUnzipper::onlyWhatAKilledRunLeftGoes()
     QFETCH(QString, setUp);
     QFETCH(bool, severalAtOnce);
     const QString target = path("target");
-    QVERIFY(writeFile(path("target/data/cfg"), "old cfg"));
+    writeFile(path("target/data/cfg"), "old cfg");
     ZipWriterEntry look = ZipWriterEntry::file("data/.cfg.zern-abc123", "the product's own");
     look.unixMode = 0100600;
     // Many files of both kinds, so that several threads replace and keep
@@ -897,16 +881,16 @@ void TestUnzipper::onlyWhatAKilledRunLeftGoes()
         archives << entries + pairs;
         for (const ZipWriterEntry &entry : std::as_const(archives.first())) {
             if (entry.unixMode == 0100600) {
-                QVERIFY(writeFile(path("target/" + entry.name), entry.data));
+                writeFile(path("target/" + entry.name), entry.data);
                 QVERIFY(QFile::setPermissions(path("target/" + entry.name),
                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             } else {
-                QVERIFY(writeFile(path("target/" + entry.name), "old"));
+                writeFile(path("target/" + entry.name), "old");
             }
         }
         kept << "data/.cfg.zern-abc123";
     } else {
-        QVERIFY(writeFile(path("target/data/.cfg.zern-backup"), "the user's"));
+        writeFile(path("target/data/.cfg.zern-backup"), "the user's");
         if (setUp == QLatin1String("linked backup")) {
             QVERIFY(QFile::setPermissions(path("target/data/.cfg.zern-backup"),
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -967,7 +951,7 @@ void TestUnzipper::whatTheRunWroteStaysWhateverItsTime()
     // A file system whose times tick in whole seconds stamps a file that the
     // run writes with a time before the run began: what keeps a file of the
     // product's own, named as a leftover would be, is that the run wrote it.
-    QVERIFY(writeFile(path("target/data/cfg"), "old cfg"));
+    writeFile(path("target/data/cfg"), "old cfg");
     ZipWriterEntry look = ZipWriterEntry::file("data/.cfg.zern-abc123", "the product's own");
     look.unixMode = 0100600;
     const QString file = archive("a.zip", {look, ZipWriterEntry::file("data/cfg", "new")});
@@ -985,6 +969,54 @@ void TestUnzipper::whatTheRunWroteStaysWhateverItsTime()
 
     QCOMPARE(readFile(path("target/data/cfg")), QByteArray("new"));
     QCOMPARE(readFile(path("target/data/.cfg.zern-abc123")), QByteArray("the product's own"));
+}
+
+void TestUnzipper::lateDifferenceKeepsTheAgreedPart_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("difference");  // where the old file first differs
+    // A large agreed part is copied by several threads at once; the sizes
+    // lie well to both sides of where that starts.
+    QTest::newRow("below the size copied by several threads, last byte") << qint64(3 << 20) << qint64((3 << 20) - 1);
+    QTest::newRow("below the size copied by several threads, second block")
+        << qint64(3 << 20) << qint64((1 << 20) + 12345);
+    QTest::newRow("above the size copied by several threads, last byte")
+        << qint64((80 << 20) + 5) << qint64((80 << 20) + 4);
+    QTest::newRow("above the size copied by several threads, uneven stretches")
+        << qint64((80 << 20) + 5) << qint64((77 << 20) + 3);
+}
+
+void TestUnzipper::lateDifferenceKeepsTheAgreedPart()
+{
+    // An old file that differs from the new data only after its first
+    // block written, and that nothing touches meanwhile: the part that
+    // agreed is taken from it, and the file goes in place as written, not
+    // refused as untrusted (which would cost unpacking it all again).
+    QFETCH(qint64, size);
+    QFETCH(qint64, difference);
+    QByteArray data(size, '\0');
+    char *const bytes = data.data();
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = char((i * 11 + i / 65536) & 0xff);
+    QByteArray old = data;
+    old[difference] = char(~old.at(difference));
+    const QString oldPath = path("target/app.db");
+    writeFile(oldPath, old);
+
+    int error = 0;
+    const platform::FolderHandle folder = platform::FolderHandle::open(path("target"), error);
+    QVERIFY(folder.isOpen());
+    platform::NewFile file;
+    const auto crc = quint32(crc32_z(0, reinterpret_cast<const Bytef *>(data.constData()), z_size_t(data.size())));
+    QVERIFY(file.create(folder, "app.db", error, platform::NewFile::Expected{data.size(), crc}));
+    constexpr qint64 block = 1 << 20;
+    for (qint64 at = 0; at < size; at += block)
+        QCOMPARE(file.write(data.constData() + at, qMin(block, size - at), error), platform::NewFile::Result::Written);
+    QCOMPARE(file.finish(0644, -1, error), platform::NewFile::Result::Written);
+    QCOMPARE(error, 0);
+
+    QVERIFY(readFile(oldPath) == data);
+    QCOMPARE(treeOf(path("target")), QStringList{"app.db"});
 }
 
 void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted_data()
@@ -1013,7 +1045,7 @@ void TestUnzipper::oldFileWrittenWhileComparedIsNotTrusted()
     if (!sameData)
         old[old.size() - 1] = char(~old.back());
     const QString oldPath = path("target/app.db");
-    QVERIFY(writeFile(oldPath, old));
+    writeFile(oldPath, old);
     // The program's first store into its mapping has marked the page
     // written; later ones change nothing that the kernel tells.
     const SharedMapping mapping(throughMapping ? oldPath : QString());
@@ -1083,7 +1115,7 @@ void TestUnzipper::writerOnTheOldFileNeverTearsTheNewOne()
     int roundsChangedWhileCopied = 0;
     for (int round = 0; round < 6; ++round) {
         const QString target = path("target" + QString::number(round));
-        QVERIFY(writeFile(target + "/app.db", old));
+        writeFile(target + "/app.db", old);
         const QByteArray oldName = QFile::encodeName(target + "/app.db");
         // A file held open for writing as the compare starts is not
         // compared: this writer opens it only once the copy has begun.
@@ -1149,7 +1181,7 @@ void TestUnzipper::oldFileOpenedForWritingWhileCopiedIsNotTrusted()
     int roundsOpenedWhileCopied = 0;
     for (int round = 0; round < 4; ++round) {
         const QString target = path("target" + QString::number(round));
-        QVERIFY(writeFile(target + "/app.db", old));
+        writeFile(target + "/app.db", old);
         const QByteArray oldName = QFile::encodeName(target + "/app.db");
         int error = 0;
         const platform::FolderHandle folder = platform::FolderHandle::open(target, error);
@@ -1213,7 +1245,7 @@ void TestUnzipper::folderInTheWayFailsTheEntry()
 {
     // A folder where the file must go, and a file where a folder must go.
     QVERIFY(QDir().mkpath(path("target/readme.txt/inner")));
-    QVERIFY(writeFile(path("target/doc"), "a file"));
+    writeFile(path("target/doc"), "a file");
     CUnzipper unzipper(archive("a.zip", {ZipWriterEntry::file("readme.txt", "text"),
                                          ZipWriterEntry::file("doc/x.txt", "text"),
                                          ZipWriterEntry::directory("doc/")}));
@@ -1229,7 +1261,7 @@ void TestUnzipper::folderInTheWayFailsTheEntry()
 
 void TestUnzipper::setTargetFolder()
 {
-    QVERIFY(writeFile(path("a-file"), "x"));
+    writeFile(path("a-file"), "x");
     CUnzipper unzipper(archive("pkg.zip", {ZipWriterEntry::file("x.txt", "x")}));
     const QString defaultTarget = unzipper.targetFolder();
 
@@ -1247,7 +1279,7 @@ void TestUnzipper::setTargetFolder()
 
 void TestUnzipper::extractionNeedsAnArchiveAndAFolder()
 {
-    QVERIFY(writeFile(path("a-file"), "x"));
+    writeFile(path("a-file"), "x");
     CUnzipper closed;
     QVERIFY(!closed.extractEntry(path("out")));
     QVERIFY(!QFileInfo::exists(path("out")));
@@ -1434,7 +1466,7 @@ void TestUnzipper::damagedEntryFailsAndTheNextFollows()
         putLittleEndian32(bytes, local + 18, quint32(data.size() - 40));
         putLittleEndian32(bytes, central + 20, quint32(data.size() - 40));
     }
-    QVERIFY(writeFile(file, bytes));
+    writeFile(file, bytes);
 
     CUnzipper unzipper(file);
     QVERIFY(unzipper.firstEntry());
@@ -1459,9 +1491,9 @@ void TestUnzipper::archiveOfTheBuildToolExtractsWhole()
     // The demo medium's archives are made this way: folder entries without
     // the MS-DOS attribute, sizes after the data, Unix attributes.
     const QByteArray large = QByteArray("0123456789abcdef").repeated(20000);
-    QVERIFY(writeFile(path("src/doc/sub/a.txt"), "hello\n"));
-    QVERIFY(writeFile(path("src/doc/large.bin"), large));
-    QVERIFY(writeFile(path("src/empty.txt"), ""));
+    writeFile(path("src/doc/sub/a.txt"), "hello\n");
+    writeFile(path("src/doc/large.bin"), large);
+    writeFile(path("src/empty.txt"), "");
     QProcess tar;
     tar.setWorkingDirectory(path("src"));
     tar.start(ZERN_CMAKE_COMMAND, {"-E", "tar", "cf", path("made.zip"), "--format=zip", "."});
@@ -1560,7 +1592,7 @@ void TestUnzipper::boundsAndReasons()
         putLittleEndian32(bytes, at.local + 8, 12 | (quint32(bytes[at.local + 10]) & 0xff) << 16);
         bytes[at.central + 10] = 12;
     }
-    QVERIFY(writeFile(file, bytes));
+    writeFile(file, bytes);
 
     // Whatever goes wrong, the file system stays far from full.
     FileSizeLimit limit(damage.startsWith("large") ? 32 << 20 : 4 << 20);
@@ -1720,7 +1752,7 @@ void TestUnzipper::directoryTheZipLibraryCannotReadHasAReason()
     const HeaderOffsets at = headersOf(bytes, "a.txt");
     QVERIFY(at.central > at.local);
     bytes[at.central] = 'X';
-    QVERIFY(writeFile(file, bytes));
+    writeFile(file, bytes);
 
     CUnzipper unzipper;
     QVERIFY(unzipper.openArchive(file));
@@ -1761,7 +1793,7 @@ void TestUnzipper::directoryIsWalkedToItsEndWhateverItsCount()
             bytes[field] = char(counted & 0xff);
             bytes[field + 1] = char(counted >> 8);
         }
-        QVERIFY(writeFile(file, bytes));
+        writeFile(file, bytes);
     }
 
     CUnzipper unzipper(file);
@@ -1978,7 +2010,7 @@ void TestUnzipper::timeStoredInAnExtraFieldIsTheFilesTime()
     for (const QString &folder : {path("one"), path("many")}) {
         if (!kept)
             continue;
-        QVERIFY(writeFile(folder + "/t.txt", data));
+        writeFile(folder + "/t.txt", data);
         struct stat status {};
         QCOMPARE(::stat(QFile::encodeName(folder + "/t.txt").constData(), &status), 0);
         inodes << status.st_ino;

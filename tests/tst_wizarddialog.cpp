@@ -9,7 +9,9 @@
 #include "tests/support/testfiles.h"
 #include "tests/support/testmedium.h"
 #include "tests/support/wizardfixture.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/helppage.h"
+#include "widgets/installerstyle.h"
 #include "widgets/iqcheckbox.h"
 #include "widgets/iqchecklistitem.h"
 #include "widgets/iqlistview.h"
@@ -20,6 +22,8 @@
 #include "wizard/zerninstallerdialog.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,7 +31,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <QTextBlock>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 
@@ -47,6 +54,7 @@ private slots:
 
     void pagesInOrder();
     void productsPageLayout();
+    void longProductNameIsElided();
     void productsPageTabStopsShowTheFocus();
     void firstPageDrawsOnlyItsSkin();
     void adminOnlyProduct_data();
@@ -64,6 +72,7 @@ private slots:
     void progressLogFollowsTheRun_data();
     void progressLogFollowsTheRun();
     void quitting();
+    void returnThroughTheWizardFinishes();
     void returnPressesTheFocusedButton();
     void helpPage_data();
     void helpPage();
@@ -75,6 +84,9 @@ private slots:
 
 private:
     void writeConfig(const QString &extra = QString());
+    // A medium of one product, "Tool", chosen in advance, with one component,
+    // installed below `target`.
+    void writeOneProductConfig(const QString &target);
     template <typename T>
     T *widget(ZERNInstallerDialog &dialog, const QString &name) const
     {
@@ -251,6 +263,102 @@ void TestWizardDialog::productsPageLayout()
     QCOMPARE(widget<IQCheckBox>(dialog, "Tool21")->text(), QStringLiteral("&Tool 2.1"));
     QVERIFY(widget<IQCheckBox>(dialog, "Tool21")->isChecked());
     QVERIFY(!widget<IQCheckBox>(dialog, "Addin")->isChecked());
+}
+
+void TestWizardDialog::longProductNameIsElided()
+{
+    // A product's name too long for its check box, the page titles and
+    // the list headers ends in "…" there, and the whole name shows in a
+    // tool tip.
+    const QString name = QStringLiteral("Tool for the conversion of very long product names into shorter ones, "
+                                        "new edition 2021");
+    QCOMPARE(name.size(), 86);
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = 0\r\n"
+                                         "[products]\r\np1 = %2\r\n"
+                                         "[productdefaults]\r\nglobalinstalldir.win32 = %1\r\n"
+                                         "globalinstalldir.win64 = %1\r\n"
+                                         "[p1.win]\r\ninstalldir = Tool\r\nproductdir = tool\r\n"
+                                         "productuserselection = 1\r\nshortcut1 = Desktop,1\r\n"
+                                         "extension1 = .tl,bin/tool,0,Tool.Doc,Tool document,1\r\n"
+                                         "component1 = Core,1,1\r\ncomponent1.packages = 3,core.zip\r\n")
+                              .arg(m_target.path(), name));
+    ScriptedBoxes boxes;
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString ellipsis(QChar(0x2026));
+    // The tool tip a widget shows where the mouse rests on it.
+    const auto toolTipOf = [](QWidget *widget, const QPoint &at) {
+        QToolTip::hideText();
+        QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // Whether `shown` is the start of `whole` and "…", filling most of the
+    // width given.
+    const auto elidedToFit = [&](const QString &shown, const QString &whole, const QFontMetrics &metrics, int width) {
+        return shown.endsWith(ellipsis) && whole.startsWith(shown.chopped(1))
+            && metrics.horizontalAdvance(shown) <= width && metrics.horizontalAdvance(shown) > width * 3 / 4;
+    };
+
+    auto *box = dialog.products().first()->productCheckBox;
+    QVERIFY(box);
+    QCOMPARE(box->text(), name);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+    QVERIFY2(elidedToFit(box->shownText(), name, box->fontMetrics(), room), qPrintable(box->shownText()));
+    QCOMPARE(toolTipOf(box, box->rect().center()), name);
+
+    // The pages in build/wizard-pages/long-name/ (look at them).
+    QDir().mkpath(QStringLiteral(ZERN_WIZARD_PNG_DIR "/long-name"));
+    QVERIFY(dialog.grab().save(QStringLiteral(ZERN_WIZARD_PNG_DIR "/long-name/page0.png")));
+    auto *title = qobject_cast<ElidedLabel *>(dialog.findChild<QLabel *>(QStringLiteral("title")));
+    QVERIFY(title);
+    for (QWidget *page : dialog.products().first()->pages) {
+        if (!dialog.appropriate(page))
+            continue;
+        dialog.WizardBase::showPage(page);
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.grab().save(QStringLiteral(ZERN_WIZARD_PNG_DIR "/long-name/") + page->objectName()
+                                   + QStringLiteral(".png")));
+        const QString whole = dialog.title(page);
+        QVERIFY2(whole.contains(name), qPrintable(whole));
+        QCOMPARE(title->text(), whole);
+        QVERIFY2(elidedToFit(title->shownText(), whole, title->fontMetrics(), title->contentsRect().width()),
+                 qPrintable(title->shownText()));
+        QCOMPARE(toolTipOf(title, title->rect().center()), whole);
+    }
+
+    const QString &id = dialog.products().first()->identifier;
+    for (const QString &listName : {QStringLiteral("LV_Shortcut_") + id, QStringLiteral("LV_Extension_") + id}) {
+        auto *list = dialog.findChild<IQListView *>(listName);
+        QVERIFY2(list, qPrintable(listName));
+        QHeaderView *header = list->header();
+        const QString whole = list->headerItem()->text(0);
+        QVERIFY2(whole.contains(name), qPrintable(whole));
+        QCOMPARE(header->sectionSize(0), header->viewport()->width());
+        QCOMPARE(toolTipOf(header->viewport(), QPoint(10, header->height() / 2)), whole);
+        // Drawn in the installer's style, the header looks as one whose
+        // text is the start of the title and "…".
+        InstallerStyle style;
+        header->setStyle(&style);
+        const QImage drawn = header->grab().toImage();
+        QStyleOptionHeader section;
+        section.initFrom(header);
+        section.rect = QRect(0, 0, header->sectionSize(0), header->height());
+        const int room = style.subElementRect(QStyle::SE_HeaderLabel, &section, header).width();
+        const QString shown = header->fontMetrics().elidedText(whole, Qt::ElideRight, room);
+        QVERIFY2(elidedToFit(shown, whole, header->fontMetrics(), room), qPrintable(shown));
+        list->headerItem()->setText(0, shown);
+        const QImage expected = header->grab().toImage();
+        list->headerItem()->setText(0, whole);
+        header->setStyle(nullptr);
+        QVERIFY2(drawn == expected, qPrintable(listName));
+    }
+    QToolTip::hideText();
+    QCOMPARE(boxes.shown().size(), 0);
 }
 
 void TestWizardDialog::productsPageTabStopsShowTheFocus()
@@ -807,10 +915,54 @@ void TestWizardDialog::quitting()
     QCOMPARE(boxes.shown().size(), 3);
 }
 
+void TestWizardDialog::writeOneProductConfig(const QString &target)
+{
+    m_medium->writeConfig(QStringLiteral("[header]\r\nversion = 0.14\r\nskintype = 0\r\n"
+                                         "[products]\r\np1 = Tool\r\n"
+                                         "[productdefaults]\r\nglobalinstalldir.win32 = %1\r\n"
+                                         "globalinstalldir.win64 = %1\r\n"
+                                         "[p1.win]\r\ninstalldir = Tool\r\nproductdir = tool\r\n"
+                                         "productuserselection = 1\r\n"
+                                         "component1 = Core,1,1\r\ncomponent1.packages = 3,core.zip\r\n")
+                              .arg(target));
+}
+
+void TestWizardDialog::returnThroughTheWizardFinishes()
+{
+    // Return alone takes a person from the first page through the
+    // installation to the end of the wizard.
+    const QTemporaryDir target;
+    writeOneProductConfig(target.path());
+    ScriptedBoxes boxes;
+    boxes.answer(1).answer(1);  // "Begin installation?", "Successfully installed"
+    Wizard wizard;
+    ZERNInstallerDialog &dialog = *wizard.dialog;
+    setMainWidget(&dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    QSignalSpy finishPressed(dialog.finishButton(), &QPushButton::clicked);
+    QStringList pages;
+    for (int presses = 0; presses < 10 && finished.isEmpty(); ++presses) {
+        pages << dialog.currentPage()->objectName();
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus, qPrintable(pages.last()));
+        QTest::keyClick(focus, Qt::Key_Return);
+    }
+    QCOMPARE(pages, QStringList({"page0", "_Components_Tool", "_Page_Progress_Tool", "_Goodbye_"}));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finishPressed.size(), 1);
+    QCOMPARE(boxes.pending(), 0);
+    QVERIFY(QFileInfo::exists(target.path() + QStringLiteral("/Tool/bin/tool")));
+    QVERIFY(!dialog.findChild<QWidget *>(QStringLiteral("MainLogfile")));
+    setMainWidget(nullptr);
+}
+
 void TestWizardDialog::returnPressesTheFocusedButton()
 {
-    // On the goodbye page "View log" shows its focus: Return opens the log
-    // and the wizard stays. With the focus elsewhere Return finishes.
+    // On the goodbye page Tab takes the focus from Finish to "View log",
+    // which shows it: Return then opens the log and the wizard stays. With
+    // the focus elsewhere Return finishes.
     ScriptedBoxes boxes;
     Wizard wizard;
     ZERNInstallerDialog &dialog = *wizard.dialog;
@@ -821,8 +973,10 @@ void TestWizardDialog::returnPressesTheFocusedButton()
     QSignalSpy finished(&dialog, &QDialog::finished);
     auto *viewLog = widget<QPushButton>(dialog, QStringLiteral("BUT_VIEWLOG_LASTPAGE"));
     QVERIFY(viewLog);
-    viewLog->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(viewLog->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), dialog.finishButton());
+    for (int tabs = 0; tabs < 10 && !viewLog->hasFocus(); ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(viewLog->hasFocus());
     QTest::keyClick(viewLog, Qt::Key_Return);
     QCOMPARE(finished.size(), 0);
     auto *viewer = dialog.findChild<QWidget *>(QStringLiteral("MainLogfile"));

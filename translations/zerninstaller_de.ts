@@ -624,6 +624,14 @@ Bitte ein Verzeichnis wählen, das nur der Administrator ändern kann.
         <source>The install file is gone; the entries of this run are kept</source>
         <translation>Die Installationsdatei ist nicht mehr vorhanden; die Einträge dieses Laufs bleiben erhalten</translation>
     </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

@@ -624,6 +624,14 @@ Choisissez un répertoire que seul l&apos;administrateur peut modifier.
         <source>The install file is gone; the entries of this run are kept</source>
         <translation>Le fichier d&apos;installation n&apos;existe plus&#xa0;; les entrées de cette installation sont conservées</translation>
     </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
+    </message>
 </context>
 <context>
     <name>QApplication</name>

@@ -150,12 +150,19 @@ void InstallerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
     }
     // A focused box or circle would take the highlight colour for its
     // frame, which is dimmer than its own on the dark skins; the mark
-    // around the label shows the focus.
-    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && (option->state & State_HasFocus)) {
-        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
-            QStyleOptionButton unfocused(*button);
-            unfocused.state &= ~State_HasFocus;
-            QProxyStyle::drawPrimitive(element, &unfocused, painter, widget);
+    // around the label shows the focus. The style draws a circle's ring a
+    // shade darker than the window colour: on a white page about 2:1, too
+    // faint for a control, so there the ring starts from the text colour.
+    if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        const bool faintRing = element == PE_IndicatorRadioButton
+            && option->palette.color(QPalette::Window).lightness() > lightBaseLightness;
+        if (button && ((option->state & State_HasFocus) || faintRing)) {
+            QStyleOptionButton readable(*button);
+            readable.state &= ~State_HasFocus;
+            if (faintRing)
+                readable.palette.setColor(QPalette::Window, option->palette.color(QPalette::Text));
+            QProxyStyle::drawPrimitive(element, &readable, painter, widget);
             return;
         }
     }
@@ -186,6 +193,19 @@ void InstallerStyle::drawControl(ControlElement element, const QStyleOption *opt
     if (element == CE_HeaderSection) {
         if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
             drawHeaderSection(header, painter);
+            return;
+        }
+    }
+    // The base style would cut a label too long for its section anywhere,
+    // mid-word too: it ends in "…" instead.
+    if (element == CE_HeaderLabel) {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
+            QStyleOptionHeader elided(*header);
+            int room = header->rect.width();
+            if (!header->icon.isNull())
+                room -= proxy()->pixelMetric(PM_SmallIconSize, header, widget) + 2;
+            elided.text = header->fontMetrics.elidedText(header->text, Qt::ElideRight, room);
+            QProxyStyle::drawControl(element, &elided, painter, widget);
             return;
         }
     }

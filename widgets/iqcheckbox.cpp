@@ -2,8 +2,11 @@
 
 #include "widgets/indicatorpalette.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
+#include <QToolTip>
 
 IQCheckBox::IQCheckBox(QWidget *parent, const QString &name)
     : QCheckBox(parent)
@@ -11,10 +14,30 @@ IQCheckBox::IQCheckBox(QWidget *parent, const QString &name)
     setObjectName(name);
 }
 
+QString IQCheckBox::shownText() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return option.text;
+}
+
 void IQCheckBox::initStyleOption(QStyleOptionButton *option) const
 {
     QCheckBox::initStyleOption(option);
     option->palette = indicatorPalette(option->palette);
+    const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, option, this).width();
+    option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, room, Qt::TextShowMnemonic);
+}
+
+bool IQCheckBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
+        QString whole = text();
+        whole.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), whole, this);
+        return true;
+    }
+    return QCheckBox::event(event);
 }
 
 void IQCheckBox::paintEvent(QPaintEvent *event)

@@ -4,10 +4,12 @@
 #include "widgets/iqchecklistitem.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -65,8 +67,25 @@ IQListView::IQListView(QWidget *parent, const QString &name)
     setSortingEnabled(false);
     setExpandsOnDoubleClick(false);
     header()->setSectionsClickable(false);
+    header()->viewport()->installEventFilter(this);
     setItemDelegate(new CheckItemDelegate(this));
     setReadableScrollBars(this);
+}
+
+bool IQListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == header()->viewport() && event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int section = header()->logicalIndexAt(help->pos());
+        const QString text = section >= 0 ? headerItem()->text(section) : QString();
+        const QString tip = headerItem()->toolTip(section);
+        const int room = header()->sectionSize(section) - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin);
+        if (tip.isEmpty() && !text.isEmpty() && header()->fontMetrics().horizontalAdvance(text) > room) {
+            QToolTip::showText(help->globalPos(), text, header());
+            return true;
+        }
+    }
+    return QTreeWidget::eventFilter(watched, event);
 }
 
 void IQListView::setSelected(QTreeWidgetItem *item, bool selected)

@@ -7,7 +7,9 @@
 // components, attach targets, shortcuts, file extensions). Its items are
 // never selected: a press on an item toggles the item's check state,
 // carries the state down to its children and up to its parent, and
-// announces every item it changed through selectionChangedLV.
+// announces every item it changed through selectionChangedLV. A header
+// text longer than its section ends in "…", and its tool tip then shows
+// the whole text.
 class IQListView : public QTreeWidget
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ signals:
     void selectionChangedLV(QTreeWidgetItem *item);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -96,6 +96,12 @@ void ZERNInstallerDialog::showPage(QWidget *target)
 
     Form1::showPage(target);
 
+    // Next, which had the focus, is hidden on the goodbye page: the focus
+    // would pass to "View log", and Return would open the log instead of
+    // finishing.
+    if (target == m_goodbyePage && currentPage() == target)
+        finishButton()->setFocus(Qt::OtherFocusReason);
+
     if (toProgress) {
         attachLogMirror(targetProduct->logView);
         slotInitInstallationOrCancel();

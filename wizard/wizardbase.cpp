@@ -1,5 +1,7 @@
 #include "wizard/wizardbase.h"
 
+#include "widgets/elidedlabel.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,7 +31,8 @@ QFrame *makeLine(QWidget *parent)
 
 WizardBase::WizardBase(QWidget *parent, const QString &name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_title(new QLabel(this))
+    // A product's name can make a title longer than the window is wide.
+    , m_title(new ElidedLabel(this))
     , m_stack(new QStackedWidget(this))
     , m_help(makeButton(this, "help", tr("&Help")))
     , m_back(makeButton(this, "back", tr("< &Back")))

@@ -68,6 +68,12 @@ QStringList takeNumberedLogNames(const QString &folder, const QString &program, 
     return names;
 }
 
+quint32 permissionsOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? quint32(info.st_mode & 07777) : 0xffffffffu;
+}
+
 void giveToAnotherUser(const QString &path, int permissions)
 {
     const QByteArray encoded = QFile::encodeName(path);

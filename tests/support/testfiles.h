@@ -13,6 +13,9 @@ void writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);
 // The file's text in the local 8-bit encoding (logs).
 QString readTextFile(const QString &path);
+// The permission bits (with setuid, setgid and sticky) of what is at
+// `path`, a link not followed; 0xffffffff when nothing is there.
+quint32 permissionsOf(const QString &path);
 
 // The text of the log in the system's own "/tmp" whose name begins with
 // `prefix` and that holds `marker`, for a run that was made to log there
