@@ -226,7 +226,7 @@ private:
     [[nodiscard]] bool placeInstallRecord(const QString &path, const QString &record);
     // Puts the run's record at `destination`: the file of its last save
     // when that still stands at `record`, else the run's own entries.
-    [[nodiscard]] bool moveRecord(const QString &path, const QString &record, const QString &destination);
+    [[nodiscard]] bool moveRecord(const QString &record, const QString &destination);
     void closeInstallation(bool succeeded);
 
     // Set while runInstallation runs: the progress page's button then asks
