@@ -17,10 +17,7 @@ namespace platform::shell {
 
 namespace {
 
-QString noticesFile()
-{
-    return systemStateDirectory() + QStringLiteral("/association-notices");
-}
+const QByteArray noticesName = QByteArrayLiteral("association-notices");
 
 // A value of a Desktop Entry: backslashes and control characters escaped.
 QString entryValue(const QString &text)
@@ -143,28 +140,33 @@ QString saveShellLink(const ShellLink &link, const QString &linkPath)
 
 int notifyAssociationsChanged()
 {
-    // The notices lie in the state folder: they are read as any state file
-    // (a link, a pipe, a device or a file past any record of notices is
-    // refused) and written back in one step, never through a link.
-    const QString path = noticesFile();
-    const QString folder = QFileInfo(path).absolutePath();
-    QDir().mkpath(folder);
+    // The notices lie in the state folder, held (and made) from "/" down:
+    // they are read as any state file (a link, a pipe, a device or a file
+    // past any record of notices is refused) and written back in one step,
+    // never through a link.
+    QString reason;
+    const HeldFolder state = takeSystemStateFolder(HeldFolder::Missing::Made, reason);
+    if (!state.isHeld())
+        return whyStateFolderIsNotTrusted().isEmpty() ? EIO : EACCES;
+    const FolderHandle &folder = state.folder();
     QByteArray notices;
     int error = 0;
-    if (!readFileInFolder(path, noticesReadLimit, notices, error) && error != ENOENT)
+    if (!readFileInside(folder, noticesName, noticesReadLimit, notices, error) && error != ENOENT)
         return error;
     notices += "associations changed\n";
     if (notices.size() > noticesReadLimit)
         return EFBIG;
     constexpr quint32 permissions = 0644;
-    return rewriteFileInside(folder, path, notices, permissions, error) ? 0 : error;
+    return rewriteFileInside(folder, noticesName, notices, permissions, error) ? 0 : error;
 }
 
 int associationChangeNotices()
 {
+    QString reason;
+    const HeldFolder state = takeSystemStateFolder(HeldFolder::Missing::Refused, reason);
     QByteArray notices;
     int error = 0;
-    if (!readFileInFolder(noticesFile(), noticesReadLimit, notices, error))
+    if (!state.isHeld() || !readFileInside(state.folder(), noticesName, noticesReadLimit, notices, error))
         return 0;
     return int(notices.count('\n'));
 }
