@@ -4,23 +4,13 @@
 #include "foundation/logfile.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 
-namespace {
-
-QString recordPath(QString dir, const QString &name)
+InstallFile::InstallFile(const platform::HeldFolder &folder, const QString &name)
+    : m_folder(folder.duplicate())
+    , m_name(QFile::encodeName(name))
 {
-    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\')))
-        dir += QLatin1Char('/');
-    dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::toNativeSeparators(dir) + name;
-}
-
-} // namespace
-
-InstallFile::InstallFile(const QString &dir, const QString &name)
-{
-    setFileName(recordPath(dir, name));
+    setFileName(folder.path() + QLatin1Char('/') + name);
 }
 
 bool InstallFile::createHeader(double version, int skintype)
@@ -48,12 +38,13 @@ bool InstallFile::writeEntryAndSave(const QString &key, const QString &value, in
 
 bool InstallFile::save()
 {
-    if (write()) {
+    constexpr quint32 permissions = 0644;
+    int error = 0;
+    if (m_folder.isOpen() && platform::rewriteFileInside(m_folder, m_name, contents(), permissions, error)) {
         // Held only when a plain file is there as written. The clean-up
         // takes the file held, or one that only the installing user can
         // have saved in its place; else it lands the run's own entries.
-        int error = 0;
-        m_saved.hold(fileName(), error);
+        m_saved.hold(m_folder, m_name, error);
         return true;
     }
     m_complete = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inifile/cconfigfile.h"
+#include "platform/heldfolder.h"
 #include "platform/savedfile.h"
 
 // The install record "product.zri" of a run: the product's uninstaller reads
@@ -9,9 +10,11 @@
 class InstallFile : public CConfigFile
 {
 public:
-    // The record named `name` in the directory `dir` (either separator, with
-    // or without a final one). Nothing is written yet.
-    InstallFile(const QString &dir, const QString &name);
+    // The record named `name` in the installation folder `folder`, which is
+    // written through the folder held, never by its path again (a folder
+    // swapped for a link after it was judged takes nothing). Nothing is
+    // written yet; with no folder held, every save fails.
+    InstallFile(const platform::HeldFolder &folder, const QString &name);
 
     // [LogInfo] with the configuration version and the skin type; later
     // entries go to [ProductInfo].
@@ -21,8 +24,10 @@ public:
     // (the uninstaller would read something else) is not written: the log
     // names it and the result is false.
     [[nodiscard]] bool writeEntryAndSave(const QString &key, const QString &value, int number);
-    // Writes the record; when that fails, tells the user and returns false.
-    // A failed save leaves the record as last saved.
+    // Writes the record into the folder held, replacing it in one step (a
+    // link at its name is replaced, never written through; a record of this
+    // program's user keeps its bits); when that fails, tells the user and
+    // returns false. A failed save leaves the record as last saved.
     [[nodiscard]] bool save();
 
     // False once an entry could not be recorded as given or a save failed:
@@ -36,5 +41,7 @@ public:
 
 private:
     bool m_complete = true;
+    platform::FolderHandle m_folder;
+    QByteArray m_name;
     platform::SavedFile m_saved;
 };

@@ -226,7 +226,7 @@ private:
     [[nodiscard]] bool placeInstallRecord(const QString &path, const QString &record);
     // Puts the run's record at `destination`: the file of its last save
     // when that still stands at `record`, else the run's own entries.
-    [[nodiscard]] bool moveRecord(const QString &path, const QString &record, const QString &destination);
+    [[nodiscard]] bool moveRecord(const QString &record, const QString &destination);
     // The result box of a run that was not cancelled; a failure names the
     // steps that failed without a box of their own.
     void closeInstallation(const Run &run);

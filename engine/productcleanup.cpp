@@ -8,11 +8,15 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "platform/filereading.h"
+#include "platform/folderhandle.h"
 #include "platform/savedfile.h"
 #include "widgets/iqlistview.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -89,10 +93,18 @@ bool Product::commitHotfix()
 
 bool Product::placeInstallRecord(const QString &path, const QString &record)
 {
+    // The record lies in the folder that the run has held since the
+    // preparation: it is moved or removed through that folder, never by the
+    // path, which another user may have pointed elsewhere since.
+    const platform::FolderHandle &folder = installFolder.folder();
     const QString uninstallDir = path + QStringLiteral("uninstall");
-    if (QFileInfo(uninstallDir).isDir()) {
+    int error = 0;
+    // A link there is left to the move, which refuses one leading out.
+    const bool hasUninstallDir =
+        folder.isOpen() && (folder.existingSubfolder(QByteArrayLiteral("uninstall"), error).isOpen() || error == ELOOP);
+    if (hasUninstallDir) {
         const QString destination = uninstallDir + QStringLiteral("/") + QFileInfo(record).fileName();
-        if (installFile && moveRecord(path, record, destination)) {
+        if (installFile && moveRecord(record, destination)) {
             writeLog(QStringLiteral(" ") + tr("Created uninstall file: ") + logSafe(destination)
                      + QStringLiteral("\n"));
             return true;
@@ -101,7 +113,8 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
                  + logSafe(destination) + QStringLiteral("\n"));
         return false;
     }
-    if (!removeFileBelow(path, record)) {
+    const QByteArray recordName = QFile::encodeName(QFileInfo(record).fileName());
+    if (!folder.isOpen() || (!folder.removeEntry(recordName, error) && error != ENOENT)) {
         writeLog(QStringLiteral(" ") + tr("Failed to delete uninstall file:") + logSafe(record)
                  + QStringLiteral("\n"));
         return false;
@@ -110,7 +123,7 @@ bool Product::placeInstallRecord(const QString &path, const QString &record)
     return true;
 }
 
-bool Product::moveRecord(const QString &path, const QString &record, const QString &destination)
+bool Product::moveRecord(const QString &record, const QString &destination)
 {
     // The record that lands is the file at its name: the run's last save
     // with what the product's own commands added to it, or the file they
@@ -120,10 +133,13 @@ bool Product::moveRecord(const QString &path, const QString &record, const QStri
     // record or a pipe there) is not taken, and nothing there is no record:
     // the run's own entries land in its place. Either takes the place of a
     // file or link of its name in "uninstall", and an "uninstall" that is a
-    // link leading out of the installation fails it.
+    // link leading out of the installation fails it. Both are reached from
+    // the installation folder held.
+    const platform::FolderHandle &folder = installFolder.folder();
+    const QString root = installFolder.path();
     int error = 0;
-    const platform::SavedFileMove moved =
-        installFile->savedFile().moveInside(path, record, destination, platform::installRecordReadLimit, error);
+    const platform::SavedFileMove moved = installFile->savedFile().moveInside(
+        folder, root, record, destination, platform::installRecordReadLimit, error);
     if (moved == platform::SavedFileMove::Moved || moved == platform::SavedFileMove::Failed)
         return moved == platform::SavedFileMove::Moved;
     const QString why = moved == platform::SavedFileMove::Gone
@@ -131,6 +147,14 @@ bool Product::moveRecord(const QString &path, const QString &record, const QStri
         : tr("The install file had been replaced; the entries of this run are kept");
     writeLog(QStringLiteral(" ") + why + QStringLiteral(": ") + logSafe(record) + QStringLiteral("\n"));
     constexpr quint32 recordPermissions = 0644;
-    return writeFileBelow(path, destination, installFile->contents(), recordPermissions)
-        && removeFileBelow(path, record);
+    QByteArray destinationName;
+    const platform::FolderHandle uninstall =
+        platform::FolderHandle::parentInside(folder, root, destination, destinationName, error);
+    QByteArray recordName;
+    const platform::FolderHandle recordFolder =
+        platform::FolderHandle::parentInside(folder, root, record, recordName, error);
+    return uninstall.isOpen() && recordFolder.isOpen()
+        && platform::replaceFileInside(uninstall, destinationName, installFile->contents(), recordPermissions,
+                                       error)
+        && (recordFolder.removeEntry(recordName, error) || error == ENOENT);
 }

@@ -142,7 +142,7 @@ Product::StepFlow Product::runPreparation(Run &run)
     // The install record begins with the prepared directory, before any
     // later step has something to record in it.
     delete installFile;
-    installFile = new InstallFile(installDir(true, true), QStringLiteral("product.zri"));
+    installFile = new InstallFile(installFolder, QStringLiteral("product.zri"));
     const int skintype = plainName.contains(QLatin1String("Skiv"), Qt::CaseInsensitive) ? 0 : 1;
     if (!installFile->createHeader(configVersion, skintype)) {
         run.header = false;

@@ -48,6 +48,17 @@ QString Product::shortcutLocationTitle(const QString &location)
 bool Product::createShortcuts()
 {
     logStepBegin(tr("Create Shortcuts"));
+    // The links name programs in the folder the run holds, by the path it
+    // was taken by; a step without a preparation takes it as it would.
+    QString reason;
+    if (!installFolder.isHeld())
+        installFolder = platform::HeldFolder::take(installDir(true, true), platform::HeldFolder::Missing::Refused,
+                                                   reason);
+    if (!installFolder.isHeld()) {
+        reportInstallError(reason + QStringLiteral("\n"));
+        logStepEnd(false);
+        return false;
+    }
     writeLog(QStringLiteral("InstallDir  : ") + logSafe(normalizePath(installDir(true, true), false))
              + QStringLiteral("\n"));
     if (startupDirEdit)
@@ -147,7 +158,7 @@ bool Product::createShortcut(const QString &linkName, const QString &linkFolder,
                              const QString &arguments, const QString &description, const QString &iconFile,
                              const QString &locationTitle, const QString &recordKey, int recordNumber)
 {
-    const QString dir = normalizePath(installDir(true, true), false);
+    const QString dir = normalizePath(installFolder.path(), false);
     const QString targetPath = dir + nativeConfigPath(target);
     QString linkPath = normalizePath(linkFolder, false) + linkFileName(linkName);
     const QString iconPath = iconFile.isEmpty() ? QString() : dir + nativeConfigPath(iconFile);

@@ -336,6 +336,15 @@ FolderHandle FolderHandle::openedBelow(const QString &root, const QList<QByteArr
     const FolderHandle top = open(root, error);
     if (!top.isOpen())
         return FolderHandle();
+    return openedBelow(top, parts, make, error);
+}
+
+FolderHandle FolderHandle::openedBelow(const FolderHandle &top, const QList<QByteArray> &parts, bool make, int &error)
+{
+    if (!top.isOpen()) {
+        error = EBADF;
+        return FolderHandle();
+    }
     FolderHandle at(::fcntl(top.m_fd, F_DUPFD_CLOEXEC, 0));
     for (const QByteArray &part : parts) {
         FolderHandle next = make ? at.subfolder(part, error) : at.existingSubfolder(part, error);
@@ -359,6 +368,18 @@ FolderHandle FolderHandle::parentInside(const QString &root, const QString &path
 {
     QList<QByteArray> parts;
     if (!partsBelow(root, path, parts)) {
+        error = EINVAL;
+        return FolderHandle();
+    }
+    name = parts.takeLast();
+    return openedBelow(root, parts, false, error);
+}
+
+FolderHandle FolderHandle::parentInside(const FolderHandle &root, const QString &rootPath, const QString &path,
+                                        QByteArray &name, int &error)
+{
+    QList<QByteArray> parts;
+    if (!partsBelow(rootPath, path, parts)) {
         error = EINVAL;
         return FolderHandle();
     }
@@ -402,8 +423,14 @@ bool replaceFileInside(const QString &root, const QString &path, const QByteArra
 {
     QByteArray name;
     const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    return folder.isOpen() && replaceFileInside(folder, name, data, permissions, error);
+}
+
+bool replaceFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
+                       quint32 permissions, int &error)
+{
     NewFile file;
-    return folder.isOpen() && file.create(folder, name, error)
+    return file.create(folder, name, error)
         && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
         && file.finish(permissions, std::nullopt, error) == NewFile::Result::Written;
 }
@@ -413,8 +440,12 @@ bool rewriteFileInside(const QString &root, const QString &path, const QByteArra
 {
     QByteArray name;
     const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
-    if (!folder.isOpen())
-        return false;
+    return folder.isOpen() && rewriteFileInside(folder, name, data, permissions, error);
+}
+
+bool rewriteFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
+                       quint32 permissions, int &error)
+{
     const int kept = folder.ownFilePermissions(name);
     const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
     NewFile file;

@@ -108,6 +108,11 @@ public:
     // to a folder inside `root` (ELOOP for one that leads out). `path` must
     // lie below `root` (EINVAL otherwise); missing folders are not made.
     static FolderHandle parentInside(const QString &root, const QString &path, QByteArray &name, int &error);
+    // The same from the folder `root` held already, whose path is `rootPath`
+    // (only to tell which parts of `path` lie below it): nothing is opened
+    // by that path.
+    static FolderHandle parentInside(const FolderHandle &root, const QString &rootPath, const QString &path,
+                                     QByteArray &name, int &error);
     // The folder `path` below `root`, entered as `parentInside` enters the
     // folders on the way, with the missing ones made (mode 0755 less the
     // umask); `path` may be `root` itself.
@@ -129,6 +134,7 @@ private:
     // without following a link that leads out of it; with `make`, missing
     // ones are made.
     static FolderHandle openedBelow(const QString &root, const QList<QByteArray> &parts, bool make, int &error);
+    static FolderHandle openedBelow(const FolderHandle &root, const QList<QByteArray> &parts, bool make, int &error);
 
     int m_fd = -1;
 };
@@ -139,12 +145,18 @@ private:
 // through, and a failed write leaves it as it was.
 [[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data,
                                      quint32 permissions, int &error);
+// The same for the file `name` inside the folder `folder` held already.
+[[nodiscard]] bool replaceFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
+                                     quint32 permissions, int &error);
 
 // Writes `data` as `replaceFileInside` does, for a file whose user may keep
 // it from others: a plain file of that name that belongs to this program's
 // user keeps its rwx bits; any other (somebody else's, a link) and a new one
 // get `permissions` less the umask, as any file a program makes.
 [[nodiscard]] bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data,
+                                     quint32 permissions, int &error);
+// The same for the file `name` inside the folder `folder` held already.
+[[nodiscard]] bool rewriteFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
                                      quint32 permissions, int &error);
 
 // Renames `from` to `to`, both below the folder `root`, as

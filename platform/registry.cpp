@@ -1,18 +1,21 @@
 #include "platform/registry.h"
 
 #include "platform/filereading.h"
+#include "platform/folderaccess.h"
 #include "platform/folderhandle.h"
 #include "platform/systemstate.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QStringList>
+#include <QThread>
 
 #include <cerrno>
 #include <functional>
+
+#include <sys/file.h>
 
 namespace platform::registry {
 
@@ -44,11 +47,16 @@ QStringList keySegments(const QString &keyPath)
 // 0, or why the store could not be read: it lies in the state folder, so a
 // link at its name is refused, not followed, and so is anything but a plain
 // file of a store's size. A missing store is an empty one.
-int loadStore(QJsonObject &store)
+QByteArray storeName()
+{
+    return QFile::encodeName(QFileInfo(storeFile()).fileName());
+}
+
+int loadStore(const FolderHandle &state, QJsonObject &store)
 {
     QByteArray bytes;
     int error = 0;
-    if (!readFileInFolder(storeFile(), registryStoreReadLimit, bytes, error))
+    if (!readFileInside(state, storeName(), registryStoreReadLimit, bytes, error))
         return error == ENOENT ? 0 : error;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
@@ -58,16 +66,66 @@ int loadStore(QJsonObject &store)
     return 0;
 }
 
-bool saveStore(const QJsonObject &store)
+bool saveStore(const FolderHandle &state, const QJsonObject &store)
 {
-    // The store's own folder is the state folder; a link at the store's
-    // name is replaced, never written through, and a store its user made
-    // private stays private.
-    const QString path = storeFile();
+    // The store's own folder is the state folder held; a link at the
+    // store's name is replaced, never written through, and a store its user
+    // made private stays private.
     constexpr quint32 permissions = 0644;
     int error = 0;
-    return rewriteFileInside(QFileInfo(path).absolutePath(), path, QJsonDocument(store).toJson(QJsonDocument::Indented),
-                             permissions, error);
+    return rewriteFileInside(state, storeName(), QJsonDocument(store).toJson(QJsonDocument::Indented), permissions,
+                             error);
+}
+
+// An exclusive lock on the state folder held, taken by its descriptor: one
+// change of the store at a time, across processes, with no lock file to be
+// made by a name.
+class StoreLock
+{
+public:
+    explicit StoreLock(const FolderHandle &state)
+        : m_fd(folderDescriptor(state))
+    {
+    }
+    ~StoreLock()
+    {
+        if (m_locked)
+            ::flock(m_fd, LOCK_UN);
+    }
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+
+    bool tryLock(int timeoutMs)
+    {
+        constexpr int stepMs = 20;
+        for (int waited = 0; m_fd >= 0; waited += stepMs) {
+            m_locked = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+            if (m_locked)
+                return true;
+            if (errno != EWOULDBLOCK || waited >= timeoutMs)
+                return false;
+            QThread::msleep(stepMs);
+        }
+        return false;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
+// The state folder held, made when `missing` says so; 0 or why not: EACCES
+// when another user can change it (in a run with administrator rights),
+// ENOENT when it is missing, EIO otherwise.
+int takeState(HeldFolder::Missing missing, HeldFolder &state)
+{
+    QString reason;
+    state = takeSystemStateFolder(missing, reason);
+    if (state.isHeld())
+        return 0;
+    if (!whyStateFolderIsNotTrusted().isEmpty())
+        return EACCES;
+    return QFileInfo::exists(systemStateDirectory()) || missing == HeldFolder::Missing::Made ? EIO : ENOENT;
 }
 
 // Walks from `key` down the path, creating missing keys when `create` is
@@ -100,10 +158,13 @@ int walk(QJsonObject &key, const QStringList &path, qsizetype depth, bool create
 
 int readStore(Root root, const QString &keyPath, const KeyOperation &operation)
 {
-    if (!whyStateFolderIsNotTrusted().isEmpty())
-        return EACCES;
+    // A missing state folder holds an empty store.
+    HeldFolder state;
+    const int taken = takeState(HeldFolder::Missing::Refused, state);
+    if (taken != 0 && taken != ENOENT)
+        return taken;
     QJsonObject store;
-    if (const int error = loadStore(store))
+    if (const int error = state.isHeld() ? loadStore(state.folder(), store) : 0)
         return error;
     QJsonObject top = store.value(rootsField).toObject().value(rootName(root)).toObject();
     return walk(top, keySegments(keyPath), 0, false, operation);
@@ -113,16 +174,14 @@ int changeStore(Root root, const QString &keyPath, const KeyOperation &operation
 {
     // Another process (an uninstaller, a second installer) may change the
     // store meanwhile: one change at a time, read and saved as a whole.
-    if (!whyStateFolderIsNotTrusted().isEmpty())
-        return EACCES;
-    const QString path = storeFile();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return EIO;
-    QLockFile lock(path + QStringLiteral(".lock"));
+    HeldFolder state;
+    if (const int error = takeState(HeldFolder::Missing::Made, state))
+        return error;
+    StoreLock lock(state.folder());
     if (!lock.tryLock(5000))
         return EIO;
     QJsonObject store;
-    if (const int error = loadStore(store))
+    if (const int error = loadStore(state.folder(), store))
         return error;
     QJsonObject roots = store.value(rootsField).toObject();
     QJsonObject top = roots.value(rootName(root)).toObject();
@@ -131,7 +190,7 @@ int changeStore(Root root, const QString &keyPath, const KeyOperation &operation
         return result;
     roots.insert(rootName(root), top);
     store.insert(rootsField, roots);
-    return saveStore(store) ? 0 : EIO;
+    return saveStore(state.folder(), store) ? 0 : EIO;
 }
 
 int setValueIn(QJsonObject &key, const QString &valueName, const QString &data)

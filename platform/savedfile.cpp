@@ -5,8 +5,6 @@
 #include "platform/folderhandle.h"
 #include "platform/newfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -62,27 +60,25 @@ SavedFile::SavedFile() = default;
 
 SavedFile::~SavedFile() = default;
 
-bool SavedFile::hold(const QString &path, int &error)
+bool SavedFile::hold(const FolderHandle &folder, const QByteArray &name, int &error)
 {
     m_file.reset();
-    const QFileInfo info(path);
-    const FolderHandle folder = FolderHandle::open(info.absolutePath(), error);
     auto file = std::make_unique<ReadAtFile>();
-    if (!folder.isOpen() || !file->openInside(folder, QFile::encodeName(info.fileName()), error))
+    if (!folder.isOpen() || !file->openInside(folder, name, error))
         return false;
     m_file = std::move(file);
     return true;
 }
 
-SavedFileMove SavedFile::moveInside(const QString &root, const QString &from, const QString &to, qint64 limit,
-                                    int &error) const
+SavedFileMove SavedFile::moveInside(const FolderHandle &root, const QString &rootPath, const QString &from,
+                                    const QString &to, qint64 limit, int &error) const
 {
     QByteArray fromName;
     QByteArray toName;
-    const FolderHandle source = FolderHandle::parentInside(root, from, fromName, error);
+    const FolderHandle source = FolderHandle::parentInside(root, rootPath, from, fromName, error);
     if (!source.isOpen())
         return SavedFileMove::Failed;
-    const FolderHandle target = FolderHandle::parentInside(root, to, toName, error);
+    const FolderHandle target = FolderHandle::parentInside(root, rootPath, to, toName, error);
     if (!target.isOpen())
         return SavedFileMove::Failed;
     const FileIdentity saved = m_file ? m_file->identity() : FileIdentity();

@@ -17,10 +17,7 @@ namespace platform::shell {
 
 namespace {
 
-QString noticesFile()
-{
-    return systemStateDirectory() + QStringLiteral("/association-notices");
-}
+const QByteArray noticesName = QByteArrayLiteral("association-notices");
 
 // The notices that the record `notices` counts: it holds their number; one
 // of the older kind holds a line per notice.
@@ -154,27 +151,32 @@ int notifyAssociationsChanged()
 {
     // The notices are only counted, so their record stays a few bytes long
     // however many installations tell of a change. It lies in the state
-    // folder: it is read as any state file (a link, a pipe, a device or a
-    // file past any record of notices is refused) and written back in one
-    // step, never through a link.
-    const QString path = noticesFile();
-    const QString folder = QFileInfo(path).absolutePath();
-    QDir().mkpath(folder);
+    // folder, held (and made) from "/" down: it is read as any state file (a
+    // link, a pipe, a device or a file past any record of notices is
+    // refused) and written back in one step, never through a link.
+    QString reason;
+    const HeldFolder state = takeSystemStateFolder(HeldFolder::Missing::Made, reason);
+    if (!state.isHeld())
+        return whyStateFolderIsNotTrusted().isEmpty() ? EIO : EACCES;
+    const FolderHandle &folder = state.folder();
     QByteArray notices;
     int error = 0;
-    if (!readFileInFolder(path, noticesReadLimit, notices, error) && error != ENOENT)
+    if (!readFileInside(folder, noticesName, noticesReadLimit, notices, error) && error != ENOENT)
         return error;
     constexpr quint32 permissions = 0644;
-    return rewriteFileInside(folder, path, QByteArray::number(noticeCount(notices) + 1) + '\n', permissions, error)
+    return rewriteFileInside(folder, noticesName, QByteArray::number(noticeCount(notices) + 1) + '\n', permissions,
+                             error)
         ? 0
         : error;
 }
 
 int associationChangeNotices()
 {
+    QString reason;
+    const HeldFolder state = takeSystemStateFolder(HeldFolder::Missing::Refused, reason);
     QByteArray notices;
     int error = 0;
-    if (!readFileInFolder(noticesFile(), noticesReadLimit, notices, error))
+    if (!state.isHeld() || !readFileInside(state.folder(), noticesName, noticesReadLimit, notices, error))
         return 0;
     return int(noticeCount(notices));
 }

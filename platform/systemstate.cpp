@@ -40,4 +40,9 @@ QString whyStateFolderIsNotTrusted()
     return whyThisRunMayNotTrust(systemStateDirectory());
 }
 
+HeldFolder takeSystemStateFolder(HeldFolder::Missing missing, QString &reason)
+{
+    return HeldFolder::take(systemStateDirectory(), missing, reason);
+}
+
 } // namespace platform

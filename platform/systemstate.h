@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/heldfolder.h"
+
 #include <QString>
 
 namespace platform {
@@ -15,5 +17,13 @@ QString systemStateDirectory();
 // system-state folder (see `whyAnotherUserCanChange`), which then is not to
 // be used; empty when it can be used, and always for any other run.
 QString whyStateFolderIsNotTrusted();
+
+// The system-state folder held from "/" down, made when missing and
+// `missing` says so: what is read and written there goes through the folder
+// held, so that a folder made by another user after a look, or one swapped
+// for a link, takes nothing of this run's. Not held, with the reason, when
+// it cannot be taken (in a run with administrator rights also when another
+// user can change a part of it).
+HeldFolder takeSystemStateFolder(HeldFolder::Missing missing, QString &reason);
 
 } // namespace platform

@@ -2,9 +2,21 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/scriptedboxes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// The folder `path` held as a run holds its installation folder.
+platform::HeldFolder held(const QString &path)
+{
+    QString reason;
+    return platform::HeldFolder::take(path, platform::HeldFolder::Missing::Refused, reason);
+}
+
+} // namespace
 
 // The install record as the product's uninstaller finds it: saved after
 // every entry, byte for byte in the record's format.
@@ -20,6 +32,7 @@ private slots:
     void failedSaveTellsTheUser();
     void directoryTheRecordCannotHold_data();
     void directoryTheRecordCannotHold();
+    void folderSwappedForALinkTakesNothing();
 
 private:
     static QByteArray contents(const QString &path);
@@ -35,22 +48,26 @@ void TestInstallFile::fileName_data()
 {
     QTest::addColumn<QString>("dir");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no final separator") << "/apps/Tool" << "/apps/Tool/product.zri";
-    QTest::newRow("final separator") << "/apps/Tool/" << "/apps/Tool/product.zri";
-    QTest::newRow("backslashes") << "\\apps\\Tool\\" << "/apps/Tool/product.zri";
+    QTest::newRow("no final separator") << "Tool" << "Tool/product.zri";
+    QTest::newRow("final separator") << "Tool/" << "Tool/product.zri";
+    QTest::newRow("dots") << "Tool/./" << "Tool/product.zri";
 }
 
 void TestInstallFile::fileName()
 {
+    // The record is named by the path the folder was taken by.
     QFETCH(QString, dir);
     QFETCH(QString, expected);
-    QCOMPARE(InstallFile(dir, QStringLiteral("product.zri")).fileName(), expected);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Tool")));
+    QCOMPARE(InstallFile(held(root.filePath(dir)), QStringLiteral("product.zri")).fileName(),
+             root.filePath(expected));
 }
 
 void TestInstallFile::headerOnly()
 {
     QTemporaryDir dir;
-    InstallFile record(dir.path(), QStringLiteral("product.zri"));
+    InstallFile record(held(dir.path()), QStringLiteral("product.zri"));
     QVERIFY(!QFile::exists(record.fileName()));
     QVERIFY(record.createHeader(0.14, 0));
     // The empty [ProductInfo] is not written.
@@ -60,7 +77,7 @@ void TestInstallFile::headerOnly()
 void TestInstallFile::recordAfterASequenceOfEntries()
 {
     QTemporaryDir dir;
-    InstallFile record(dir.path() + QStringLiteral("/"), QStringLiteral("product.zri"));
+    InstallFile record(held(dir.path() + QStringLiteral("/")), QStringLiteral("product.zri"));
     QVERIFY(record.createHeader(0.14, 1));
     QVERIFY(record.writeEntryAndSave(QStringLiteral("MustBeAdmin"), QStringLiteral("0"), 0));
     QVERIFY(record.writeEntryAndSave(QStringLiteral("DirMain"), QStringLiteral("/apps/Tool/"), 1));
@@ -96,7 +113,7 @@ void TestInstallFile::failedSaveTellsTheUser()
 
     ScriptedBoxes boxes;
     boxes.answer(1).answer(1);
-    InstallFile record(blocker, QStringLiteral("product.zri"));
+    InstallFile record(held(blocker), QStringLiteral("product.zri"));
     QVERIFY(!record.createHeader(0.14, 1));
     QVERIFY(!record.writeEntryAndSave(QStringLiteral("MustBeAdmin"), QStringLiteral("1"), 0));
     QVERIFY(!record.isComplete());
@@ -122,7 +139,7 @@ void TestInstallFile::directoryTheRecordCannotHold()
     QFETCH(QString, dir);
     QFETCH(bool, recorded);
     QTemporaryDir folder;
-    InstallFile record(folder.path(), QStringLiteral("product.zri"));
+    InstallFile record(held(folder.path()), QStringLiteral("product.zri"));
     QVERIFY(record.createHeader(0.14, 1));
     LogCapture log;
     ScriptedBoxes boxes;
@@ -141,6 +158,29 @@ void TestInstallFile::directoryTheRecordCannotHold()
     QCOMPARE(reread.readEntries(QStringLiteral(".*"), false),
              recorded ? (QMap<QString, QString>{{"DirMain1", dir}, {"MustBeAdmin", "0"}})
                       : (QMap<QString, QString>{{"MustBeAdmin", "0"}}));
+}
+
+void TestInstallFile::folderSwappedForALinkTakesNothing()
+{
+    // Whoever may change the folder above the installation can move the
+    // folder away after it was judged and put a link to another folder at
+    // its name: the record still goes into the folder held, and nothing
+    // lands where the link leads.
+    QTemporaryDir root;
+    const QString install = root.filePath(QStringLiteral("Prod"));
+    const QString outside = root.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Prod")));
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("outside")));
+    InstallFile record(held(install), QStringLiteral("product.zri"));
+    QVERIFY(record.createHeader(0.14, 1));
+
+    QVERIFY(QDir(root.path()).rename(QStringLiteral("Prod"), QStringLiteral("moved")));
+    QVERIFY(QFile::link(outside, install));
+    QVERIFY(record.writeEntryAndSave(QStringLiteral("MustBeAdmin"), QStringLiteral("0"), 0));
+
+    QVERIFY(QDir(outside).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    QCOMPARE(contents(root.filePath(QStringLiteral("moved/product.zri"))),
+             QByteArray("[LogInfo]\r\nVersion = 0.14\r\nskintype = 1\r\n[ProductInfo]\r\nMustBeAdmin = 0\r\n"));
 }
 
 QTEST_MAIN(TestInstallFile)

@@ -1,3 +1,4 @@
+#include "platform/folderhandle.h"
 #include "platform/savedfile.h"
 #include "tests/support/testfiles.h"
 
@@ -66,9 +67,11 @@ void TestSavedFile::movesOnlyAFileToTake()
     const QString place = root + "/uninstall/record";
     QVERIFY(QDir().mkpath(root + "/uninstall"));
     writeFile(record, "saved\n");
-    platform::SavedFile saved;
     int error = 0;
-    QVERIFY(saved.hold(record, error));
+    const platform::FolderHandle folder = platform::FolderHandle::open(root, error);
+    QVERIFY(folder.isOpen());
+    platform::SavedFile saved;
+    QVERIFY(saved.hold(folder, "record", error));
     const QString forgery = root + "/forgery";
     writeFile(forgery, "forged\n");
     QVERIFY(QFile::setPermissions(forgery, QFile::permissions(forgery) | QFileDevice::WriteOther));
@@ -80,7 +83,7 @@ void TestSavedFile::movesOnlyAFileToTake()
     if (forged && betweenLookAndRename)
         beforeNextRename = forge;
 
-    const platform::SavedFileMove moved = saved.moveInside(root, record, place, 1 << 20, error);
+    const platform::SavedFileMove moved = saved.moveInside(folder, root, record, place, 1 << 20, error);
     beforeNextRename = {};
 
     QCOMPARE(moved, outcome);

@@ -22,7 +22,10 @@ bool ProductFixture::startRecord()
 {
     if (!QDir().mkpath(target()))
         return false;
-    product.installFile = new InstallFile(target(), QStringLiteral("product.zri"));
+    // Held as the preparation holds it.
+    QString reason;
+    product.installFolder = platform::HeldFolder::take(target(), platform::HeldFolder::Missing::Refused, reason);
+    product.installFile = new InstallFile(product.installFolder, QStringLiteral("product.zri"));
     return product.installFile->createHeader(1.0, 1);
 }
 
