@@ -49,30 +49,45 @@ bool readBounded(qint64 size, qint64 limit, QByteArray &data, int &error, const 
     return true;
 }
 
-// Reads the whole of the file open as `fd`, which must be a plain file.
-bool readOpenFile(int fd, qint64 limit, QByteArray &data, int &error)
+// The size of the file open as `fd`, which must be a plain file; -1, with
+// the reason in `error`, otherwise.
+qint64 plainFileSize(int fd, int &error)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         error = errno;
-        return false;
+        return -1;
     }
     if (!S_ISREG(info.st_mode)) {
         error = EINVAL;
-        return false;
+        return -1;
     }
-    return readBounded(qint64(info.st_size), limit, data, error,
-                       [fd](quint64 offset, char *into, qint64 size, int &readError) -> qint64 {
-                           for (;;) {
-                               const ssize_t got = ::pread(fd, into, size_t(size), off_t(offset));
-                               if (got >= 0)
-                                   return got;
-                               if (errno != EINTR) {
-                                   readError = errno;
-                                   return -1;
-                               }
-                           }
-                       });
+    return qint64(info.st_size);
+}
+
+// Reads up to `size` bytes at `offset` of the file open as `fd`, leaving its
+// file offset where it is: the number read, 0 at its end, -1 on an error.
+qint64 readAt(int fd, quint64 offset, char *into, qint64 size, int &error)
+{
+    for (;;) {
+        const ssize_t got = ::pread(fd, into, size_t(size), off_t(offset));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR) {
+            error = errno;
+            return -1;
+        }
+    }
+}
+
+// Reads the whole of the file open as `fd`, which must be a plain file.
+bool readOpenFile(int fd, qint64 limit, QByteArray &data, int &error)
+{
+    const qint64 size = plainFileSize(fd, error);
+    return size >= 0
+        && readBounded(size, limit, data, error, [fd](quint64 offset, char *into, qint64 length, int &readError) {
+               return readAt(fd, offset, into, length, readError);
+           });
 }
 
 } // namespace
@@ -87,26 +102,16 @@ bool readWholeFile(const ReadAtFile &file, qint64 limit, QByteArray &data, int &
 
 bool readFileTail(int fd, qint64 limit, QByteArray &data, qint64 &before, int &error)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        error = errno;
+    const qint64 size = plainFileSize(fd, error);
+    if (size < 0)
         return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = EINVAL;
-        return false;
-    }
-    const qint64 start = qMax(qint64(0), qint64(info.st_size) - limit);
-    QByteArray bytes(qint64(info.st_size) - start, Qt::Uninitialized);
+    const qint64 start = qMax(qint64(0), size - limit);
+    QByteArray bytes(size - start, Qt::Uninitialized);
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(start + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = errno;
+        const qint64 got = readAt(fd, quint64(start + done), bytes.data() + done, bytes.size() - done, error);
+        if (got < 0)
             return false;
-        }
         if (got == 0)
             break;  // cut short since its size was taken
         done += got;
