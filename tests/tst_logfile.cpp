@@ -33,6 +33,8 @@ private slots:
     void viewsReadOnlyTheRunsOwnLog_data();
     void viewsReadOnlyTheRunsOwnLog();
     void viewsKeepTheirNewestLines();
+    void batchesKeepTheNewestLinesInOrder_data();
+    void batchesKeepTheNewestLinesInOrder();
     void timeStamp();
     void logInSharedFolderIsPrivate();
     void outsideTextsCannotForgeLines_data();
@@ -341,6 +343,38 @@ void TestLogFile::viewsKeepTheirNewestLines()
     QVERIFY(late.document()->firstBlock().text().contains(QLatin1String("bytes of the log before these lines")));
     QCOMPARE(late.document()->findBlockByNumber(logViewMaxLines - 2).text(), cut);
     QCOMPARE(late.document()->lastBlock().text(), QStringLiteral("short"));
+}
+
+void TestLogFile::batchesKeepTheNewestLinesInOrder_data()
+{
+    QTest::addColumn<int>("linesPerBatch");
+    QTest::newRow("one") << 1;
+    QTest::newRow("many") << 799;
+    QTest::newRow("a view less one") << logViewMaxLines - 1;
+    QTest::newRow("a view") << logViewMaxLines;
+    QTest::newRow("more than a view") << logViewMaxLines + 1;
+}
+
+void TestLogFile::batchesKeepTheNewestLinesInOrder()
+{
+    // A full view makes room for each hand-over: whatever its size, the
+    // view holds the newest lines, each once and in order.
+    QFETCH(int, linesPerBatch);
+    logFile = new LogFile(m_path);
+    QPlainTextEdit mirror;
+    attachLogMirror(&mirror);
+    const int header = mirror.blockCount();
+    int written = 0;
+    for (int batch = 0; batch < 4; ++batch) {
+        LogViewBatch lines;
+        for (int line = 0; line < linesPerBatch; ++line)
+            *logFile << QStringLiteral("line %1\n").arg(written++);
+    }
+    const int shown = qMin(header + written, logViewMaxLines);
+    QCOMPARE(mirror.blockCount(), shown);
+    for (int block = 0; block < qMin(written, shown); ++block)
+        QCOMPARE(mirror.document()->findBlockByNumber(shown - 1 - block).text(),
+                 QStringLiteral("line %1").arg(written - 1 - block));
 }
 
 void TestLogFile::timeStamp()

@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace {
@@ -17,6 +20,24 @@ namespace {
 QPointer<QWidget> logViewer;
 QPointer<QPlainTextEdit> logViewerText;
 QPointer<QPlainTextEdit> logMirror;
+
+// Makes room in a full view for `lines` more lines by cutting its first
+// lines off in one piece. The document's own bound would step over them a
+// line at a time and lay out each line on the way, which made the view the
+// main thread's largest cost in an installation of many files.
+void dropFirstLines(QPlainTextEdit *view, qsizetype lines)
+{
+    QTextDocument *document = view->document();
+    const qsizetype excess = document->blockCount() + lines - logViewMaxLines;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor(document);
+    if (excess >= document->blockCount())
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    else
+        cursor.setPosition(document->findBlockByNumber(int(excess)).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
 
 // A paragraph of the views holds one hand-over; its final line feed is the
 // paragraph's end, not an empty line. Of a hand-over longer than a view
@@ -37,6 +58,7 @@ void appendParagraph(QPlainTextEdit *view, QString text)
         if (feed >= 0)
             text.remove(0, feed + 1);
     }
+    dropFirstLines(view, text.count(QLatin1Char('\n')) + 1);
     view->appendPlainText(text);
 }
 
