@@ -2,7 +2,6 @@
 
 #include "platform/filesystemboundary.h"
 #include "platform/folderaccess.h"
-#include "platform/newfile.h"
 #include "platform/trust.h"
 
 #include <QDir>
@@ -74,24 +73,6 @@ bool partsBelow(const QString &root, const QString &path, QList<QByteArray> &par
     for (const QString &part : cleanPath.mid(prefix.size()).split(QLatin1Char('/')))
         parts << QFile::encodeName(part);
     return true;
-}
-
-// The umask, read without being changed: setting it, even for a moment,
-// would change the folders and files other threads make meanwhile.
-mode_t currentUmask()
-{
-    constexpr mode_t usual = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return usual;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (!line.startsWith("Umask:"))
-            continue;
-        bool ok = false;
-        const uint mask = line.mid(int(sizeof "Umask:") - 1).trimmed().toUInt(&ok, 8);
-        return ok ? mode_t(mask) : usual;
-    }
-    return usual;
 }
 
 } // namespace
@@ -395,32 +376,6 @@ bool FolderHandle::renameTo(const QByteArray &from, const FolderHandle &target, 
     }
     error = result == 0 ? 0 : errno;
     return result == 0;
-}
-
-bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
-                       int &error)
-{
-    QByteArray name;
-    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
-    NewFile file;
-    return folder.isOpen() && file.create(folder, name, error)
-        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
-        && file.finish(permissions, std::nullopt, error) == NewFile::Result::Written;
-}
-
-bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
-                       int &error)
-{
-    QByteArray name;
-    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
-    if (!folder.isOpen())
-        return false;
-    const int kept = folder.ownFilePermissions(name);
-    const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
-    NewFile file;
-    return file.create(folder, name, error)
-        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
-        && file.finish(bits, std::nullopt, error) == NewFile::Result::Written;
 }
 
 bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error)

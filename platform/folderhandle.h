@@ -131,20 +131,6 @@ private:
     int m_fd = -1;
 };
 
-// Writes `data` as the file `path` below the folder `root` (the folder is
-// opened as `FolderHandle::parentInside` opens it) with exactly these
-// permission bits: a file or link of that name is replaced, never written
-// through, and a failed write leaves it as it was.
-[[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data,
-                                     quint32 permissions, int &error);
-
-// Writes `data` as `replaceFileInside` does, for a file whose user may keep
-// it from others: a plain file of that name that belongs to this program's
-// user keeps its rwx bits; any other (somebody else's, a link) and a new one
-// get `permissions` less the umask, as any file a program makes.
-[[nodiscard]] bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data,
-                                     quint32 permissions, int &error);
-
 // Renames `from` to `to`, both below the folder `root`, as
 // `FolderHandle::renameTo` renames.
 [[nodiscard]] bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error);

@@ -3,6 +3,7 @@
 #include "platform/folderaccess.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -225,6 +226,24 @@ void applyPermissionsAndTime(int fd, quint32 permissions, std::optional<qint64> 
         const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(*modified), 0}};
         ::futimens(fd, times);
     }
+}
+
+// The umask, read without being changed: setting it, even for a moment,
+// would change the folders and files other threads make meanwhile.
+mode_t currentUmask()
+{
+    constexpr mode_t usual = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return usual;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith("Umask:"))
+            continue;
+        bool ok = false;
+        const uint mask = line.mid(int(sizeof "Umask:") - 1).trimmed().toUInt(&ok, 8);
+        return ok ? mode_t(mask) : usual;
+    }
+    return usual;
 }
 
 } // namespace
@@ -538,6 +557,32 @@ void NewFile::discard()
     }
     m_fd = -1;
     clear();
+}
+
+bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+                       int &error)
+{
+    QByteArray name;
+    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    NewFile file;
+    return folder.isOpen() && file.create(folder, name, error)
+        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
+        && file.finish(permissions, std::nullopt, error) == NewFile::Result::Written;
+}
+
+bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+                       int &error)
+{
+    QByteArray name;
+    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    if (!folder.isOpen())
+        return false;
+    const int kept = folder.ownFilePermissions(name);
+    const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
+    NewFile file;
+    return file.create(folder, name, error)
+        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
+        && file.finish(bits, std::nullopt, error) == NewFile::Result::Written;
 }
 
 qint64 fileClockNow()

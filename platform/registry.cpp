@@ -1,7 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/filereading.h"
-#include "platform/folderhandle.h"
+#include "platform/newfile.h"
 #include "platform/systemstate.h"
 
 #include <QDir>
