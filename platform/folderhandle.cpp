@@ -2,6 +2,7 @@
 
 #include "platform/filesystemboundary.h"
 #include "platform/folderaccess.h"
+#include "platform/ownfile.h"
 #include "platform/trust.h"
 
 #include <QDir>
@@ -203,8 +204,8 @@ bool FolderHandle::setPermissions(quint32 permissions) const
 int FolderHandle::ownFilePermissions(const QByteArray &name) const
 {
     struct stat info {};
-    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
-        || info.st_uid != ::geteuid())
+    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+        || !isOwnPlainFile(info.st_mode, info.st_uid))
         return -1;
     return int(info.st_mode & 0777);
 }

@@ -1,6 +1,7 @@
 #include "platform/newfile.h"
 
 #include "platform/folderaccess.h"
+#include "platform/ownfile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -210,8 +211,7 @@ int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &i
     const int fd = openPlainFileAt(folder, name, info, error);
     if (fd < 0)
         return -1;
-    if (info.st_size == size && info.st_nlink == 1 && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && nobodyWrites(fd, leased))
+    if (info.st_size == size && isOwnSoleFile(info.st_mode, info.st_nlink, info.st_uid) && nobodyWrites(fd, leased))
         return fd;
     ::close(fd);
     return -1;
@@ -620,8 +620,8 @@ bool ReplacementLeftovers::isLeftover(int folder, const QByteArray &leftover) co
     // A file still being written is its owner's alone; whatever has other
     // bits, another name or another owner was made or kept by somebody.
     struct stat info {};
-    return ::fstatat(folder, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-        && info.st_uid == ::geteuid() && info.st_nlink == 1 && (info.st_mode & 07777) == unfinishedMode
+    return ::fstatat(folder, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        && isOwnSoleFile(info.st_mode, info.st_nlink, info.st_uid) && (info.st_mode & 07777) == unfinishedMode
         && nanosecondsOf(info.st_ctim) < m_since;
 }
 

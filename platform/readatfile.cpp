@@ -1,6 +1,7 @@
 #include "platform/readatfile.h"
 
 #include "platform/folderaccess.h"
+#include "platform/ownfile.h"
 
 #include <QFile>
 
@@ -58,8 +59,7 @@ FileIdentity ReadAtFile::identity() const
 bool ReadAtFile::isOwnSoleFile(const FileIdentity &identity) const
 {
     struct stat info {};
-    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1
-        && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && platform::isOwnSoleFile(info.st_mode, info.st_nlink, info.st_uid)
         && FileIdentity{quint64(info.st_dev), quint64(info.st_ino)} == identity;
 }
 
