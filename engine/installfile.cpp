@@ -2,6 +2,7 @@
 
 #include "boxes/messagebox.h"
 #include "foundation/logfile.h"
+#include "platform/newfile.h"
 
 #include <QCoreApplication>
 #include <QFile>

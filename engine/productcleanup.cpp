@@ -9,6 +9,7 @@
 #include "foundation/pathhelpers.h"
 #include "platform/filereading.h"
 #include "platform/folderhandle.h"
+#include "platform/newfile.h"
 #include "platform/savedfile.h"
 #include "widgets/iqlistview.h"
 

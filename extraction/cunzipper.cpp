@@ -6,6 +6,7 @@
 #include "foundation/pathhelpers.h"
 #include "platform/heldfolder.h"
 #include "platform/newfile.h"
+#include "platform/readatfile.h"
 
 #include <QDir>
 #include <QFile>

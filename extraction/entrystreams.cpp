@@ -1,6 +1,7 @@
 #include "extraction/entrystreams.h"
 
 #include "extraction/blockpipe.h"
+#include "platform/readatfile.h"
 
 #include <cerrno>
 #include <thread>

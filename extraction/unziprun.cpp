@@ -2,7 +2,7 @@
 
 #include "extraction/zipextraction.h"
 #include "extraction/zipfilereader.h"
-#include "platform/folderhandle.h"
+#include "platform/readatfile.h"
 #include "platform/pathsbelow.h"
 
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "extraction/zipformat.h"
 
 #include "platform/heldfolder.h"
+#include "platform/readatfile.h"
 #include "platform/systeminfo.h"
 
 #include <QDateTime>

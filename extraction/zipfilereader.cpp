@@ -1,7 +1,7 @@
 #include "extraction/zipfilereader.h"
 
 #include "extraction/zipformat.h"
-#include "platform/folderhandle.h"
+#include "platform/readatfile.h"
 
 #include <QtGlobal>
 

@@ -5,6 +5,7 @@
 #include "platform/folderhandle.h"
 #include "platform/heldfolder.h"
 #include "platform/newfile.h"
+#include "platform/readatfile.h"
 #include "platform/specialfolders.h"
 #include "platform/trust.h"
 

@@ -4,7 +4,7 @@
 #include "inifile/wildcard.h"
 
 #include "platform/filereading.h"
-#include "platform/folderhandle.h"
+#include "platform/newfile.h"
 
 #include <QLocale>
 #include <QRegularExpression>

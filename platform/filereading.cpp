@@ -1,6 +1,7 @@
 #include "platform/filereading.h"
 
 #include "platform/folderhandle.h"
+#include "platform/readatfile.h"
 #include "platform/systeminfo.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "platform/filesystemboundary.h"
 #include "platform/folderaccess.h"
-#include "platform/newfile.h"
+#include "platform/ownfile.h"
 #include "platform/trust.h"
 
 #include <QDir>
@@ -74,24 +74,6 @@ bool partsBelow(const QString &root, const QString &path, QList<QByteArray> &par
     for (const QString &part : cleanPath.mid(prefix.size()).split(QLatin1Char('/')))
         parts << QFile::encodeName(part);
     return true;
-}
-
-// The umask, read without being changed: setting it, even for a moment,
-// would change the folders and files other threads make meanwhile.
-mode_t currentUmask()
-{
-    constexpr mode_t usual = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return usual;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (!line.startsWith("Umask:"))
-            continue;
-        bool ok = false;
-        const uint mask = line.mid(int(sizeof "Umask:") - 1).trimmed().toUInt(&ok, 8);
-        return ok ? mode_t(mask) : usual;
-    }
-    return usual;
 }
 
 } // namespace
@@ -222,8 +204,8 @@ bool FolderHandle::setPermissions(quint32 permissions) const
 int FolderHandle::ownFilePermissions(const QByteArray &name) const
 {
     struct stat info {};
-    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
-        || info.st_uid != ::geteuid())
+    if (m_fd < 0 || ::fstatat(m_fd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+        || !isOwnPlainFile(info.st_mode, info.st_uid))
         return -1;
     return int(info.st_mode & 0777);
 }
@@ -418,42 +400,6 @@ bool FolderHandle::renameTo(const QByteArray &from, const FolderHandle &target, 
     return result == 0;
 }
 
-bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
-                       int &error)
-{
-    QByteArray name;
-    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
-    return folder.isOpen() && replaceFileInside(folder, name, data, permissions, error);
-}
-
-bool replaceFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
-                       quint32 permissions, int &error)
-{
-    NewFile file;
-    return file.create(folder, name, error)
-        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
-        && file.finish(permissions, std::nullopt, error) == NewFile::Result::Written;
-}
-
-bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
-                       int &error)
-{
-    QByteArray name;
-    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
-    return folder.isOpen() && rewriteFileInside(folder, name, data, permissions, error);
-}
-
-bool rewriteFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
-                       quint32 permissions, int &error)
-{
-    const int kept = folder.ownFilePermissions(name);
-    const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
-    NewFile file;
-    return file.create(folder, name, error)
-        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
-        && file.finish(bits, std::nullopt, error) == NewFile::Result::Written;
-}
-
 bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error)
 {
     QByteArray fromName;
@@ -463,77 +409,6 @@ bool renameInside(const QString &root, const QString &from, const QString &to, b
         return false;
     const FolderHandle toFolder = FolderHandle::parentInside(root, to, toName, error);
     return toFolder.isOpen() && fromFolder.renameTo(fromName, toFolder, toName, replace, error);
-}
-
-ReadAtFile::~ReadAtFile()
-{
-    close();
-}
-
-void ReadAtFile::close()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-}
-
-qint64 ReadAtFile::size() const
-{
-    struct stat info {};
-    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
-}
-
-bool ReadAtFile::open(const QString &path, int &error)
-{
-    close();
-    const QByteArray encoded = QFile::encodeName(path);
-    // Non-blocking, so that a FIFO of that name cannot hold the open; it
-    // fails at the first read.
-    m_fd = encoded.isEmpty() ? -1 : ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    error = m_fd < 0 ? (encoded.isEmpty() ? ENOENT : errno) : 0;
-    return m_fd >= 0;
-}
-
-bool ReadAtFile::openInside(const FolderHandle &folder, const QByteArray &name, int &error)
-{
-    close();
-    struct stat info {};
-    m_fd = openPlainFileAt(folderDescriptor(folder), name, info, error);
-    return m_fd >= 0;
-}
-
-FileIdentity ReadAtFile::identity() const
-{
-    struct stat info {};
-    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? FileIdentity{quint64(info.st_dev), quint64(info.st_ino)}
-                                                  : FileIdentity();
-}
-
-bool ReadAtFile::isOwnSoleFile(const FileIdentity &identity) const
-{
-    struct stat info {};
-    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1
-        && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0
-        && FileIdentity{quint64(info.st_dev), quint64(info.st_ino)} == identity;
-}
-
-qint64 ReadAtFile::readAt(quint64 offset, char *data, qint64 size, int &error) const
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(m_fd, data + done, size_t(size - done), off_t(offset + quint64(done)));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        done += got;
-    }
-    error = 0;
-    return done;
 }
 
 } // namespace platform

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "platform/savedfile.h"
-
 
 namespace platform {
 
@@ -139,60 +137,8 @@ private:
     int m_fd = -1;
 };
 
-// Writes `data` as the file `path` below the folder `root` (the folder is
-// opened as `FolderHandle::parentInside` opens it) with exactly these
-// permission bits: a file or link of that name is replaced, never written
-// through, and a failed write leaves it as it was.
-[[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data,
-                                     quint32 permissions, int &error);
-// The same for the file `name` inside the folder `folder` held already.
-[[nodiscard]] bool replaceFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
-                                     quint32 permissions, int &error);
-
-// Writes `data` as `replaceFileInside` does, for a file whose user may keep
-// it from others: a plain file of that name that belongs to this program's
-// user keeps its rwx bits; any other (somebody else's, a link) and a new one
-// get `permissions` less the umask, as any file a program makes.
-[[nodiscard]] bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data,
-                                     quint32 permissions, int &error);
-// The same for the file `name` inside the folder `folder` held already.
-[[nodiscard]] bool rewriteFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
-                                     quint32 permissions, int &error);
-
 // Renames `from` to `to`, both below the folder `root`, as
 // `FolderHandle::renameTo` renames.
 [[nodiscard]] bool renameInside(const QString &root, const QString &from, const QString &to, bool replace, int &error);
-
-// A file read at given offsets: one open file serves any number of threads
-// at once.
-class ReadAtFile
-{
-public:
-    ReadAtFile() = default;
-    ~ReadAtFile();
-    ReadAtFile(const ReadAtFile &) = delete;
-    ReadAtFile &operator=(const ReadAtFile &) = delete;
-
-    [[nodiscard]] bool open(const QString &path, int &error);
-    // Opens the file `name` inside `folder`, which must be a plain file: a
-    // link there is not followed (ELOOP), and a pipe or a device is not read
-    // (EINVAL), nor waited for.
-    [[nodiscard]] bool openInside(const FolderHandle &folder, const QByteArray &name, int &error);
-    // The open file's device and inode; none while nothing is open.
-    [[nodiscard]] FileIdentity identity() const;
-    // Whether the open file is `identity`, a plain file of this program's
-    // user with no other name that nobody else may write.
-    [[nodiscard]] bool isOwnSoleFile(const FileIdentity &identity) const;
-    void close();
-    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
-    // The file's size in bytes, -1 on an error.
-    qint64 size() const;
-    // Reads up to `size` bytes at `offset`: the number read, 0 at the end of
-    // the file, -1 on an error.
-    qint64 readAt(quint64 offset, char *data, qint64 size, int &error) const;
-
-private:
-    int m_fd = -1;
-};
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/newfile.h"
 
 #include "platform/folderaccess.h"
+#include "platform/ownfile.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -209,8 +211,7 @@ int openKeepable(int folder, const QByteArray &name, qint64 size, struct stat &i
     const int fd = openPlainFileAt(folder, name, info, error);
     if (fd < 0)
         return -1;
-    if (info.st_size == size && info.st_nlink == 1 && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && nobodyWrites(fd, leased))
+    if (info.st_size == size && isOwnSoleFile(info.st_mode, info.st_nlink, info.st_uid) && nobodyWrites(fd, leased))
         return fd;
     ::close(fd);
     return -1;
@@ -225,6 +226,24 @@ void applyPermissionsAndTime(int fd, quint32 permissions, std::optional<qint64> 
         const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(*modified), 0}};
         ::futimens(fd, times);
     }
+}
+
+// The umask, read without being changed: setting it, even for a moment,
+// would change the folders and files other threads make meanwhile.
+mode_t currentUmask()
+{
+    constexpr mode_t usual = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return usual;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith("Umask:"))
+            continue;
+        bool ok = false;
+        const uint mask = line.mid(int(sizeof "Umask:") - 1).trimmed().toUInt(&ok, 8);
+        return ok ? mode_t(mask) : usual;
+    }
+    return usual;
 }
 
 } // namespace
@@ -540,6 +559,42 @@ void NewFile::discard()
     clear();
 }
 
+bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+                       int &error)
+{
+    QByteArray name;
+    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    return folder.isOpen() && replaceFileInside(folder, name, data, permissions, error);
+}
+
+bool replaceFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
+                       quint32 permissions, int &error)
+{
+    NewFile file;
+    return file.create(folder, name, error)
+        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
+        && file.finish(permissions, std::nullopt, error) == NewFile::Result::Written;
+}
+
+bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data, quint32 permissions,
+                       int &error)
+{
+    QByteArray name;
+    const FolderHandle folder = FolderHandle::parentInside(root, path, name, error);
+    return folder.isOpen() && rewriteFileInside(folder, name, data, permissions, error);
+}
+
+bool rewriteFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
+                       quint32 permissions, int &error)
+{
+    const int kept = folder.ownFilePermissions(name);
+    const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
+    NewFile file;
+    return file.create(folder, name, error)
+        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
+        && file.finish(bits, std::nullopt, error) == NewFile::Result::Written;
+}
+
 qint64 fileClockNow()
 {
     // The coarse clock is the one the kernel stamps files with.
@@ -575,8 +630,8 @@ bool ReplacementLeftovers::isLeftover(int folder, const QByteArray &leftover) co
     // A file still being written is its owner's alone; whatever has other
     // bits, another name or another owner was made or kept by somebody.
     struct stat info {};
-    return ::fstatat(folder, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
-        && info.st_uid == ::geteuid() && info.st_nlink == 1 && (info.st_mode & 07777) == unfinishedMode
+    return ::fstatat(folder, leftover.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        && isOwnSoleFile(info.st_mode, info.st_nlink, info.st_uid) && (info.st_mode & 07777) == unfinishedMode
         && nanosecondsOf(info.st_ctim) < m_since;
 }
 

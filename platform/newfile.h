@@ -123,6 +123,26 @@ private:
     quint32 m_landedCrc = 0;      // of what landed in the new file then
 };
 
+// Writes `data` as the file `path` below the folder `root` (the folder is
+// opened as `FolderHandle::parentInside` opens it) with exactly these
+// permission bits: a file or link of that name is replaced, never written
+// through, and a failed write leaves it as it was.
+[[nodiscard]] bool replaceFileInside(const QString &root, const QString &path, const QByteArray &data,
+                                     quint32 permissions, int &error);
+// The same for the file `name` inside the folder `folder` held already.
+[[nodiscard]] bool replaceFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
+                                     quint32 permissions, int &error);
+
+// Writes `data` as `replaceFileInside` does, for a file whose user may keep
+// it from others: a plain file of that name that belongs to this program's
+// user keeps its rwx bits; any other (somebody else's, a link) and a new one
+// get `permissions` less the umask, as any file a program makes.
+[[nodiscard]] bool rewriteFileInside(const QString &root, const QString &path, const QByteArray &data,
+                                     quint32 permissions, int &error);
+// The same for the file `name` inside the folder `folder` held already.
+[[nodiscard]] bool rewriteFileInside(const FolderHandle &folder, const QByteArray &name, const QByteArray &data,
+                                     quint32 permissions, int &error);
+
 // Letters that nobody can foresee, as many as end the hidden names of
 // `NewFile`: for a name in a shared folder that another user must not be
 // able to take first.

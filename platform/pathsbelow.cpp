@@ -1,5 +1,7 @@
 #include "platform/pathsbelow.h"
 
+#include "platform/ownfile.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -33,7 +35,7 @@ PathsBelow::Found PathsBelow::lookUp(const QByteArray &relativePath) const
             found.freedByReplacing = quint64(info.st_blocks) * 512;
         found.size = quint64(info.st_size);
         found.modified = qint64(info.st_mtim.tv_sec);
-        found.keepable = info.st_nlink == 1 && info.st_uid == ::geteuid();
+        found.keepable = isOwnPlainFile(info.st_mode, info.st_uid) && info.st_nlink == 1;
     } else {
         found.kind = S_ISDIR(info.st_mode) ? Kind::Folder : S_ISLNK(info.st_mode) ? Kind::Link : Kind::Other;
     }

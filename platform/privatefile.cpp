@@ -1,6 +1,7 @@
 #include "platform/privatefile.h"
 
 #include "platform/newfile.h"
+#include "platform/ownfile.h"
 
 #include <QFile>
 
@@ -22,7 +23,7 @@ constexpr int maxOtherNames = 99;
 bool openOwnFile(QFile &file, int fd)
 {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) {
+    if (::fstat(fd, &info) != 0 || !isOwnPlainFile(info.st_mode, info.st_uid) || info.st_nlink != 1) {
         ::close(fd);
         return false;
     }

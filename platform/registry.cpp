@@ -3,6 +3,7 @@
 #include "platform/filereading.h"
 #include "platform/folderaccess.h"
 #include "platform/folderhandle.h"
+#include "platform/newfile.h"
 #include "platform/systemstate.h"
 
 #include <QFile>

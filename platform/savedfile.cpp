@@ -4,6 +4,7 @@
 #include "platform/folderaccess.h"
 #include "platform/folderhandle.h"
 #include "platform/newfile.h"
+#include "platform/readatfile.h"
 
 
 #include <cerrno>

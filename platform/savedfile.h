@@ -10,21 +10,6 @@ namespace platform {
 class FolderHandle;
 class ReadAtFile;
 
-// A file by its device and inode: whatever takes its name later is another
-// file, as long as the file itself is held open (so that its inode cannot
-// be given to a new file).
-struct FileIdentity
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-
-    [[nodiscard]] bool isKnown() const { return device != 0 || inode != 0; }
-    friend bool operator==(const FileIdentity &a, const FileIdentity &b)
-    {
-        return a.device == b.device && a.inode == b.inode;
-    }
-};
-
 enum class SavedFileMove {
     Moved,     // the file at the old name is at its new name, and gone from the old one
     Replaced,  // a file not to be taken, a link or a pipe stands at the old name: nothing was moved

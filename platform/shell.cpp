@@ -1,7 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/filereading.h"
-#include "platform/folderhandle.h"
+#include "platform/newfile.h"
 #include "platform/specialfolders.h"
 #include "platform/systemstate.h"
 
