@@ -275,11 +275,12 @@ public:
     // recorded in the install record. False when a link or a needed folder
     // failed.
     [[nodiscard]] bool createShortcuts();
-    // One link `linkName`.lnk in `linkFolder` (with "_" appended while that
-    // name is taken) to `target` below the installation directory, saved
+    // One link `linkName`.lnk in the folder held `linkFolder`, written by its
+    // descriptor (with "_" appended while that name is taken there) to `target` below the installation directory, saved
     // as this system's link file; the file written is logged and recorded
     // as `recordKey` + `recordNumber`.
-    [[nodiscard]] bool createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
+    [[nodiscard]] bool createShortcut(const QString &linkName, const platform::HeldFolder &linkFolder,
+                                      const QString &target,
                                       const QString &arguments, const QString &description, const QString &iconFile,
                                       const QString &locationTitle, const QString &recordKey, int recordNumber);
     // The step "Register file extensions": the associations of the checked

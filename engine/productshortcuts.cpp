@@ -17,9 +17,13 @@
 #include "widgets/iqlistview.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
+
+#include <cerrno>
 
 namespace {
 
@@ -30,6 +34,37 @@ QString linkFileName(QString name)
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     name.replace(QLatin1Char('\\'), QLatin1Char('_'));
     return name;
+}
+
+// The reason a folder of the links could not be taken, for the log.
+void logReason(const QString &reason)
+{
+    if (!reason.isEmpty())
+        writeLog(reason + QStringLiteral("\n"));
+}
+
+// The program folder `folder` (a relative path) below the start menu
+// `programs`, made where missing and entered one part at a time from the
+// start menu held: a part there that is a link, which could lead elsewhere,
+// takes no links. The links are then written into the folder held, so that
+// a folder swapped for a link after it was made leads nothing elsewhere.
+platform::HeldFolder programFolderBelow(const QString &programs, const QString &folder, QString &reason)
+{
+    platform::HeldFolder held = platform::HeldFolder::take(programs, platform::HeldFolder::Missing::Made, reason);
+    const QStringList parts = QDir::fromNativeSeparators(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (!held.isHeld())
+            break;
+        int error = 0;
+        // Only the part itself is looked at: in a run that judges, nobody
+        // else may change the folder held, so nobody can lay a link there
+        // between this look and the step below.
+        if (part == QLatin1String("..")
+            || (!held.folder().existingSubfolder(QFile::encodeName(part), error).isOpen() && error == ELOOP))
+            return platform::HeldFolder();
+        held = held.below({part}, platform::HeldFolder::Missing::Made, reason);
+    }
+    return held;
 }
 
 } // namespace
@@ -107,13 +142,18 @@ bool Product::createShortcuts()
                         const QString title = shortcutLocationTitle(location);
                         if (location == QLatin1String("Desktop")) {
                             QString desktop;
-                            if (!desktopFolder(allUsers, desktop)) {
+                            platform::HeldFolder held;
+                            if (desktopFolder(allUsers, desktop))
+                                held = platform::HeldFolder::take(desktop, platform::HeldFolder::Missing::Made,
+                                                                  reason);
+                            if (!held.isHeld()) {
+                                logReason(reason);
                                 reportInstallError(tr("Failed to determine path to Desktop folder!"));
                                 result = false;
                                 continue;
                             }
                             ++desktopLinks;
-                            if (!createShortcut(linkName, desktop, fields.value(0), fields.value(1), description,
+                            if (!createShortcut(linkName, held, fields.value(0), fields.value(1), description,
                                                 fields.value(4), title, QStringLiteral("Shortcut_Desktop"),
                                                 desktopLinks))
                                 result = false;
@@ -125,11 +165,14 @@ bool Product::createShortcuts()
                                 continue;
                             }
                             const QString folder = QDir::toNativeSeparators(programs + QLatin1Char('/') + programFolder());
-                            // Made inside the start menu: a folder there that
-                            // leads elsewhere takes no links. No folder at all
-                            // would be the start menu itself, which the
-                            // product's uninstaller would remove as its own.
-                            if (programFolder().isEmpty() || !makeFolderBelow(programs, folder)) {
+                            // No folder at all would be the start menu itself,
+                            // which the product's uninstaller would remove as
+                            // its own.
+                            const platform::HeldFolder held =
+                                programFolder().isEmpty() ? platform::HeldFolder()
+                                                          : programFolderBelow(programs, programFolder(), reason);
+                            if (!held.isHeld()) {
+                                logReason(reason);
                                 reportInstallError(tr("Failed to create program folder in start menu!"));
                                 result = false;
                                 continue;
@@ -138,7 +181,7 @@ bool Product::createShortcuts()
                             if (installFile && !installFile->writeEntryAndSave(folderKey, folder, 1))
                                 result = false;
                             ++startMenuLinks;
-                            if (!createShortcut(linkName, folder, fields.value(0), fields.value(1), description,
+                            if (!createShortcut(linkName, held, fields.value(0), fields.value(1), description,
                                                 fields.value(4), title, QStringLiteral("Shortcut_Programfolder"),
                                                 startMenuLinks))
                                 result = false;
@@ -154,20 +197,24 @@ bool Product::createShortcuts()
     return result;
 }
 
-bool Product::createShortcut(const QString &linkName, const QString &linkFolder, const QString &target,
+bool Product::createShortcut(const QString &linkName, const platform::HeldFolder &linkFolder, const QString &target,
                              const QString &arguments, const QString &description, const QString &iconFile,
                              const QString &locationTitle, const QString &recordKey, int recordNumber)
 {
     const QString dir = normalizePath(installFolder.path(), false);
     const QString targetPath = dir + nativeConfigPath(target);
-    QString linkPath = normalizePath(linkFolder, false) + linkFileName(linkName);
     const QString iconPath = iconFile.isEmpty() ? QString() : dir + nativeConfigPath(iconFile);
     // The name is taken when this system's file for the link (a Desktop
-    // Entry) exists.
-    while (QFileInfo::exists(shellLinkFile(linkPath + QStringLiteral(".lnk"))))
-        linkPath += QLatin1Char('_');
-    linkPath += QStringLiteral(".lnk");
-    const QString linkFile = shellLinkFile(linkPath);
+    // Entry) exists in the folder held, whatever it is (a link counts).
+    QSet<QByteArray> taken;
+    int error = 0;
+    for (const platform::FolderHandle::Entry &entry : linkFolder.folder().entries(error))
+        taken.insert(entry.name);
+    QString name = linkFileName(linkName);
+    while (taken.contains(QFile::encodeName(shellLinkFile(name + QStringLiteral(".lnk")))))
+        name += QLatin1Char('_');
+    name += QStringLiteral(".lnk");
+    const QString linkFile = normalizePath(linkFolder.path(), false) + shellLinkFile(name);
     const QString workingDirectory = startupDirEdit && startupDirEdit->isEnabled()
                                          ? startupDirEdit->text()
                                          : QStringLiteral("%HOMEDRIVE%%HOMEPATH%");
@@ -179,7 +226,8 @@ bool Product::createShortcut(const QString &linkName, const QString &linkFolder,
              + logSafe(iconPath) + QStringLiteral("\n"));
 
     QString savedFile;
-    if (createShellLink(targetPath, linkPath, arguments, workingDirectory, description, iconPath, &savedFile)) {
+    if (createShellLink(targetPath, linkFolder.folder(), linkFolder.path(), name, arguments, workingDirectory,
+                        description, iconPath, &savedFile)) {
         writeLog(QStringLiteral("     ") + tr("ok") + QStringLiteral("\n\n"));
         return !installFile || installFile->writeEntryAndSave(recordKey, savedFile, recordNumber);
     }

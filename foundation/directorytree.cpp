@@ -299,12 +299,6 @@ bool removeFileBelow(const QString &root, const QString &path)
     return (folder.isOpen() && folder.removeEntry(name, error)) || error == ENOENT;
 }
 
-bool makeFolderBelow(const QString &root, const QString &path)
-{
-    int error = 0;
-    return platform::FolderHandle::madeInside(root, path, error).isOpen();
-}
-
 bool checkFilesNotInUse(const QDir &dir, const bool *cancelled, const QString &filter)
 {
     // The start is a folder a user names: a link to one stands for it.

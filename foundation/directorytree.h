@@ -61,12 +61,6 @@ class HeldFolder;
 // it, anything at `to` fails the rename.
 [[nodiscard]] bool renameBelow(const QString &root, const QString &from, const QString &to, bool replace);
 
-// Makes the folder `path` (`root` or below it) with its missing parents,
-// entering the folders on the way by descriptor from `root`: a link on the
-// way that leads out of `root` fails it, and nothing is made there. True
-// when the folder exists afterwards.
-[[nodiscard]] bool makeFolderBelow(const QString &root, const QString &path);
-
 // True when no file below `dir` whose name matches `filter` (blank-separated
 // wildcards; empty for every name) is in use or read-only. Sub-directories
 // are entered whatever their names and checked with the filter

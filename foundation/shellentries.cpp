@@ -25,9 +25,11 @@ QString shellLinkFile(const QString &linkPath)
     return platform::shell::linkFilePath(linkPath);
 }
 
-bool createShellLink(const QString &target, const QString &linkPath, const QString &arguments,
-                     const QString &workingDirectory, const QString &description,
-                     const QString &iconFile, QString *savedPath)
+namespace {
+
+platform::shell::ShellLink shellLink(const QString &target, const QString &arguments,
+                                     const QString &workingDirectory, const QString &description,
+                                     const QString &iconFile)
 {
     platform::shell::ShellLink link;
     link.target = target;
@@ -35,10 +37,35 @@ bool createShellLink(const QString &target, const QString &linkPath, const QStri
     link.workingDirectory = workingDirectory;
     link.description = description;
     link.iconFile = iconFile;
-    const QString saved = platform::shell::saveShellLink(link, linkPath);
+    return link;
+}
+
+bool reportSaved(const QString &saved, QString *savedPath)
+{
     if (savedPath && !saved.isEmpty())
         *savedPath = saved;
     return !saved.isEmpty();
+}
+
+} // namespace
+
+bool createShellLink(const QString &target, const QString &linkPath, const QString &arguments,
+                     const QString &workingDirectory, const QString &description,
+                     const QString &iconFile, QString *savedPath)
+{
+    return reportSaved(platform::shell::saveShellLink(
+                           shellLink(target, arguments, workingDirectory, description, iconFile), linkPath),
+                       savedPath);
+}
+
+bool createShellLink(const QString &target, const platform::FolderHandle &folder, const QString &folderPath,
+                     const QString &linkName, const QString &arguments, const QString &workingDirectory,
+                     const QString &description, const QString &iconFile, QString *savedPath)
+{
+    return reportSaved(platform::shell::saveShellLink(
+                           shellLink(target, arguments, workingDirectory, description, iconFile), folder,
+                           folderPath, linkName),
+                       savedPath);
 }
 
 bool registerFileExtension(const QString &extension, const QString &iconLocation,

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform {
+class FolderHandle;
+}
+
 // The traces an installation leaves in the shell and the registry. Each
 // reports success by its result; the registry writers log the system's
 // error text through `logSystemError` when a step is refused, and leave
@@ -23,6 +27,12 @@ QString shellLinkFile(const QString &linkPath);
 bool createShellLink(const QString &target, const QString &linkPath, const QString &arguments,
                      const QString &workingDirectory, const QString &description,
                      const QString &iconFile, QString *savedPath = nullptr);
+// The same for the link `linkName` (one name with its ".lnk" ending) inside
+// the folder `folder` held already, whose path is `folderPath`: the file is
+// written by the folder's descriptor, never by the path.
+bool createShellLink(const QString &target, const platform::FolderHandle &folder, const QString &folderPath,
+                     const QString &linkName, const QString &arguments, const QString &workingDirectory,
+                     const QString &description, const QString &iconFile, QString *savedPath = nullptr);
 
 // Associates the extension with the type below HKEY_CLASSES_ROOT: the
 // extension's key names the type; the type's key holds its display name,

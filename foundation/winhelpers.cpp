@@ -4,6 +4,7 @@
 #include "foundation/logfile.h"
 #include "foundation/pathhelpers.h"
 #include "platform/environment.h"
+#include "platform/heldfolder.h"
 #include "platform/registry.h"
 #include "platform/specialfolders.h"
 #include "platform/systeminfo.h"
@@ -65,10 +66,17 @@ bool specialFolderPath(int folderId, QString &path)
     case CSIDL_COMMON_DESKTOPDIRECTORY: folder = platform::SpecialFolder::CommonDesktop; break;
     default: return false;
     }
-    // The shell's folders always exist; here they are made on first use.
+    // The shell's folders always exist; here they are made on first use,
+    // from "/" down as a run with administrator rights judges them.
     const QString location = QDir::toNativeSeparators(platform::specialFolder(folder));
-    if (location.isEmpty() || !QDir().mkpath(location))
+    if (location.isEmpty())
         return false;
+    QString reason;
+    if (!platform::HeldFolder::take(platform::specialFolder(folder), platform::HeldFolder::Missing::Made, reason)
+             .isHeld()) {
+        writeLog(reason + QStringLiteral("\n"));
+        return false;
+    }
     path = location;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/systemstate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -124,11 +125,14 @@ QString linkFilePath(const QString &linkPath)
     return path + desktopEnding;
 }
 
-QString saveShellLink(const ShellLink &link, const QString &linkPath)
-{
-    const QString path = linkFilePath(linkPath);
-    const QString name = QFileInfo(path).completeBaseName();
+namespace {
 
+// The bits of a launcher: executable, as desktops expect.
+constexpr quint32 launcherBits = 0755;
+
+// The Desktop Entry of `link`, named `name`.
+QByteArray desktopEntry(const ShellLink &link, const QString &name)
+{
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Version=1.0\n");
@@ -141,10 +145,30 @@ QString saveShellLink(const ShellLink &link, const QString &linkPath)
         text += QStringLiteral("Path=") + entryValue(workingDirectory) + QLatin1Char('\n');
     if (!link.iconFile.isEmpty())
         text += QStringLiteral("Icon=") + entryValue(link.iconFile) + QLatin1Char('\n');
+    return text.toUtf8();
+}
 
-    constexpr quint32 launcher = 0755;
+} // namespace
+
+QString saveShellLink(const ShellLink &link, const QString &linkPath)
+{
+    const QString path = linkFilePath(linkPath);
+    const QString name = QFileInfo(path).completeBaseName();
     int error = 0;
-    return replaceFileInside(linkRoot(path), path, text.toUtf8(), launcher, error) ? path : QString();
+    return replaceFileInside(linkRoot(path), path, desktopEntry(link, name), launcherBits, error) ? path : QString();
+}
+
+QString saveShellLink(const ShellLink &link, const FolderHandle &folder, const QString &folderPath,
+                      const QString &linkName)
+{
+    const QString fileName = linkFilePath(linkName);
+    if (fileName.contains(QLatin1Char('/')))
+        return QString();
+    const QString name = QFileInfo(fileName).completeBaseName();
+    int error = 0;
+    if (!replaceFileInside(folder, QFile::encodeName(fileName), desktopEntry(link, name), launcherBits, error))
+        return QString();
+    return QDir::cleanPath(folderPath + QLatin1Char('/') + fileName);
 }
 
 int notifyAssociationsChanged()

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform {
+class FolderHandle;
+}
+
 // The shell's side of an installation: links and the notice that file
 // associations have changed.
 namespace platform::shell {
@@ -29,6 +33,13 @@ QString linkFilePath(const QString &linkPath);
 // path written, which the install record and the uninstaller name; empty
 // when it cannot be saved, for example when its folder does not exist.
 QString saveShellLink(const ShellLink &link, const QString &linkPath);
+// The same inside the folder `folder` held already, whose path is
+// `folderPath`: the file linkFilePath(`linkName`) (one name, no path) is
+// written by the folder's descriptor, so a folder swapped for a link after
+// it was entered takes nothing. Returns the path written (`folderPath` and
+// that name), empty when it cannot be saved.
+QString saveShellLink(const ShellLink &link, const FolderHandle &folder, const QString &folderPath,
+                      const QString &linkName);
 
 // Tells the shell that file associations have changed. Here nothing needs
 // to know, so the notice is only counted in the system-state folder, where

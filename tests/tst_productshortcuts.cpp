@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <unistd.h>
+
 using platform::SpecialFolder;
 
 // The step that creates a product's shortcuts as Desktop Entry files on the
@@ -27,6 +29,8 @@ private slots:
     void missingComponentAndFolderFailures();
     void programFolderLeadingElsewhereTakesNoLinks();
     void noProgramFolderIsNotTheStartMenu();
+    void startMenuAnotherUserCanChangeTakesNoLinks_data();
+    void startMenuAnotherUserCanChangeTakesNoLinks();
     void linksTheRecordCannotHoldFailTheStep();
 
 private:
@@ -244,6 +248,59 @@ void TestProductShortcuts::noProgramFolderIsNotTheStartMenu()
     QCOMPARE(fixture.boxes.shown().at(0).text, QStringLiteral("Failed to create program folder in start menu!"));
     QVERIFY(!QFileInfo::exists(folder(SpecialFolder::UserPrograms) + QStringLiteral("/Tool.desktop")));
     QVERIFY(!fixture.record().contains(QStringLiteral("Dir_ProgramFolder1")));
+}
+
+void TestProductShortcuts::startMenuAnotherUserCanChangeTakesNoLinks_data()
+{
+    QTest::addColumn<bool>("linkedStartMenu");
+    QTest::addColumn<QString>("box");
+    // The start menu is another user's link to a folder of root's: whoever
+    // owns it can point it anywhere between the folder's making and the
+    // link's writing.
+    QTest::newRow("start menu linked by another user")
+        << true << QStringLiteral("Failed to determine path to program folder!");
+    // The program folder was made first by another user, who could swap it
+    // for a link once root's link lies in it.
+    QTest::newRow("program folder made by another user")
+        << false << QStringLiteral("Failed to create program folder in start menu!");
+}
+
+void TestProductShortcuts::startMenuAnotherUserCanChangeTakesNoLinks()
+{
+    QFETCH(bool, linkedStartMenu);
+    QFETCH(QString, box);
+    if (::geteuid() != 0)
+        QSKIP("Only root can give a folder to another user.");
+    ProductFixture fixture;
+    QVERIFY(offerShortcuts(fixture, {{QStringLiteral("a.shortcut.win32"), QStringLiteral("bin/tool,,Tool,,")}},
+                           {QStringLiteral("Start menu")}));
+    auto *folders = new QComboBox(&fixture.pages.page);
+    folders->setEditable(true);
+    folders->setEditText(QStringLiteral("ZERN"));
+    fixture.product.programFolderBox = folders;
+    const QString programs = folder(SpecialFolder::UserPrograms);
+    const QString outside = fixture.path(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    if (linkedStartMenu) {
+        QVERIFY(QDir().mkpath(QFileInfo(programs).path()));
+        QVERIFY(QFile::link(outside, programs));
+        giveToAnotherUser(programs);
+    } else {
+        QVERIFY(QDir().mkpath(programs + QStringLiteral("/ZERN")));
+        giveToAnotherUser(programs + QStringLiteral("/ZERN"), 0755);
+    }
+
+    fixture.boxes.answer(1);
+    QVERIFY(!fixture.product.createShortcuts());
+    QCOMPARE(fixture.boxes.shown().size(), 1);
+    QCOMPARE(fixture.boxes.shown().at(0).text, box);
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!QFileInfo::exists(programs + QStringLiteral("/ZERN/Tool.desktop")));
+    // The log says which folder another user can change.
+    const QString log = fixture.log.takeNew();
+    QVERIFY2(log.contains(linkedStartMenu ? programs : programs + QStringLiteral("/ZERN")), qPrintable(log));
+    QVERIFY(!fixture.record().contains(QStringLiteral("Shortcut_Programfolder1")));
 }
 
 void TestProductShortcuts::linksTheRecordCannotHoldFailTheStep()
