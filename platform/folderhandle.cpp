@@ -313,15 +313,15 @@ bool FolderHandle::isEntryInUse(const QByteArray &name) const
     return locked;
 }
 
-FolderHandle FolderHandle::openedBelow(const QString &root, const QList<QByteArray> &parts, bool make, int &error)
+FolderHandle FolderHandle::openedBelow(const QString &root, const QList<QByteArray> &parts, int &error)
 {
     const FolderHandle top = open(root, error);
     if (!top.isOpen())
         return FolderHandle();
-    return openedBelow(top, parts, make, error);
+    return openedBelow(top, parts, error);
 }
 
-FolderHandle FolderHandle::openedBelow(const FolderHandle &top, const QList<QByteArray> &parts, bool make, int &error)
+FolderHandle FolderHandle::openedBelow(const FolderHandle &top, const QList<QByteArray> &parts, int &error)
 {
     if (!top.isOpen()) {
         error = EBADF;
@@ -329,7 +329,7 @@ FolderHandle FolderHandle::openedBelow(const FolderHandle &top, const QList<QByt
     }
     FolderHandle at(::fcntl(top.m_fd, F_DUPFD_CLOEXEC, 0));
     for (const QByteArray &part : parts) {
-        FolderHandle next = make ? at.subfolder(part, error) : at.existingSubfolder(part, error);
+        FolderHandle next = at.existingSubfolder(part, error);
         // A link is followed only to a folder inside, as extraction does.
         if (error == ELOOP)
             next = at.linkedFolderInside(part, top, error);
@@ -343,7 +343,7 @@ FolderHandle FolderHandle::openedBelow(const FolderHandle &top, const QList<QByt
 
 FolderHandle FolderHandle::existingBelow(const QString &root, const QList<QByteArray> &parts, int &error)
 {
-    return openedBelow(root, parts, false, error);
+    return openedBelow(root, parts, error);
 }
 
 FolderHandle FolderHandle::parentInside(const QString &root, const QString &path, QByteArray &name, int &error)
@@ -354,7 +354,7 @@ FolderHandle FolderHandle::parentInside(const QString &root, const QString &path
         return FolderHandle();
     }
     name = parts.takeLast();
-    return openedBelow(root, parts, false, error);
+    return openedBelow(root, parts, error);
 }
 
 FolderHandle FolderHandle::parentInside(const FolderHandle &root, const QString &rootPath, const QString &path,
@@ -366,19 +366,7 @@ FolderHandle FolderHandle::parentInside(const FolderHandle &root, const QString 
         return FolderHandle();
     }
     name = parts.takeLast();
-    return openedBelow(root, parts, false, error);
-}
-
-FolderHandle FolderHandle::madeInside(const QString &root, const QString &path, int &error)
-{
-    QList<QByteArray> parts;
-    const bool isRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath())
-        == QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!isRoot && !partsBelow(root, path, parts)) {
-        error = EINVAL;
-        return FolderHandle();
-    }
-    return openedBelow(root, parts, true, error);
+    return openedBelow(root, parts, error);
 }
 
 bool FolderHandle::renameTo(const QByteArray &from, const FolderHandle &target, const QByteArray &to, bool replace,

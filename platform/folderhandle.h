@@ -111,10 +111,6 @@ public:
     // by that path.
     static FolderHandle parentInside(const FolderHandle &root, const QString &rootPath, const QString &path,
                                      QByteArray &name, int &error);
-    // The folder `path` below `root`, entered as `parentInside` enters the
-    // folders on the way, with the missing ones made (mode 0755 less the
-    // umask); `path` may be `root` itself.
-    static FolderHandle madeInside(const QString &root, const QString &path, int &error);
     // The existing folder that the folders `parts` lead to from `root`
     // (none: `root` itself), entered as `parentInside` enters them.
     static FolderHandle existingBelow(const QString &root, const QList<QByteArray> &parts, int &error);
@@ -128,11 +124,10 @@ private:
     explicit FolderHandle(int fd);
     friend int folderDescriptor(const FolderHandle &folder);
 
-    // The folders `parts` below `root`, entered one by one from `root`
-    // without following a link that leads out of it; with `make`, missing
-    // ones are made.
-    static FolderHandle openedBelow(const QString &root, const QList<QByteArray> &parts, bool make, int &error);
-    static FolderHandle openedBelow(const FolderHandle &root, const QList<QByteArray> &parts, bool make, int &error);
+    // The existing folders `parts` below `root`, entered one by one from
+    // `root` without following a link that leads out of it.
+    static FolderHandle openedBelow(const QString &root, const QList<QByteArray> &parts, int &error);
+    static FolderHandle openedBelow(const FolderHandle &root, const QList<QByteArray> &parts, int &error);
 
     int m_fd = -1;
 };
