@@ -589,10 +589,7 @@ bool rewriteFileInside(const FolderHandle &folder, const QByteArray &name, const
 {
     const int kept = folder.ownFilePermissions(name);
     const quint32 bits = kept >= 0 ? quint32(kept) : permissions & ~quint32(currentUmask());
-    NewFile file;
-    return file.create(folder, name, error)
-        && file.write(data.constData(), data.size(), error) == NewFile::Result::Written
-        && file.finish(bits, std::nullopt, error) == NewFile::Result::Written;
+    return replaceFileInside(folder, name, data, bits, error);
 }
 
 qint64 fileClockNow()
